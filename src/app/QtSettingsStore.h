@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QSettings>
+#include <memory>
+
+#include "host/SettingsStore.h"
+
+// The settings store on a QSettings file in INI format: one group per
+// section, values under the names used exactly as given.
+class CQtSettingsStore : public CSettingsStore {
+public:
+    // The user's own settings file: organisation "Zentrik Inc.", application "Vastaria".
+    CQtSettingsStore();
+    // A given INI file.
+    explicit CQtSettingsStore(const QString& path);
+
+    // False when the file exists but cannot be read or parsed.
+    bool IsReadable() const;
+    QString FileName() const { return m_settings->fileName(); }
+    // Writes pending changes to the file; false when that failed.
+    bool Flush();
+
+    std::string GetProfileString(const std::string& section, const std::string& entry,
+                                 const std::string& defaultText) override;
+    int GetProfileInt(const std::string& section, const std::string& entry, int defaultValue) override;
+    bool WriteProfileString(const std::string& section, const std::string& entry,
+                            const std::string& text) override;
+    bool WriteProfileInt(const std::string& section, const std::string& entry, int value) override;
+
+private:
+    std::unique_ptr<QSettings> m_settings;
+};

@@ -1,0 +1,93 @@
+#include "cli/RenderJob.h"
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "cli/TerminalRenderHost.h"
+#include "elements/Color.h"
+#include "elements/Placement.h"
+#include "elements/ToolSet.h"
+#include "host/SettingsStore.h"
+#include "image/UndoableImage.h"
+
+namespace {
+
+bool MakePicture(const CRenderOptions& options, CImageBuffer& image, CTerminalRenderHost& host)
+{
+    if (!options.inputPath.empty()) {
+        host.ShowMessage("cannot read '" + options.inputPath + "': reading bitmaps is not supported yet");
+        return false;
+    }
+    if (!image.Create(options.width, options.height)) {
+        host.ShowMessage("cannot make a picture of " + std::to_string(options.width) + "x" +
+                         std::to_string(options.height) + " pixels: too large");
+        return false;
+    }
+    std::uint32_t background = options.background
+                                   ? *options.background
+                                   : std::uint32_t(Profile().GetProfileInt("Options", "BkgndColor", 0));
+    image.Fill(CColor(background, true).Packed());
+    return true;
+}
+
+}  // namespace
+
+int CRenderJob::Run()
+{
+    CUndoableImage picture;
+    if (!MakePicture(m_options, picture.Image(), m_host))
+        return kFailed;
+
+    // The editor's view makes every tool's element at start, in tool order;
+    // some draw random numbers as they are made, so do the same here.
+    std::array<std::unique_ptr<CDesignElement>, kToolCount> tools;
+    for (int i = 0; i < kToolCount; ++i) {
+        tools[i] = CreateToolElement(i);
+        if (tools[i])
+            tools[i]->LoadDefaults();
+    }
+
+    CPixelRect selection;
+    const CImageBuffer& image = picture.Image();
+    for (const CPlaceStep& step : m_options.steps) {
+        CDesignElement* element = tools[step.tool].get();
+        if (!element) {
+            m_host.ShowMessage("the " + std::string(ToolName(step.tool)) + " tool is not available in this build");
+            return kUsage;
+        }
+        if (element->ClearsSelection())
+            selection = CPixelRect();
+        m_host.SetLabel(step.text);
+        if (step.tool == kToolSelect) {
+            CPixelRect inside;
+            if (!step.rect->IsEmpty() && inside.Intersect(*step.rect, CPixelRect(0, 0, image.Width(), image.Height())))
+                selection = *step.rect;
+            continue;
+        }
+        PlacementOutcome outcome;
+        if (step.tool == kToolStarField) {
+            CPixelRect target = step.rect ? *step.rect
+                                : selection.IsEmpty() ? CPixelRect(0, 0, image.Width(), image.Height())
+                                                      : selection;
+            outcome = RenderIntoRect(picture, *element, target);
+        } else {
+            outcome = PlaceDraggedElement(picture, *element, *step.rect, m_options.seed);
+        }
+        if (outcome.result == PlacementResult::kCancelled || CTerminalRenderHost::Interrupted()) {
+            m_host.ShowMessage("interrupted; nothing written");
+            return kInterrupted;
+        }
+    }
+
+    if (m_options.format == 8) {
+        m_host.ShowMessage("256-colour output is not supported yet");
+        return kFailed;
+    }
+    bool saved = image.SaveBmp24(m_options.outputPath);
+    if (!saved) {
+        m_host.ShowMessage("cannot write '" + m_options.outputPath + "'");
+        return kFailed;
+    }
+    return kOk;
+}

@@ -1,0 +1,226 @@
+#include "cli/RenderOptions.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <functional>
+#include <map>
+
+#include "elements/ToolSet.h"
+
+const char* const kRenderUsage =
+    "usage: vastaria-render [--size WxH | --input FILE] [--background 0xBBGGRR] [--seed N]\n"
+    "                       [--settings FILE.ini] [--set Section/Value=TEXT]... [--select L,T,R,B]\n"
+    "                       [--place TOOL[@L,T,R,B]]... -o OUT.bmp [--format 24|8] [--quiet]\n"
+    "\n"
+    "Makes or reads a picture, places design elements into it in the order given and\n"
+    "writes it as a bitmap. Rectangles are in pixels, y from the top, right and bottom\n"
+    "exclusive. Tools: select, starfield, cluster, nebula, star, gas, vortex, lensflare,\n"
+    "venus, moon, earth. A tool with a rectangle is placed as if dragged there, its\n"
+    "random numbers starting from --seed (the seed of the editor's last preview, 0 by\n"
+    "default); starfield without a rectangle fills the selection or the whole picture\n"
+    "and continues the random sequence, as its single click in the editor does.\n"
+    "Parameters come from the settings file (by default the editor's own), overridden\n"
+    "by --set, such as --set Star/Radius=0.3. The settings file is never written.\n";
+
+namespace {
+
+bool ParseLong(const std::string& text, long long low, long long high, long long& value)
+{
+    if (text.empty())
+        return false;
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    errno = 0;
+    int base = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X') ? 16 : 10;
+    long long v = std::strtoll(begin, &end, base);
+    if (*end || errno == ERANGE || v < low || v > high)
+        return false;
+    value = v;
+    return true;
+}
+
+bool ParseInt(const std::string& text, int& value)
+{
+    long long v;
+    if (!ParseLong(text, -1000000000, 1000000000, v))
+        return false;
+    value = int(v);
+    return true;
+}
+
+bool ParseSize(const std::string& text, int& width, int& height)
+{
+    std::size_t x = text.find_first_of("xX");
+    return x != std::string::npos && ParseInt(text.substr(0, x), width) &&
+           ParseInt(text.substr(x + 1), height) && width > 0 && height > 0;
+}
+
+bool ParseRect(const std::string& text, CPixelRect& rect)
+{
+    int v[4];
+    std::size_t start = 0;
+    for (int i = 0; i < 4; ++i) {
+        std::size_t comma = i < 3 ? text.find(',', start) : text.size();
+        if (comma == std::string::npos || !ParseInt(text.substr(start, comma - start), v[i]))
+            return false;
+        start = comma + 1;
+    }
+    rect = CPixelRect(CPixelPoint{v[0], v[1]}, CPixelPoint{v[2], v[3]});
+    return true;
+}
+
+bool ParsePlace(const std::string& text, CPlaceStep& step, std::string& error)
+{
+    std::size_t at = text.find('@');
+    std::string name = text.substr(0, at);
+    step.text = text;
+    step.tool = ToolFromName(name);
+    if (step.tool < 0) {
+        error = "unknown tool '" + name +
+                "' (tools: select, starfield, cluster, nebula, star, gas, vortex, lensflare, venus, moon, earth)";
+        return false;
+    }
+    if (at != std::string::npos) {
+        CPixelRect rect;
+        if (!ParseRect(text.substr(at + 1), rect)) {
+            error = "malformed rectangle in '" + text + "' (expected TOOL@LEFT,TOP,RIGHT,BOTTOM)";
+            return false;
+        }
+        step.rect = rect;
+    } else if (step.tool != kToolStarField) {
+        error = "'" + name + "' needs a rectangle: " + name + "@LEFT,TOP,RIGHT,BOTTOM";
+        return false;
+    }
+    return true;
+}
+
+using Handler = std::function<bool(const std::string&, CRenderOptions&, std::string&)>;
+
+const std::map<std::string, Handler>& ValueOptions()
+{
+    static const std::map<std::string, Handler> options = {
+        {"--size",
+         [](const std::string& v, CRenderOptions& o, std::string& e) {
+             if (ParseSize(v, o.width, o.height))
+                 return true;
+             e = "malformed size '" + v + "' (expected WIDTHxHEIGHT, both positive)";
+             return false;
+         }},
+        {"--input",
+         [](const std::string& v, CRenderOptions& o, std::string&) {
+             o.inputPath = v;
+             return true;
+         }},
+        {"--background",
+         [](const std::string& v, CRenderOptions& o, std::string& e) {
+             long long c;
+             if (!ParseLong(v, 0, 0xFFFFFF, c)) {
+                 e = "malformed colour '" + v + "' (expected 0xBBGGRR)";
+                 return false;
+             }
+             o.background = std::uint32_t(c);
+             return true;
+         }},
+        {"--seed",
+         [](const std::string& v, CRenderOptions& o, std::string& e) {
+             long long s;
+             // Tick counts past 2^31 ms are seeds too; they wrap into the int.
+             if (!ParseLong(v, INT32_MIN, UINT32_MAX, s)) {
+                 e = "malformed seed '" + v + "' (expected an integer)";
+                 return false;
+             }
+             o.seed = std::int32_t(std::uint32_t(s));
+             return true;
+         }},
+        {"--settings",
+         [](const std::string& v, CRenderOptions& o, std::string&) {
+             o.settingsPath = v;
+             return true;
+         }},
+        {"--set",
+         [](const std::string& v, CRenderOptions& o, std::string& e) {
+             std::size_t slash = v.find('/'), eq = v.find('=');
+             if (slash == 0 || slash == std::string::npos || eq == std::string::npos || eq < slash + 2) {
+                 e = "malformed setting '" + v + "' (expected Section/Value=TEXT)";
+                 return false;
+             }
+             o.overrides.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+             return true;
+         }},
+        {"--select",
+         [](const std::string& v, CRenderOptions& o, std::string& e) {
+             CPlaceStep step;
+             return ParsePlace("select@" + v, step, e) && (o.steps.push_back(step), true);
+         }},
+        {"--place",
+         [](const std::string& v, CRenderOptions& o, std::string& e) {
+             CPlaceStep step;
+             return ParsePlace(v, step, e) && (o.steps.push_back(step), true);
+         }},
+        {"-o",
+         [](const std::string& v, CRenderOptions& o, std::string&) {
+             o.outputPath = v;
+             return true;
+         }},
+        {"--format",
+         [](const std::string& v, CRenderOptions& o, std::string& e) {
+             if (v == "24" || v == "8") {
+                 o.format = std::atoi(v.c_str());
+                 return true;
+             }
+             e = "unknown format '" + v + "' (expected 24 or 8)";
+             return false;
+         }},
+    };
+    return options;
+}
+
+}  // namespace
+
+bool ParseRenderOptions(const std::vector<std::string>& args, CRenderOptions& options, std::string& error)
+{
+    bool sawSize = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i], value;
+        bool inlineValue = false;
+        if (name.rfind("--", 0) == 0 && name.find('=') != std::string::npos) {
+            value = name.substr(name.find('=') + 1);
+            name = name.substr(0, name.find('='));
+            inlineValue = true;
+        }
+        if (name == "--quiet" || name == "-q") {
+            options.quiet = true;
+            continue;
+        }
+        if (name == "--help" || name == "-h") {
+            options.help = true;
+            continue;
+        }
+        auto handler = ValueOptions().find(name);
+        if (handler == ValueOptions().end()) {
+            error = "unknown argument '" + args[i] + "'";
+            return false;
+        }
+        if (!inlineValue) {
+            if (i + 1 >= args.size()) {
+                error = name + " needs a value";
+                return false;
+            }
+            value = args[++i];
+        }
+        if (!handler->second(value, options, error))
+            return false;
+        sawSize = sawSize || name == "--size";
+    }
+    if (options.help)
+        return true;
+    if (sawSize && !options.inputPath.empty()) {
+        error = "--size and --input exclude each other";
+        return false;
+    }
+    if (options.outputPath.empty()) {
+        error = "no output file: give -o OUT.bmp";
+        return false;
+    }
+    return true;
+}

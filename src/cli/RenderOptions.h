@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "image/PixelRect.h"
+
+// One --place (or --select) of the command line, in the order given.
+struct CPlaceStep {
+    int tool = 0;
+    std::optional<CPixelRect> rect;  // image coordinates, normalised
+    std::string text;                // as written, for messages
+};
+
+// The parsed command line of the headless renderer.
+struct CRenderOptions {
+    int width = 640, height = 480;
+    std::string inputPath;
+    std::optional<std::uint32_t> background;  // COLORREF
+    std::int32_t seed = 0;
+    std::string settingsPath;
+    std::vector<std::pair<std::string, std::string>> overrides;  // "Section/Value", text
+    std::vector<CPlaceStep> steps;
+    std::string outputPath;
+    int format = 24;
+    bool quiet = false;
+    bool help = false;
+};
+
+// Reads argv into options; false with a one-line message in error on a bad
+// argument.
+bool ParseRenderOptions(const std::vector<std::string>& args, CRenderOptions& options, std::string& error);
+
+extern const char* const kRenderUsage;

@@ -1,0 +1,56 @@
+// vastaria-render: places design elements into a picture without a display.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/QtSettingsStore.h"
+#include "cli/RenderJob.h"
+#include "cli/RenderOptions.h"
+#include "cli/TerminalRenderHost.h"
+#include "host/OverlaySettingsStore.h"
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> args(argv + 1, argv + argc);
+    CRenderOptions options;
+    std::string error;
+    if (!ParseRenderOptions(args, options, error)) {
+        std::fprintf(stderr, "vastaria-render: %s\n(vastaria-render --help shows the usage)\n", error.c_str());
+        return CRenderJob::kUsage;
+    }
+    if (options.help) {
+        std::fputs(kRenderUsage, stdout);
+        return CRenderJob::kOk;
+    }
+
+    std::unique_ptr<CQtSettingsStore> settings;
+    if (options.settingsPath.empty()) {
+        settings = std::make_unique<CQtSettingsStore>();
+    } else {
+        if (std::FILE* f = std::fopen(options.settingsPath.c_str(), "r"))
+            std::fclose(f);
+        else {
+            std::fprintf(stderr, "vastaria-render: cannot read settings file '%s'\n", options.settingsPath.c_str());
+            return CRenderJob::kUsage;
+        }
+        settings = std::make_unique<CQtSettingsStore>(QString::fromStdString(options.settingsPath));
+    }
+    if (!settings->IsReadable()) {
+        std::fprintf(stderr, "vastaria-render: settings file '%s' is not a readable INI file\n",
+                     settings->FileName().toLocal8Bit().constData());
+        return CRenderJob::kUsage;
+    }
+    COverlaySettingsStore store(*settings);
+    for (const auto& [key, text] : options.overrides) {
+        std::size_t slash = key.find('/');
+        store.Override(key.substr(0, slash), key.substr(slash + 1), text);
+    }
+
+    CTerminalRenderHost host(options.quiet);
+    SetSettingsStore(&store);
+    SetRenderHost(&host);
+    int status = CRenderJob(options, host).Run();
+    SetRenderHost(nullptr);
+    SetSettingsStore(nullptr);
+    return status;
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+// A colour as the three bytes of a 24-bit pixel (blue, green, red, and a
+// fourth byte that no operation uses). Two integer forms meet here: COLORREF
+// 0x00BBGGRR (parameters, settings, dialogs) and the packed pixel value
+// 0x00RRGGBB (fills and additions). The conversions fix their rounding
+// exactly, since placements must reproduce previews to the byte.
+class CColor {
+public:
+    CColor() : m_value(0) {}
+    // Each channel clamped to 0..255.
+    CColor(int red, int green, int blue) : m_value(0) { SetRGB(red, green, blue); }
+    // value is a COLORREF when isColorRef is true, else a packed pixel value.
+    CColor(std::uint32_t value, bool isColorRef);
+
+    void SetRGB(int red, int green, int blue);
+    void SetColorRef(std::uint32_t colorRef);
+    // 0x00RRGGBB.
+    std::uint32_t Packed() const { return m_value & 0x00FFFFFF; }
+
+    int Red() const { return (m_value >> 16) & 0xFF; }
+    int Green() const { return (m_value >> 8) & 0xFF; }
+    int Blue() const { return m_value & 0xFF; }
+
+    // red, green, blue scaled by the double nearest 1/255, and alpha 1.
+    std::array<double, 4> ToUnitRGBA() const;
+    // The same in single precision, with the float nearest 1/255.
+    std::array<float, 4> ToUnitRGBAFloat() const;
+    // Hue in degrees (-1 for greys), saturation and lightness in 0..1.
+    void ToHLS(double& hue, double& saturation, double& lightness) const;
+    void FromHLS(double hue, double lightness, double saturation);
+    // Moves each channel toward other's: c + trunc((o - c) * t), at most 255
+    // and at least 0.
+    void Blend(const CColor& other, double t);
+
+private:
+    void SetBytes(int red, int green, int blue)
+    {
+        m_value = (m_value & 0xFF000000u) | (std::uint32_t(red) << 16) | (std::uint32_t(green) << 8) |
+                  std::uint32_t(blue);
+    }
+
+    std::uint32_t m_value;
+};

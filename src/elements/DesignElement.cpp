@@ -1,0 +1,73 @@
+#include "elements/DesignElement.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "elements/OutlinePainter.h"
+
+CDesignElement::CDesignElement()
+    : m_dRotation(0.0), m_nCursorId(32512), m_nOutlinePenStyle(COutlinePainter::kSolid),
+      m_bClearsSelection(true)
+{
+    CDesignElement::SetBuiltinDefaults();
+}
+
+void CDesignElement::Render(CImageBuffer&, const CPixelRect&, const CImageBuffer*, bool) {}
+
+void CDesignElement::SetBuiltinDefaults()
+{
+    m_dRotation = 0.0;
+}
+
+void CDesignElement::DrawOutline(COutlinePainter& painter, const CPixelRect& rect)
+{
+    painter.Rectangle(rect);
+}
+
+void CDesignElement::GetBounds(CPixelRect& rect) const
+{
+    if (m_dRotation == 0.0)
+        return;
+    CPixelRect box = RotatedBoundingBox(rect, m_dRotation);
+    rect.Union(rect, box);
+}
+
+CPixelRect CDesignElement::RotatedBoundingBox(const CPixelRect& rect, double degrees)
+{
+    double theta = degrees * kDegreesToRadians;
+    double c = std::cos(theta), s = std::sin(theta);
+    int cx = (rect.left + rect.right) / 2, cy = (rect.top + rect.bottom) / 2;
+    double xs[2] = {double(rect.left - cx), double(rect.right - cx)};
+    double ys[2] = {double(rect.top - cy), double(rect.bottom - cy)};
+    double minX = 0, maxX = 0, minY = 0, maxY = 0;
+    bool first = true;
+    for (double x : xs) {
+        for (double y : ys) {
+            double rx = x * c + y * s;
+            double ry = -x * s + y * c;
+            if (first) {
+                minX = maxX = rx;
+                minY = maxY = ry;
+                first = false;
+            }
+            minX = std::min(minX, rx);
+            maxX = std::max(maxX, rx);
+            minY = std::min(minY, ry);
+            maxY = std::max(maxY, ry);
+        }
+    }
+    return CPixelRect(int(minX) + cx, int(minY) + cy, int(maxX) + cx, int(maxY) + cy);
+}
+
+void CDesignElement::DrawRotatedCross(COutlinePainter& painter, const CPixelRect& rect) const
+{
+    int previous = painter.SelectPenStyle(COutlinePainter::kDashed);
+    int cx = (rect.left + rect.right) / 2, cy = (rect.top + rect.bottom) / 2;
+    int hx = rect.right - cx, hy = cy - rect.top;
+    double theta = m_dRotation * kDegreesToRadians;
+    double c = std::cos(theta), s = -std::sin(theta);
+    int ax = int(c * hx), ay = int(s * hx), bx = int(s * hy), by = int(c * hy);
+    painter.Line({cx + ax, cy + ay}, {cx - ax, cy - ay});
+    painter.Line({cx - bx, cy + by}, {cx + bx, cy - by});
+    painter.SelectPenStyle(previous);
+}

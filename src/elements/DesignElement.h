@@ -1,0 +1,67 @@
+#pragma once
+
+#include <string>
+
+#include "host/RenderProgress.h"
+#include "image/ImageBuffer.h"
+#include "image/PixelRect.h"
+
+class COutlinePainter;
+
+// Degrees to radians, the constant used throughout the renderers.
+constexpr double kDegreesToRadians = 0.017453292522222223;
+
+// The contract of every design tool. An element keeps its parameters (and
+// their per-user defaults in its settings section), draws the outline that
+// follows the mouse, and renders itself into a rectangle of a picture.
+//
+// Render protocol: the caller sets the random seed, calls Prepare, then
+// Render; a placement first enlarges a copy of the rectangle with GetBounds
+// and saves that region for undo. Whether the user cancelled is read from
+// g_bCancelRender afterwards.
+//
+// The properties dialog and the tool cursor belong to the user interface,
+// which maps each element to them; the core knows only the cursor id.
+class CDesignElement {
+public:
+    CDesignElement();
+    virtual ~CDesignElement() = default;
+
+    virtual void LoadDefaults() {}
+    virtual void SaveDefaults() {}
+    // rect is the placement rectangle in image coordinates (y from the top),
+    // normalised; it may reach outside the picture. backdrop is the region
+    // saved for undo, or null; only planets read it. showProgress drives the
+    // element's progress indicator and the message pump.
+    virtual void Render(CImageBuffer& image, const CPixelRect& rect, const CImageBuffer* backdrop,
+                        bool showProgress);
+    // Rebuilds what depends on the random seed (noise tables); called right
+    // after the seed is set and before every Render.
+    virtual void Prepare() {}
+    // The outline for a normalised rectangle in image coordinates.
+    virtual void DrawOutline(COutlinePainter& painter, const CPixelRect& rect);
+    // Enlarges rect in place to cover everything the rotated element may draw.
+    virtual void GetBounds(CPixelRect& rect) const;
+    virtual bool ClearsSelection() const { return m_bClearsSelection; }
+    virtual void SetBuiltinDefaults();
+
+    // The box of rect turned by degrees about its truncated centre.
+    static CPixelRect RotatedBoundingBox(const CPixelRect& rect, double degrees);
+
+    double m_dRotation;  // degrees, counter-clockwise on screen; a parameter like the subclasses' fields
+
+    int CursorId() const { return m_nCursorId; }
+    int OutlinePenStyle() const { return m_nOutlinePenStyle; }
+    const std::string& SectionName() const { return m_strSection; }
+    void SetRotation(double degrees) { m_dRotation = degrees; }
+
+protected:
+    // The inscribed ellipse's axes, turned by the rotation, dashed.
+    void DrawRotatedCross(COutlinePainter& painter, const CPixelRect& rect) const;
+
+    int m_nCursorId;
+    int m_nOutlinePenStyle;
+    bool m_bClearsSelection;
+    std::string m_strSection;
+    CRenderProgress m_progress;
+};

@@ -1,0 +1,130 @@
+#include "elements/Star.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "elements/OutlinePainter.h"
+#include "host/RenderHost.h"
+#include "host/SettingsStore.h"
+
+namespace {
+constexpr std::uint32_t kWhite = 16777215;
+constexpr std::uint32_t kPaleCyan = 16777088;  // red 128, green and blue 255
+}  // namespace
+
+CStar::CStar()
+    : m_dDropoff(0), m_dRadius(0), m_crColorHigh(0), m_crColorLow(0), m_bTransparentInterior(false)
+{
+    m_strSection = "Star";
+    m_nCursorId = 136;
+    CStar::SetBuiltinDefaults();
+}
+
+void CStar::SetBuiltinDefaults()
+{
+    m_dDropoff = 1.0;
+    m_dRadius = 0.2;
+    m_crColorHigh = kWhite;
+    m_crColorLow = kPaleCyan;
+    m_bTransparentInterior = false;
+}
+
+void CStar::LoadDefaults()
+{
+    m_dDropoff = GetProfileReal(m_strSection, "Dropoff", "1.0");
+    m_dRadius = GetProfileReal(m_strSection, "Radius", "0.2");
+    m_crColorHigh = std::uint32_t(Profile().GetProfileInt(m_strSection, "ColorHigh", int(kWhite)));
+    m_crColorLow = std::uint32_t(Profile().GetProfileInt(m_strSection, "ColorLow", int(kPaleCyan)));
+    m_bTransparentInterior = Profile().GetProfileInt(m_strSection, "TransparentInterior", 0) != 0;
+}
+
+void CStar::SaveDefaults()
+{
+    WriteProfileReal(m_strSection, "Dropoff", m_dDropoff);
+    WriteProfileReal(m_strSection, "Radius", m_dRadius);
+    Profile().WriteProfileInt(m_strSection, "ColorHigh", int(m_crColorHigh));
+    Profile().WriteProfileInt(m_strSection, "ColorLow", int(m_crColorLow));
+    Profile().WriteProfileInt(m_strSection, "TransparentInterior", m_bTransparentInterior ? 1 : 0);
+}
+
+void CStar::DrawOutline(COutlinePainter& painter, const CPixelRect& rect)
+{
+    painter.Ellipse(rect);
+    DrawRotatedCross(painter, rect);
+}
+
+CStar::Frame CStar::MakeFrame(const CImageBuffer& image, const CPixelRect& rect) const
+{
+    Frame f;
+    f.rows = rect;
+    image.FlipRect(f.rows);
+    const int w = f.rows.Width(), h = f.rows.Height();
+    const int cx = f.rows.left + w / 2, cy = f.rows.top + h / 2;
+    f.centerX = cx * 0.05;
+    f.centerY = cy * 0.05;
+    f.rx = w * 0.025;
+    f.ry = h * 0.025;
+    f.radius = m_dRadius;
+    f.dropoff = m_dDropoff;
+    const double r1 = m_dRadius + 0.025;
+    f.edge = std::exp(-(m_dDropoff / (1.0 - r1)) * r1);
+    f.inner = m_bTransparentInterior ? 0.0 : 1.0;
+    f.low = CColor(m_crColorLow, true);
+    f.high = CColor(m_crColorHigh, true);
+    return f;
+}
+
+double CStar::Opacity(const Frame& f, double d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    if (std::fabs(d - f.radius) < 0.025)
+        return (d - f.radius + 0.025) * 20.0 * (f.edge - f.inner) + f.inner;
+    if (d < f.radius)
+        return f.inner;
+    return std::exp(-(f.dropoff / (1.0 - d)) * d);
+}
+
+int CStar::RenderRow(const Frame& f, CImageBuffer& image, int y, int x0, int x1)
+{
+    const double py = (y * 0.05 - f.centerY) / f.ry;
+    std::uint8_t* row = image.Row(y);
+    int x = x0;
+    for (; x < x1 && !g_bCancelRender.load(std::memory_order_relaxed); ++x) {
+        const double px = (x * 0.05 - f.centerX) / f.rx;
+        const double a = Opacity(f, std::sqrt(px * px + py * py));
+        CColor colour = f.low;
+        colour.Blend(f.high, a);
+        std::uint8_t* p = row + 3 * x;
+        CColor pixel(p[0] | (p[1] << 8) | (std::uint32_t(p[2]) << 16), false);
+        pixel.Blend(colour, a);
+        p[0] = std::uint8_t(pixel.Blue());
+        p[1] = std::uint8_t(pixel.Green());
+        p[2] = std::uint8_t(pixel.Red());
+    }
+    return x;
+}
+
+void CStar::Render(CImageBuffer& image, const CPixelRect& rect, const CImageBuffer*, bool showProgress)
+{
+    const Frame f = MakeFrame(image, rect);
+    const CPixelRect& r = f.rows;
+    // Pixels outside the picture are skipped, so only the columns inside are visited.
+    const int x0 = std::max(r.left, 0), x1 = std::min(r.right, image.Width());
+    if (showProgress)
+        m_progress.Begin(std::int64_t(r.Height()) * r.Width());
+    for (int y = r.top; y < r.bottom && !g_bCancelRender; ++y) {
+        int stop = r.right;
+        if (y < image.Height() && x0 < x1) {
+            stop = RenderRow(f, image, y, x0, x1);
+            if (stop == x1)
+                stop = r.right;
+        }
+        if (showProgress) {
+            m_progress.Step(std::int64_t(y - r.top) * (stop - r.left));
+            PumpWaitingMessages();
+        }
+    }
+    if (showProgress)
+        m_progress.End();
+}

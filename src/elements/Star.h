@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+
+#include "elements/Color.h"
+#include "elements/DesignElement.h"
+
+// One large glowing star in the ellipse inscribed in the rectangle: a core of
+// constant opacity out to the radius, a narrow ramp across the core's edge and
+// an exponential glow that fades to nothing at the ellipse. The colour runs
+// from the low colour (transparent) to the high colour (opaque).
+class CStar : public CDesignElement {
+public:
+    CStar();
+
+    void LoadDefaults() override;
+    void SaveDefaults() override;
+    void Render(CImageBuffer& image, const CPixelRect& rect, const CImageBuffer* backdrop,
+                bool showProgress) override;
+    void DrawOutline(COutlinePainter& painter, const CPixelRect& rect) override;
+    void SetBuiltinDefaults() override;
+
+    double m_dDropoff;  // steepness of the glow
+    double m_dRadius;   // core radius as a fraction of the ellipse
+    std::uint32_t m_crColorHigh;  // COLORREF at full opacity
+    std::uint32_t m_crColorLow;   // COLORREF at zero opacity
+    bool m_bTransparentInterior;
+
+    // Everything a row needs, computed once per render. Rows are independent.
+    struct Frame {
+        CPixelRect rows;  // the rectangle in buffer rows
+        double centerX, centerY, rx, ry;
+        double radius, dropoff, edge, inner;
+        CColor low, high;
+    };
+    Frame MakeFrame(const CImageBuffer& image, const CPixelRect& rect) const;
+    // Renders row y from column x0 while x < x1, testing the cancel flag
+    // before every pixel; returns the column at which it stopped.
+    static int RenderRow(const Frame& frame, CImageBuffer& image, int y, int x0, int x1);
+    // The opacity at normalised elliptical distance d.
+    static double Opacity(const Frame& frame, double d);
+};

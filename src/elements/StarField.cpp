@@ -1,0 +1,103 @@
+#include "elements/StarField.h"
+
+#include <cmath>
+
+#include "elements/Color.h"
+#include "elements/GaussianRandom.h"
+#include "elements/Random.h"
+#include "elements/Truncate.h"
+#include "host/RenderHost.h"
+#include "host/SettingsStore.h"
+
+namespace {
+constexpr std::uint32_t kGrey192 = 12632256;
+constexpr double kBrightnessMean = 0.19;
+constexpr double kBrightnessSigma = 0.27;
+}  // namespace
+
+CStarField::CStarField()
+    : m_dDensity(0), m_dBrightness(0), m_dLargeStars(0), m_crColor(0), m_nCaptionStringId(0),
+      m_bClusterDefaults(false)
+{
+    m_strSection = "StarField";
+    m_nCursorId = 131;
+    m_bClearsSelection = false;
+    CStarField::SetBuiltinDefaults();
+}
+
+void CStarField::SetBuiltinDefaults()
+{
+    m_dDensity = 0.02;
+    m_dBrightness = 0.5;
+    m_dLargeStars = 0.05;
+    m_crColor = kGrey192;
+}
+
+void CStarField::LoadDefaults()
+{
+    const bool c = m_bClusterDefaults;
+    m_dDensity = GetProfileReal(m_strSection, "Density", c ? "0.1" : "0.02");
+    m_dBrightness = GetProfileReal(m_strSection, "Brightness", c ? "0.4" : "0.5");
+    m_dLargeStars = GetProfileReal(m_strSection, "LargeStars", c ? "0.08" : "0.05");
+    m_dRotation = GetProfileReal(m_strSection, "Rotation", "0.00");
+    m_crColor = std::uint32_t(Profile().GetProfileInt(m_strSection, "Color", int(kGrey192)));
+}
+
+void CStarField::SaveDefaults()
+{
+    WriteProfileReal(m_strSection, "Density", m_dDensity);
+    WriteProfileReal(m_strSection, "Brightness", m_dBrightness);
+    WriteProfileReal(m_strSection, "LargeStars", m_dLargeStars);
+    WriteProfileReal(m_strSection, "Rotation", m_dRotation);
+    Profile().WriteProfileInt(m_strSection, "Color", int(m_crColor));
+}
+
+void CStarField::DrawRandomStar(CImageBuffer& image, int x, int y, CGaussianRandom& brightness, double hue,
+                                double saturation) const
+{
+    double b = std::fabs(brightness.Sample());
+    if (b > 1.0)
+        b = 1.0;
+    b = std::pow(b, 1.0 / m_dBrightness);
+    CColor bright;
+    bright.FromHLS(hue, b, saturation);
+    if (RandomUnit() > m_dLargeStars) {
+        image.AddPixel(x, y, bright.Packed());
+        return;
+    }
+    CColor dim;
+    dim.FromHLS(hue, b * 0.5, saturation);
+    const std::uint32_t d = dim.Packed(), l = bright.Packed();
+    image.AddPixel(x, y, d);
+    image.AddPixel(x + 1, y, d);
+    image.AddPixel(x - 1, y + 1, d);
+    image.AddPixel(x, y + 1, l);
+    image.AddPixel(x + 1, y + 1, l);
+    image.AddPixel(x + 2, y + 1, d);
+    image.AddPixel(x, y + 2, d);
+    image.AddPixel(x + 1, y + 2, d);
+}
+
+void CStarField::Render(CImageBuffer& image, const CPixelRect& rect, const CImageBuffer*, bool showProgress)
+{
+    CPixelRect r = rect;
+    image.FlipRect(r);
+    CGaussianRandom brightness(kBrightnessMean, kBrightnessSigma);
+    double hue, saturation, lightness;
+    CColor(m_crColor, true).ToHLS(hue, saturation, lightness);
+
+    const int count = SaturatingTrunc(double(r.Height()) * double(r.Width()) * m_dDensity);
+    if (showProgress)
+        m_progress.Begin(count);
+    for (int i = 0; i < count && !g_bCancelRender; ++i) {
+        int x = r.left + RandomInt(r.Width());
+        int y = r.top + RandomInt(r.Height());
+        DrawRandomStar(image, x, y, brightness, hue, saturation);
+        if (showProgress) {
+            m_progress.Step(i);
+            PumpWaitingMessages();
+        }
+    }
+    if (showProgress)
+        m_progress.End();
+}

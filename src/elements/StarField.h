@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+
+#include "elements/DesignElement.h"
+
+class CGaussianRandom;
+
+// Stars scattered uniformly over the rectangle, each a single pixel or, with
+// the large-star probability, an eight-pixel star; added with saturation.
+// The star field tool renders on a single click into the selection or the
+// whole picture, continuing the generator's sequence.
+class CStarField : public CDesignElement {
+public:
+    CStarField();
+
+    void LoadDefaults() override;
+    void SaveDefaults() override;
+    void Render(CImageBuffer& image, const CPixelRect& rect, const CImageBuffer* backdrop,
+                bool showProgress) override;
+    void SetBuiltinDefaults() override;
+
+    double m_dDensity;     // stars per pixel
+    double m_dBrightness;  // lightness is raised to 1 / brightness
+    double m_dLargeStars;  // probability of a large star
+    std::uint32_t m_crColor;  // COLORREF: hue and saturation of the stars
+    int m_nCaptionStringId;   // 0 star field, 1 cluster
+    bool m_bClusterDefaults;  // chooses the cluster's default texts
+
+protected:
+    // Draws the brightness sample and the large-star number, then adds the
+    // star at (x, y) in buffer rows. hue and saturation are of m_crColor.
+    void DrawRandomStar(CImageBuffer& image, int x, int y, CGaussianRandom& brightness, double hue,
+                        double saturation) const;
+};

@@ -1,0 +1,41 @@
+#include "elements/ToolSet.h"
+
+#include "elements/Cluster.h"
+#include "elements/SelectionTool.h"
+#include "elements/Star.h"
+#include "elements/StarField.h"
+
+namespace {
+constexpr std::string_view kToolNames[kToolCount] = {"select", "starfield", "cluster", "nebula",
+                                                     "star",   "gas",       "vortex",  "lensflare",
+                                                     "venus",  "moon",      "earth"};
+}
+
+std::unique_ptr<CDesignElement> CreateToolElement(int tool)
+{
+    switch (tool) {
+    case kToolSelect:
+        return std::make_unique<CSelectionTool>();
+    case kToolStarField:
+        return std::make_unique<CStarField>();
+    case kToolCluster:
+        return std::make_unique<CCluster>();
+    case kToolStar:
+        return std::make_unique<CStar>();
+    default:
+        return nullptr;
+    }
+}
+
+std::string_view ToolName(int tool)
+{
+    return tool >= 0 && tool < kToolCount ? kToolNames[tool] : std::string_view();
+}
+
+int ToolFromName(std::string_view name)
+{
+    for (int i = 0; i < kToolCount; ++i)
+        if (kToolNames[i] == name)
+            return i;
+    return -1;
+}

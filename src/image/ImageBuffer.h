@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "image/BitmapInfoHeader.h"
+#include "image/PixelRect.h"
+
+// The one in-memory picture: always 24-bit, three bytes per pixel in the order
+// blue, green, red, rows stored bottom-up (buffer row 0 is the bottom of the
+// picture), each row padded with zeros to a multiple of four bytes. Renderers
+// address the pixels through Pixels(), Stride(), Width() and Height()
+// directly; this layout is part of the interface.
+//
+// Rectangle arguments are in buffer rows (y from the bottom) unless a function
+// says otherwise; FlipRect converts image coordinates (y from the top).
+class CImageBuffer {
+public:
+    // Largest picture Create accepts: 2^28 pixels (16384 x 16384), about 768 MiB.
+    static constexpr std::int64_t kMaxPixels = std::int64_t(1) << 28;
+
+    // Sides of the rectangle that ClipRect cut.
+    enum ClipSide { kClipLeft = 1, kClipTop = 2, kClipRight = 4, kClipBottom = 8 };
+
+    CImageBuffer();
+    ~CImageBuffer();
+    CImageBuffer(const CImageBuffer&) = delete;
+    CImageBuffer& operator=(const CImageBuffer&) = delete;
+
+    // Replaces any previous content by a black picture. False, with the buffer
+    // left empty, for a side of zero or less, a picture over kMaxPixels, or
+    // when the memory cannot be had.
+    bool Create(int width, int height);
+    // Releases everything; safe to call any number of times.
+    void Free();
+
+    static void FillBitmapInfoHeader(BitmapInfoHeader& header, int width, int height, int bitCount,
+                                     int colorsUsed);
+    // colorsUsed when set, else 2^bitCount for 8 bits or fewer, else 0.
+    static int GetColorCount(const BitmapInfoHeader& header);
+
+    // Image coordinates (y from the top) to buffer rows, in place.
+    void FlipRect(CPixelRect& rect) const;
+    // Clips to the picture in place; returns the ClipSide flags of the cut sides.
+    int ClipRect(CPixelRect& rect) const;
+    // packed is 0x00RRGGBB.
+    void FillRect(std::uint32_t packed, const CPixelRect& rect);
+    void Fill(std::uint32_t packed);
+    // A new buffer holding the rectangle after clipping it in place; null when
+    // nothing of it lies inside or the memory cannot be had.
+    std::unique_ptr<CImageBuffer> CopyRect(CPixelRect& rect) const;
+    // Copies source into rect. transparentColor is a COLORREF (0x00BBGGRR) and
+    // tolerance holds the red tolerance in its low byte, then green, then blue.
+    void Blit(const CImageBuffer& source, const CPixelRect& rect, bool transparent,
+              std::uint32_t transparentColor, std::uint32_t tolerance);
+    bool IsInside(int x, int y) const { return x >= 0 && x < m_nWidth && y >= 0 && y < m_nHeight; }
+    // Adds the packed value to the pixel with saturation; nothing when outside.
+    void AddPixel(int x, int y, std::uint32_t packed);
+
+    // Writes a 24-bit bitmap file; an existing file at path is replaced only
+    // after the whole file has been written.
+    bool SaveBmp24(const std::string& path) const;
+
+    bool IsEmpty() const { return m_pPixels == nullptr; }
+    std::uint8_t* Pixels() { return m_pPixels; }
+    const std::uint8_t* Pixels() const { return m_pPixels; }
+    std::uint8_t* Row(int y) { return m_pPixels + std::size_t(y) * m_nStride; }
+    const std::uint8_t* Row(int y) const { return m_pPixels + std::size_t(y) * m_nStride; }
+    int Width() const { return m_nWidth; }
+    int Height() const { return m_nHeight; }
+    unsigned Stride() const { return m_nStride; }
+    std::size_t ByteCount() const { return std::size_t(m_nStride) * std::size_t(m_nHeight); }
+    const BitmapInfoHeader& Header() const { return m_header; }
+    // The packed value 0x00RRGGBB of an inside pixel.
+    std::uint32_t GetPixel(int x, int y) const;
+
+private:
+    std::uint8_t* m_pPixels;
+    int m_nWidth;
+    int m_nHeight;
+    unsigned m_nStride;
+    BitmapInfoHeader m_header;
+};

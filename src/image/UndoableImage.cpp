@@ -1,0 +1,18 @@
+#include "image/UndoableImage.h"
+
+void CUndoableImage::SaveUndo(const CPixelRect& rect)
+{
+    m_pUndoImage.reset();
+    CPixelRect rows = rect;
+    m_image.FlipRect(rows);
+    m_pUndoImage = m_image.CopyRect(rows);
+    m_undoRect = rows;
+}
+
+void CUndoableImage::Undo()
+{
+    if (!m_pUndoImage)
+        return;
+    m_image.Blit(*m_pUndoImage, m_undoRect, false, 0, 0);
+    m_pUndoImage.reset();
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+
+#include "image/ImageBuffer.h"
+
+// A picture with one level of undo: the saved copy of the region that the last
+// change overwrote. The editor's document and the headless renderer both keep
+// their picture in one.
+class CUndoableImage {
+public:
+    CImageBuffer& Image() { return m_image; }
+    const CImageBuffer& Image() const { return m_image; }
+
+    // Replaces the undo copy by the region of rect (image coordinates, y from
+    // the top), clipped to the picture. The copy is null when nothing of rect
+    // lies inside.
+    void SaveUndo(const CPixelRect& rect);
+    // Puts the undo copy back and discards it; nothing when there is none.
+    void Undo();
+    bool CanUndo() const { return m_pUndoImage != nullptr; }
+    // The saved region, or null; renderers take it as their backdrop.
+    const CImageBuffer* UndoImage() const { return m_pUndoImage.get(); }
+    // Where the undo copy goes back, in buffer rows, already clipped.
+    const CPixelRect& UndoRect() const { return m_undoRect; }
+
+private:
+    CImageBuffer m_image;
+    std::unique_ptr<CImageBuffer> m_pUndoImage;
+    CPixelRect m_undoRect;
+};

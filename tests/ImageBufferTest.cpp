@@ -1,0 +1,314 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "TestHosts.h"
+#include "image/ImageBuffer.h"
+#include "image/UndoableImage.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::uint8_t> ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::uint32_t Le32(const std::vector<std::uint8_t>& b, std::size_t at)
+{
+    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (std::uint32_t(b[at + 3]) << 24);
+}
+
+// A picture whose every pixel has a distinct colour, (x, y) -> red x, green y.
+void MakeGradient(CImageBuffer& image, int w, int h)
+{
+    image.Create(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            image.FillRect((std::uint32_t(x) << 16) | (std::uint32_t(y) << 8) | 7, {x, y, x + 1, y + 1});
+}
+
+}  // namespace
+
+TEST(ImageBuffer, NewPicturesAreBlackWithPaddedRows)
+{
+    struct Case {
+        int width;
+        unsigned stride;
+    };
+    for (Case c : {Case{1, 4}, Case{2, 8}, Case{3, 12}, Case{4, 12}, Case{5, 16}, Case{640, 1920}}) {
+        CImageBuffer image;
+        ASSERT_TRUE(image.Create(c.width, 3));
+        EXPECT_EQ(image.Stride(), c.stride) << c.width;
+        for (std::size_t i = 0; i < image.ByteCount(); ++i)
+            ASSERT_EQ(image.Pixels()[i], 0) << c.width;
+        EXPECT_EQ(image.Header().imageSize, c.stride * 3);
+        EXPECT_EQ(image.Header().bitCount, 24);
+    }
+}
+
+TEST(ImageBuffer, CreateRefusesSizesItCannotHoldAndStaysEmpty)
+{
+    for (auto [w, h] : {std::pair{0, 10}, {10, 0}, {-1, 10}, {10, -5}, {1 << 15, 1 << 14}, {INT32_MAX, INT32_MAX}}) {
+        CImageBuffer image;
+        image.Create(4, 4);
+        EXPECT_FALSE(image.Create(w, h)) << w << "x" << h;
+        EXPECT_TRUE(image.IsEmpty());
+        EXPECT_EQ(image.Width(), 0);
+        EXPECT_EQ(image.Height(), 0);
+        EXPECT_EQ(image.ByteCount(), 0u);
+        image.Fill(0xFFFFFF);  // operations on an empty buffer do nothing
+        image.AddPixel(0, 0, 1);
+    }
+    CImageBuffer never;
+    never.Free();
+    never.Free();
+}
+
+TEST(ImageBuffer, FlipRectTurnsImageCoordinatesIntoBufferRows)
+{
+    CImageBuffer image;
+    image.Create(100, 50);
+    struct Case {
+        CPixelRect view, rows;
+    };
+    for (Case c : {Case{{0, 0, 100, 50}, {0, 0, 100, 50}},
+                   Case{{10, 0, 20, 10}, {10, 40, 20, 50}},    // top rows are the last buffer rows
+                   Case{{0, 40, 10, 70}, {0, 0, 10, 10}},      // below the bottom: top clamps to 0
+                   Case{{0, -20, 10, 10}, {0, 40, 10, 70}}}) { // above the top: bottom stays beyond
+        CPixelRect r = c.view;
+        image.FlipRect(r);
+        EXPECT_EQ(r, c.rows);
+    }
+}
+
+TEST(ImageBuffer, ClipRectReportsTheSidesItCut)
+{
+    CImageBuffer image;
+    image.Create(10, 10);
+    struct Case {
+        CPixelRect in, out;
+        int flags;
+    };
+    for (Case c : {Case{{1, 1, 9, 9}, {1, 1, 9, 9}, 0}, Case{{-3, 2, 4, 5}, {0, 2, 4, 5}, 1},
+                   Case{{2, -1, 4, 5}, {2, 0, 4, 5}, 2}, Case{{2, 2, 14, 5}, {2, 2, 10, 5}, 4},
+                   Case{{2, 2, 4, 50}, {2, 2, 4, 10}, 8}, Case{{-1, -1, 11, 11}, {0, 0, 10, 10}, 15}}) {
+        CPixelRect r = c.in;
+        EXPECT_EQ(image.ClipRect(r), c.flags);
+        EXPECT_EQ(r, c.out);
+    }
+}
+
+TEST(ImageBuffer, CopyRectReturnsTheClippedPart)
+{
+    CImageBuffer image;
+    MakeGradient(image, 8, 6);
+    CPixelRect r(5, -2, 12, 3);
+    auto copy = image.CopyRect(r);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(r, CPixelRect(5, 0, 8, 3));
+    ASSERT_EQ(copy->Width(), 3);
+    ASSERT_EQ(copy->Height(), 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 3; ++x)
+            EXPECT_EQ(copy->GetPixel(x, y), image.GetPixel(x + 5, y));
+    EXPECT_EQ(copy->Row(0)[9], 0);  // padding stays zero
+    CPixelRect outside(20, 20, 30, 30);
+    EXPECT_FALSE(image.CopyRect(outside));
+}
+
+TEST(ImageBuffer, BlitOfARectangleCutAtTheBottomLinesUpWithTheView)
+{
+    // A 4x4 source placed in image coordinates at rows 8..12 of a 10-row
+    // picture: its last two rows hang below the picture and must be dropped.
+    CImageBuffer image, source;
+    image.Create(6, 10);
+    MakeGradient(source, 4, 4);
+    CPixelRect r(1, 8, 5, 12);
+    image.FlipRect(r);
+    EXPECT_EQ(r, CPixelRect(1, 0, 5, 2));
+    image.Blit(source, r, false, 0, 0);
+    // Source rows are bottom-up too: the view's rows 8 and 9 hold source rows 3 and 2.
+    for (int x = 0; x < 4; ++x) {
+        EXPECT_EQ(image.GetPixel(1 + x, 1), source.GetPixel(x, 3));
+        EXPECT_EQ(image.GetPixel(1 + x, 0), source.GetPixel(x, 2));
+    }
+    EXPECT_EQ(image.GetPixel(0, 0), 0u);
+    EXPECT_EQ(image.GetPixel(5, 0), 0u);
+    EXPECT_EQ(image.GetPixel(1, 2), 0u);
+}
+
+TEST(ImageBuffer, BlitLeftOfThePictureSkipsTheHiddenColumns)
+{
+    CImageBuffer image, source;
+    image.Create(4, 2);
+    MakeGradient(source, 4, 2);
+    image.Blit(source, {-2, 0, 2, 2}, false, 0, 0);
+    EXPECT_EQ(image.GetPixel(0, 0), source.GetPixel(2, 0));
+    EXPECT_EQ(image.GetPixel(1, 1), source.GetPixel(3, 1));
+    EXPECT_EQ(image.GetPixel(2, 0), 0u);
+}
+
+TEST(ImageBuffer, TransparentBlitLeavesColoursWithinTheTolerance)
+{
+    CImageBuffer image, source;
+    MakePicture(image, 3, 1, 0x101010);
+    source.Create(3, 1);
+    const std::uint32_t key = 0x204060;  // COLORREF: red 0x60, green 0x40, blue 0x20
+    source.FillRect(0x604020, {0, 0, 1, 1});  // exactly the key
+    source.FillRect(0x614020, {1, 0, 2, 1});  // red off by one
+    source.FillRect(0x604022, {2, 0, 3, 1});  // blue off by two
+    image.Blit(source, {0, 0, 3, 1}, true, key, 0);
+    EXPECT_EQ(image.GetPixel(0, 0), 0x101010u);
+    EXPECT_EQ(image.GetPixel(1, 0), 0x614020u);
+    EXPECT_EQ(image.GetPixel(2, 0), 0x604022u);
+
+    MakePicture(image, 3, 1, 0x101010);
+    image.Blit(source, {0, 0, 3, 1}, true, key, 0x010001);  // red and blue tolerance 1
+    EXPECT_EQ(image.GetPixel(1, 0), 0x101010u);
+    EXPECT_EQ(image.GetPixel(2, 0), 0x604022u);
+}
+
+TEST(ImageBuffer, AddPixelSaturatesEachChannel)
+{
+    CImageBuffer image;
+    MakePicture(image, 2, 2, 0xF00010);          // red 240, green 0, blue 16
+    image.AddPixel(1, 1, 0x808080);
+    EXPECT_EQ(image.GetPixel(1, 1), 0xFF8090u);  // red 255, green 128, blue 144
+    image.AddPixel(2, 0, 0x808080);             // outside: nothing
+    image.AddPixel(-1, 0, 0x808080);
+    EXPECT_EQ(image.GetPixel(0, 0), 0xF00010u);
+}
+
+TEST(ImageBuffer, ColourCountOfAHeader)
+{
+    BitmapInfoHeader h;
+    CImageBuffer::FillBitmapInfoHeader(h, 3, 2, 8, 0);
+    EXPECT_EQ(CImageBuffer::GetColorCount(h), 256);
+    h.colorsUsed = 16;
+    EXPECT_EQ(CImageBuffer::GetColorCount(h), 16);
+    CImageBuffer::FillBitmapInfoHeader(h, 3, 2, 24, 0);
+    EXPECT_EQ(CImageBuffer::GetColorCount(h), 0);
+    EXPECT_EQ(h.size, 40u);
+    EXPECT_EQ(h.planes, 1);
+    EXPECT_EQ(h.imageSize, 0u);
+}
+
+TEST(UndoableImage, UndoRestoresTheSavedRegionOnce)
+{
+    CUndoableImage picture;
+    MakeGradient(picture.Image(), 10, 10);
+    const std::uint64_t before = PictureHash(picture.Image());
+    picture.SaveUndo({-5, 2, 4, 6});  // reaches left of the picture
+    EXPECT_EQ(picture.UndoImage()->Width(), 4);
+    picture.Image().Fill(0xFFFFFF);
+    picture.Undo();
+    EXPECT_FALSE(picture.CanUndo());
+    CPixelRect rows(0, 4, 4, 8);
+    for (int y = rows.top; y < rows.bottom; ++y)
+        for (int x = rows.left; x < rows.right; ++x)
+            ASSERT_NE(picture.Image().GetPixel(x, y), 0xFFFFFFu);
+    picture.Image().Fill(0);
+    picture.Undo();  // a second undo does nothing
+    EXPECT_EQ(picture.Image().GetPixel(0, 5), 0u);
+    (void)before;
+}
+
+class SaveBmp24Test : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() / ("vastaria-save-" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+    }
+    void TearDown() override
+    {
+        fs::permissions(dir, fs::perms::owner_all);
+        fs::remove_all(dir);
+    }
+    fs::path dir;
+};
+
+TEST_F(SaveBmp24Test, WritesTheFileLayout)
+{
+    CImageBuffer image;
+    MakePicture(image, 3, 2, 0x112233);
+    fs::path file = dir / "a.bmp";
+    ASSERT_TRUE(image.SaveBmp24(file.string()));
+    std::vector<std::uint8_t> b = ReadFile(file);
+    ASSERT_EQ(b.size(), 78u);  // 54 + two rows of 12 bytes
+    EXPECT_EQ(b[0], 'B');
+    EXPECT_EQ(b[1], 'M');
+    EXPECT_EQ(Le32(b, 2), 78u);
+    EXPECT_EQ(Le32(b, 10), 54u);
+    EXPECT_EQ(Le32(b, 14), 40u);
+    EXPECT_EQ(Le32(b, 18), 3u);
+    EXPECT_EQ(Le32(b, 22), 2u);
+    EXPECT_EQ(b[26] | (b[27] << 8), 1);
+    EXPECT_EQ(b[28] | (b[29] << 8), 24);
+    EXPECT_EQ(Le32(b, 30), 0u);
+    EXPECT_EQ(Le32(b, 34), 24u);
+    EXPECT_EQ(b[54], 0x33);  // blue first
+    EXPECT_EQ(b[56], 0x11);
+    EXPECT_EQ(b[63], 0);  // padding
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
+TEST_F(SaveBmp24Test, ReplacesAnExistingFileCompletely)
+{
+    fs::path file = dir / "a.bmp";
+    std::ofstream(file) << std::string(5000, 'x');
+    CImageBuffer image;
+    MakePicture(image, 3, 2);
+    ASSERT_TRUE(image.SaveBmp24(file.string()));
+    EXPECT_EQ(fs::file_size(file), 78u);
+}
+
+TEST_F(SaveBmp24Test, AFailedSaveLeavesTheOldFileAndNoTemporary)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes into read-only folders";
+    fs::path file = dir / "keep.bmp";
+    std::ofstream(file) << "old contents";
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+    CImageBuffer image;
+    MakePicture(image, 3, 2);
+    EXPECT_FALSE(image.SaveBmp24(file.string()));
+    fs::permissions(dir, fs::perms::owner_all);
+    EXPECT_EQ(ReadFile(file).size(), 12u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
+TEST_F(SaveBmp24Test, AShortWriteNeverReplacesTheTarget)
+{
+    // A file size limit makes the write stop part way, as a full disk would.
+    fs::path file = dir / "keep.bmp";
+    std::ofstream(file) << "old contents";
+    CImageBuffer image;
+    MakePicture(image, 100, 100, 0x123456);
+    rlimit previous;
+    getrlimit(RLIMIT_FSIZE, &previous);
+    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = previous;
+    small.rlim_cur = 4096;
+    setrlimit(RLIMIT_FSIZE, &small);
+    bool saved = image.SaveBmp24(file.string());
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(ReadFile(file).size(), 12u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+
+    EXPECT_FALSE(image.SaveBmp24((dir / "missing" / "a.bmp").string()));
+    EXPECT_FALSE(CImageBuffer().SaveBmp24((dir / "empty.bmp").string()));
+    EXPECT_FALSE(fs::exists(dir / "empty.bmp"));
+}

@@ -1,0 +1,34 @@
+#include "TestHosts.h"
+
+#include "host/SettingsStore.h"
+
+ScopedTestHosts::ScopedTestHosts()
+{
+    g_bCancelRender = false;
+    SetRenderHost(&host);
+    SetSettingsStore(&settings);
+}
+
+ScopedTestHosts::~ScopedTestHosts()
+{
+    SetRenderHost(nullptr);
+    SetSettingsStore(nullptr);
+    g_bCancelRender = false;
+}
+
+std::uint64_t PictureHash(const CImageBuffer& image)
+{
+    std::uint64_t h = 1469598103934665603ull;
+    const std::uint8_t* p = image.Pixels();
+    for (std::size_t i = 0; i < image.ByteCount(); ++i) {
+        h ^= p[i];
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+void MakePicture(CImageBuffer& image, int width, int height, std::uint32_t packed)
+{
+    image.Create(width, height);
+    image.Fill(packed);
+}
