@@ -1,0 +1,23 @@
+#include "elements/FractalNoise2D.h"
+
+void CFractalNoise2D::Init(double h, double lacunarity, double octaves, double offset)
+{
+    m_octaves.Set(h, lacunarity, octaves, offset);
+    m_noise.Init();
+}
+
+double CFractalNoise2D::Value(CPoint2D q) const
+{
+    const int n = m_octaves.Count();
+    const double lacunarity = m_octaves.Lacunarity();
+    double sum = m_octaves.Offset();
+    for (int i = 0; i < n; ++i) {
+        sum += m_noise.Noise(q.x, q.y) * m_octaves.Weight(i);
+        q.x *= lacunarity;
+        q.y *= lacunarity;
+    }
+    const double r = m_octaves.Remainder();
+    if (r > 0.0)
+        sum += m_noise.Noise(q.x, q.y) * m_octaves.Weight(n) * r;
+    return sum;
+}

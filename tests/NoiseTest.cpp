@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "elements/FractalNoise2D.h"
+#include "elements/FractalNoise3D.h"
+#include "elements/Random.h"
+
+namespace {
+
+CNoise2D Lattice2D(std::int32_t seed)
+{
+    SetRandomSeed(seed);
+    CNoise2D noise;
+    noise.Init();
+    return noise;
+}
+
+}  // namespace
+
+TEST(Noise2D, ZeroOnTheLatticeAndPeriodic)
+{
+    const CNoise2D noise = Lattice2D(3);
+    for (int x : {-4000, -1, 0, 1, 17, 255, 1000})
+        for (int y : {-7, 0, 3, 300})
+            EXPECT_EQ(noise.Noise(x, y), 0.0) << x << "," << y;
+    EXPECT_EQ(noise.Noise(0.5, 0.25), noise.Noise(256.5, 0.25));
+    EXPECT_EQ(noise.Noise(0.5, 0.25), noise.Noise(0.5, 256.25));
+    double lo = 0, hi = 0;
+    for (int i = 0; i < 10000; ++i) {
+        double v = noise.Noise(i * 0.137, i * 0.071);
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+    }
+    EXPECT_LT(lo, -0.3);
+    EXPECT_GT(hi, 0.3);
+    EXPECT_GE(lo, -1.0);
+    EXPECT_LE(hi, 1.0);
+}
+
+TEST(Noise2D, TheSameSeedBuildsTheSameLatticeFrom768Draws)
+{
+    const CNoise2D a = Lattice2D(99);
+    const std::int32_t after = GetRandomSeed();
+    const CNoise2D b = Lattice2D(99);
+    SetRandomSeed(99);
+    for (int i = 0; i < 768; ++i)
+        NextRandom();
+    EXPECT_EQ(GetRandomSeed(), after);
+    for (int i = 0; i < 100; ++i)
+        ASSERT_EQ(a.Noise(i * 0.31, i * 0.17), b.Noise(i * 0.31, i * 0.17));
+    EXPECT_NE(Lattice2D(100).Noise(0.3, 0.4), a.Noise(0.3, 0.4));
+}
+
+TEST(Noise2D, TurbulenceSumsOctavesBelowTheSize)
+{
+    const CNoise2D noise = Lattice2D(5);
+    const CPoint2D p{1.3, 2.7};
+    EXPECT_EQ(noise.Turbulence(p, 1.0), 0.0);
+    EXPECT_EQ(noise.Turbulence(p, 0.5), 0.0);
+    EXPECT_EQ(noise.Turbulence(p, 2.0), std::fabs(noise.Noise(1.3, 2.7)));
+    const double eight = std::fabs(noise.Noise(1.3, 2.7)) + std::fabs(noise.Noise(2.6, 5.4)) / 2 +
+                         std::fabs(noise.Noise(5.2, 10.8)) / 4;
+    EXPECT_EQ(noise.Turbulence(p, 8.0), eight);
+}
+
+TEST(Noise3D, ShiftsThePointInPlace)
+{
+    SetRandomSeed(8);
+    CNoise3D noise;
+    noise.Init();
+    CPoint3D p{0.5, 1.5, 2.25};
+    const double first = noise.Noise(p);
+    EXPECT_EQ(p.x, 4096.5);
+    EXPECT_EQ(p.z, 4098.25);
+    CPoint3D again{4096.5 - 4096.0, 1.5, 2.25};
+    EXPECT_EQ(noise.Noise(again), first);
+    CPoint3D lattice{3, 4, 5};
+    EXPECT_EQ(noise.Noise(lattice), 0.0);
+
+    CPoint3D q{0.1, 0.2, 0.3};
+    CPoint3D copy = q;
+    CPoint3D v = noise.VectorNoise(q);
+    EXPECT_EQ(q.x, 0.1 + 12288.0);
+    EXPECT_EQ(q.y, 0.2 + 12288.0);
+    EXPECT_EQ(q.z, 0.3 + 12288.0);
+    EXPECT_EQ(v.x, 2 * noise.Noise(copy) - 1);
+    EXPECT_EQ(v.y, 2 * noise.Noise(copy) - 1);
+    EXPECT_EQ(v.z, 2 * noise.Noise(copy) - 1);
+}
+
+TEST(FractalNoise, WeightsAndTheFractionalOctave)
+{
+    SetRandomSeed(1);
+    CFractalNoise2D whole;
+    whole.Init(1.0, 2.0, 5.0, 0.0);
+    EXPECT_EQ(whole.Weights(), (std::vector<double>{1, 0.5, 0.25, 0.125, 0.0625, 0.03125}));
+    const CNoise2D& n = whole.Lattice();
+    const CPoint2D p{0.3, 0.7};
+    double sum = 0, f = 1;
+    for (int i = 0; i < 5; ++i, f *= 2)
+        sum += n.Noise(p.x * f, p.y * f) * whole.Weights()[i];
+    EXPECT_EQ(whole.Value(p), sum);
+
+    SetRandomSeed(1);
+    CFractalNoise2D part;
+    part.Init(1.0, 2.0, 5.5, 0.25);
+    double partSum = 0.25;  // the offset starts the sum
+    f = 1;
+    for (int i = 0; i < 5; ++i, f *= 2)
+        partSum += n.Noise(p.x * f, p.y * f) * part.Weights()[i];
+    EXPECT_EQ(part.Value(p), partSum + n.Noise(p.x * 32, p.y * 32) * 0.03125 * 0.5);
+
+    // Hand-edited octave counts neither underflow nor run away.
+    CFractalNoise2D odd;
+    odd.Init(1.0, 2.0, -3.0, 0.5);
+    EXPECT_EQ(odd.Value(p), 0.5);
+    odd.Init(0.5, 1.0, 1e9, 0.0);
+    EXPECT_EQ(odd.Weights().size(), 65u);
+}
+
+TEST(FractalNoise, ThreeDimensionalOctavesSampleTheShiftedPoint)
+{
+    SetRandomSeed(2);
+    CFractalNoise3D fractal;
+    fractal.Init(0.5, 2.0, 2.0, 0.0);
+    const CNoise3D& n = fractal.Lattice();
+    CPoint3D p{0.2, 0.4, 0.6};
+    CPoint3D q = p;
+    double expected = n.Noise(q) * fractal.Weights()[0];  // q is now p + 4096
+    q = {q.x * 2, q.y * 2, q.z * 2};
+    expected += n.Noise(q) * fractal.Weights()[1];
+    EXPECT_EQ(fractal.Value(p), expected);
+    EXPECT_EQ(p.x, 0.2);  // the caller's point is unchanged
+}
