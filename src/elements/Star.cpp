@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "elements/OutlinePainter.h"
+#include "image/ParallelRows.h"
 #include "host/RenderHost.h"
 #include "host/SettingsStore.h"
 
@@ -85,12 +86,10 @@ double CStar::Opacity(const Frame& f, double d)
     return std::exp(-(f.dropoff / (1.0 - d)) * d);
 }
 
-int CStar::RenderRow(const Frame& f, CImageBuffer& image, int y, int x0, int x1)
+void CStar::RenderRow(const Frame& f, std::uint8_t* row, int y, int x0, int x1)
 {
     const double py = (y * 0.05 - f.centerY) / f.ry;
-    std::uint8_t* row = image.Row(y);
-    int x = x0;
-    for (; x < x1 && !g_bCancelRender.load(std::memory_order_relaxed); ++x) {
+    for (int x = x0; x < x1 && !g_bCancelRender.load(std::memory_order_relaxed); ++x) {
         const double px = (x * 0.05 - f.centerX) / f.rx;
         const double a = Opacity(f, std::sqrt(px * px + py * py));
         CColor colour = f.low;
@@ -102,29 +101,25 @@ int CStar::RenderRow(const Frame& f, CImageBuffer& image, int y, int x0, int x1)
         p[1] = std::uint8_t(pixel.Green());
         p[2] = std::uint8_t(pixel.Red());
     }
-    return x;
 }
 
 void CStar::Render(CImageBuffer& image, const CPixelRect& rect, const CImageBuffer*, bool showProgress)
 {
     const Frame f = MakeFrame(image, rect);
     const CPixelRect& r = f.rows;
-    // Pixels outside the picture are skipped, so only the columns inside are visited.
+    // Pixels outside the picture are skipped, so only the part inside is visited.
     const int x0 = std::max(r.left, 0), x1 = std::min(r.right, image.Width());
+    const int yEnd = x0 < x1 ? std::min(r.bottom, image.Height()) : r.top;
     if (showProgress)
         m_progress.Begin(std::int64_t(r.Height()) * r.Width());
-    for (int y = r.top; y < r.bottom && !g_bCancelRender; ++y) {
-        int stop = r.right;
-        if (y < image.Height() && x0 < x1) {
-            stop = RenderRow(f, image, y, x0, x1);
-            if (stop == x1)
-                stop = r.right;
-        }
-        if (showProgress) {
-            m_progress.Step(std::int64_t(y - r.top) * (stop - r.left));
-            PumpWaitingMessages();
-        }
-    }
+    CParallelRows::RenderRows(
+        image, r.top, yEnd, [&](int y, std::uint8_t* row) { RenderRow(f, row, y, x0, x1); },
+        [&](int rowsDone) {
+            if (showProgress) {
+                m_progress.Step(std::int64_t(rowsDone - 1) * r.Width());
+                PumpWaitingMessages();
+            }
+        });
     if (showProgress)
         m_progress.End();
 }

@@ -34,9 +34,9 @@ public:
         CColor low, high;
     };
     Frame MakeFrame(const CImageBuffer& image, const CPixelRect& rect) const;
-    // Renders row y from column x0 while x < x1, testing the cancel flag
-    // before every pixel; returns the column at which it stopped.
-    static int RenderRow(const Frame& frame, CImageBuffer& image, int y, int x0, int x1);
+    // Renders buffer row y, whose pixels start at row, from column x0 while
+    // x < x1, testing the cancel flag before every pixel.
+    static void RenderRow(const Frame& frame, std::uint8_t* row, int y, int x0, int x1);
     // The opacity at normalised elliptical distance d.
     static double Opacity(const Frame& frame, double d);
 };
