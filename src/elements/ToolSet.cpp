@@ -4,6 +4,9 @@
 #include "elements/SelectionTool.h"
 #include "elements/Star.h"
 #include "elements/StarField.h"
+#include "planets/EarthElement.h"
+#include "planets/MoonElement.h"
+#include "planets/VenusElement.h"
 
 namespace {
 constexpr std::string_view kToolNames[kToolCount] = {"select", "starfield", "cluster", "nebula",
@@ -22,6 +25,12 @@ std::unique_ptr<CDesignElement> CreateToolElement(int tool)
         return std::make_unique<CCluster>();
     case kToolStar:
         return std::make_unique<CStar>();
+    case kToolVenus:
+        return std::make_unique<CVenusElement>();
+    case kToolMoon:
+        return std::make_unique<CMoonElement>();
+    case kToolEarth:
+        return std::make_unique<CEarthElement>();
     default:
         return nullptr;
     }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "image/CheckedSize.h"
+#include "image/GLContext.h"
 
 CImageBuffer::CImageBuffer() : m_pPixels(nullptr), m_nWidth(0), m_nHeight(0), m_nStride(0), m_header() {}
 
@@ -36,6 +37,7 @@ bool CImageBuffer::Create(int width, int height)
 
 void CImageBuffer::Free()
 {
+    m_pGLContext.reset();
     std::free(m_pPixels);
     m_pPixels = nullptr;
     m_nWidth = 0;

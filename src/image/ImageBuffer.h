@@ -7,6 +7,8 @@
 #include "image/BitmapInfoHeader.h"
 #include "image/PixelRect.h"
 
+class CGLContext;
+
 // The one in-memory picture: always 24-bit, three bytes per pixel in the order
 // blue, green, red, rows stored bottom-up (buffer row 0 is the bottom of the
 // picture), each row padded with zeros to a multiple of four bytes. Renderers
@@ -32,8 +34,15 @@ public:
     // left empty, for a side of zero or less, a picture over kMaxPixels, or
     // when the memory cannot be had.
     bool Create(int width, int height);
-    // Releases everything; safe to call any number of times.
+    // Releases everything, the OpenGL context included; safe to call any
+    // number of times.
     void Free();
+    // Adds an offscreen OpenGL context of the picture's size (replacing any
+    // earlier one); false, with no context, when the picture is empty or no
+    // context can be had (CGLContext::LastError says why).
+    bool CreateGLContext();
+    // The context made by CreateGLContext, or null.
+    CGLContext* GLContext() const { return m_pGLContext.get(); }
 
     static void FillBitmapInfoHeader(BitmapInfoHeader& header, int width, int height, int bitCount,
                                      int colorsUsed);
@@ -81,4 +90,5 @@ private:
     int m_nHeight;
     unsigned m_nStride;
     BitmapInfoHeader m_header;
+    std::unique_ptr<CGLContext> m_pGLContext;
 };
