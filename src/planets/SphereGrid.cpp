@@ -36,7 +36,8 @@ CSphereGrid CSphereGrid::Make(int width, int height)
     grid.m_fStep = f;
     grid.m_fInner = 1.0f - g;
     grid.m_fOuter = 1.0f + g;
-    grid.m_nProgressTotal = int(2.0f / f);
+    // In double precision from the single-precision step: 332 for 333 pixels.
+    grid.m_nProgressTotal = int(2.0 / double(f));
     grid.m_ringRows = Run(grid.m_fOuter, -grid.m_fOuter, -f);
     grid.m_ringColumns = Run(-grid.m_fOuter, grid.m_fOuter, f);
     grid.m_bodyRows = Run(-1.0f, 1.0f, f);
