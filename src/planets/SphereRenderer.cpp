@@ -23,13 +23,7 @@
 
 bool g_bSphereBusy = false;
 
-// One vertex as GL_C4F_N3F_V3F lays it out.
-struct CPointVertex {
-    float color[4];
-    float normal[3];
-    float position[3];
-};
-static_assert(sizeof(CPointVertex) == 10 * sizeof(float));
+static_assert(sizeof(CPointVertex) == 10 * sizeof(float), "the layout of GL_C4F_N3F_V3F");
 
 namespace {
 
@@ -197,7 +191,7 @@ void CSphereRenderer::Draw(const CPlanetModel& model, Progress progress)
 void CSphereRenderer::SubmitRow(const CPointVertex* vertices, int count, int perPoint)
 {
     // The cancel flag is tested before every point (a body point is drawn
-    // with its mirror): draw the points up to the first one that finds it set.
+    // with its mirror): take the points up to the first one that finds it set.
     int points = 0;
     while (points * perPoint < count && !Cancelled())
         ++points;
@@ -206,8 +200,11 @@ void CSphereRenderer::SubmitRow(const CPointVertex* vertices, int count, int per
         return;
     const Clock::time_point start = Clock::now();
     if (m_submit == Submit::kVertexArrays) {
-        glInterleavedArrays(GL_C4F_N3F_V3F, 0, vertices);
-        glDrawArrays(GL_POINTS, 0, n);
+        // OpenGL takes large draws faster per vertex; batching rows keeps
+        // the vertices and their order.
+        m_batch.insert(m_batch.end(), vertices, vertices + n);
+        if (m_batch.size() >= kBatchVertices)
+            FlushBatch();
     } else {
         for (int i = 0; i < n; ++i) {
             glColor4fv(vertices[i].color);
@@ -216,6 +213,25 @@ void CSphereRenderer::SubmitRow(const CPointVertex* vertices, int count, int per
         }
     }
     m_dGLSeconds += Seconds(start);
+}
+
+void CSphereRenderer::EndPass()
+{
+    const Clock::time_point start = Clock::now();
+    if (m_submit == Submit::kImmediate)
+        glEnd();
+    else
+        FlushBatch();
+    m_dGLSeconds += Seconds(start);
+}
+
+void CSphereRenderer::FlushBatch()
+{
+    if (m_batch.empty())
+        return;
+    glInterleavedArrays(GL_C4F_N3F_V3F, 0, m_batch.data());
+    glDrawArrays(GL_POINTS, 0, GLsizei(m_batch.size()));
+    m_batch.clear();
 }
 
 namespace {
@@ -265,8 +281,7 @@ void CSphereRenderer::RingPass(const CPlanetModel& model, const CSphereGrid& gri
             SlotCount(slot) = n;
         },
         [&](int, std::uint8_t* slot) { SubmitRow(SlotVertices(slot), SlotCount(slot), 1); });
-    if (immediate)
-        glEnd();
+    EndPass();
 }
 
 void CSphereRenderer::BodyPass(const CPlanetModel& model, const CSphereGrid& grid, Progress progress,
@@ -318,6 +333,5 @@ void CSphereRenderer::BodyPass(const CPlanetModel& model, const CSphereGrid& gri
                     bar->Step(row);
             }
         });
-    if (immediate)
-        glEnd();
+    EndPass();
 }

@@ -1,13 +1,22 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <memory>
+#include <vector>
 
 #include "planets/GLLightPool.h"
 
 class CImageBuffer;
 class CPlanetModel;
 struct CLightSettings;
+
+// One point as the renderer hands it to OpenGL (the GL_C4F_N3F_V3F layout).
+struct CPointVertex {
+    float color[4];
+    float normal[3];
+    float position[3];
+};
 
 // Set while a sphere render runs; a render started meanwhile (through the
 // message pump) draws nothing. Only the drawing thread touches it.
@@ -63,7 +72,11 @@ private:
     void RingPass(const CPlanetModel& model, const struct CSphereGrid& grid, Progress progress);
     void BodyPass(const CPlanetModel& model, const struct CSphereGrid& grid, Progress progress,
                   class CRenderProgress* bar);
-    void SubmitRow(const struct CPointVertex* vertices, int count, int perPoint);
+    void SubmitRow(const CPointVertex* vertices, int count, int perPoint);
+    void FlushBatch();
+    void EndPass();
+
+    static constexpr std::size_t kBatchVertices = 1 << 16;
 
     CImageBuffer* m_pTarget = nullptr;
     int m_nWidth = 0, m_nHeight = 0;
@@ -74,4 +87,5 @@ private:
     CGLLight* m_pLight1 = nullptr;
     Submit m_submit = Submit::kVertexArrays;
     double m_dGLSeconds = 0.0;
+    std::vector<CPointVertex> m_batch;  // rows waiting to be drawn, in order
 };
