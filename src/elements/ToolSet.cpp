@@ -1,9 +1,13 @@
 #include "elements/ToolSet.h"
 
 #include "elements/Cluster.h"
+#include "elements/InterstellarGas.h"
+#include "elements/LensFlare.h"
+#include "elements/Nebula.h"
 #include "elements/SelectionTool.h"
 #include "elements/Star.h"
 #include "elements/StarField.h"
+#include "elements/Vortex.h"
 #include "planets/EarthElement.h"
 #include "planets/MoonElement.h"
 #include "planets/VenusElement.h"
@@ -23,8 +27,16 @@ std::unique_ptr<CDesignElement> CreateToolElement(int tool)
         return std::make_unique<CStarField>();
     case kToolCluster:
         return std::make_unique<CCluster>();
+    case kToolNebula:
+        return std::make_unique<CNebula>();
     case kToolStar:
         return std::make_unique<CStar>();
+    case kToolGas:
+        return std::make_unique<CInterstellarGas>();
+    case kToolVortex:
+        return std::make_unique<CVortex>();
+    case kToolLensFlare:
+        return std::make_unique<CLensFlare>();
     case kToolVenus:
         return std::make_unique<CVenusElement>();
     case kToolMoon:
