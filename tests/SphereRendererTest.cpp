@@ -130,6 +130,17 @@ TEST(SphereRenderer, SunFollowsTheLightSettings)
     EXPECT_EQ(sun.ScaledDiffuse(0.5f)[1], 0.5f);
 }
 
+TEST(GLLightPool, HandsOutTheLowestFreeIndex)
+{
+    CGLLightPool pool;
+    for (int i = 0; i < CGLLightPool::kLightCount; ++i) {
+        CGLLight* light = pool.Allocate();
+        ASSERT_NE(light, nullptr);
+        EXPECT_EQ(light->Index(), i);
+    }
+    EXPECT_EQ(pool.Allocate(), nullptr);
+}
+
 TEST(LightSettings, LoadAndSave)
 {
     ScopedTestHosts hosts;
@@ -223,13 +234,15 @@ TEST_F(PlanetTest, LightingIsAmbientPlusDiffuse)
 TEST_F(PlanetTest, DiscIsCentredAndTheBackdropStaysAroundIt)
 {
     struct Case {
-        CPixelRect rect;  // image coordinates on a 400 x 160 picture
-        int centreX;      // of the disc, image column
+        CPixelRect rect;       // image coordinates on a 400 x 160 picture
+        int centreX, centreY;  // of the disc, image coordinates
     };
     // A wide rectangle, one reaching left of the picture (the backdrop then
-    // starts at the picture's left edge), one reaching below it (cut there).
-    for (const Case& c : {Case{{50, 20, 350, 140}, 200}, Case{{-100, 20, 200, 140}, 50},
-                          Case{{250, 60, 370, 220}, 310}}) {
+    // starts at the picture's left edge), one reaching below it (cut there,
+    // so the disc is smaller) and one reaching above it (full size, cut when
+    // copied in: centred on the picture's top edge).
+    for (const Case& c : {Case{{50, 20, 350, 140}, 200, 80}, Case{{-100, 20, 200, 140}, 50, 80},
+                          Case{{250, 60, 370, 220}, 310, 110}, Case{{50, -60, 170, 60}, 110, 0}}) {
         CUndoableImage picture;
         CImageBuffer before;
         MakePattern(picture.Image(), 400, 160);
@@ -237,18 +250,27 @@ TEST_F(PlanetTest, DiscIsCentredAndTheBackdropStaysAroundIt)
         CMoonElement moon;
         ASSERT_EQ(Place(moon, picture, c.rect).result, PlacementResult::kPlaced);
         ASSERT_EQ(moon.LastRenderStatus(), CPlanetElement::RenderStatus::kDrawn);
-        int left = 400, right = -1;
+        CPixelRect changed(400, 160, -1, -1);  // image coordinates, inclusive
         for (int y = 0; y < 160; ++y)
             for (int x = 0; x < 400; ++x)
                 if (picture.Image().GetPixel(x, y) != before.GetPixel(x, y)) {
-                    left = std::min(left, x);
-                    right = std::max(right, x);
+                    changed.left = std::min(changed.left, x);
+                    changed.right = std::max(changed.right, x);
+                    changed.top = std::min(changed.top, 159 - y);
+                    changed.bottom = std::max(changed.bottom, 159 - y);
                 }
-        ASSERT_LE(left, right) << "nothing drawn";
-        EXPECT_NEAR((left + right + 1) / 2.0, c.centreX, 1.0) << left << ".." << right;
+        ASSERT_LE(changed.left, changed.right) << "nothing drawn";
+        EXPECT_NEAR((changed.left + changed.right + 1) / 2.0, c.centreX, 1.0);
         const int height = std::min(c.rect.bottom, 160) - c.rect.top;
-        EXPECT_LT(right - left, height) << "the disc fits the rectangle's height";
-        EXPECT_GT(right - left, height * 2 / 3);
+        const int diameter = changed.right - changed.left + 1;
+        EXPECT_LT(diameter, height) << "the disc fits the rectangle's height";
+        EXPECT_GT(diameter, height * 2 / 3);
+        if (c.centreY > 0) {
+            EXPECT_NEAR((changed.top + changed.bottom + 1) / 2.0, c.centreY, 1.0);
+        } else {
+            EXPECT_EQ(changed.top, 0);
+            EXPECT_NEAR(changed.bottom, diameter / 2, 1.0);
+        }
     }
 }
 
@@ -345,6 +367,18 @@ TEST_F(PlanetTest, CancelStopsBetweenRowsAndThePlacementIsUndone)
     pumps = 0;
     EXPECT_EQ(Place(venus, picture, {0, 0, 100, 100}).result, PlacementResult::kCancelled);
     EXPECT_EQ(PictureHash(picture.Image()), PictureHash(before));
+
+    // The flag stays set until the next placement's progress begins: a
+    // preview meanwhile draws nothing over its black.
+    ASSERT_TRUE(g_bCancelRender);
+    Target preview(50, 50);
+    MakePattern(preview.image, 50, 50);
+    ASSERT_TRUE(preview.image.CreateGLContext());
+    preview.renderer.Setup(&preview.image, 50, 50, 45, true);
+    preview.renderer.RenderSphere(venus.Model(), CSphereRenderer::Progress::kNone);
+    CImageBuffer black;
+    black.Create(50, 50);
+    EXPECT_EQ(PictureHash(preview.image), PictureHash(black));
 }
 
 TEST_F(PlanetTest, PictureIsTheSameOnAnyNumberOfThreadsAndWithEitherSubmission)
