@@ -85,7 +85,9 @@ void CEarthModel::SaveDefaults(const std::string& section) const
 void CEarthModel::ColorLand(CSurfacePoint& point, const CPoint3D& q, float h, float ay) const
 {
     const float v = float(m_climateNoise.Value(q) * 0.5);
-    const float e = (h + 1.0f) * 0.5f * 0.1f + ay;
+    // 5 % of the altitude plus the latitude; the product is formed in double
+    // precision with the single-precision 0.1.
+    const float e = float(double(h + 1.0f) * 0.5 * double(0.1f) + double(ay));
     float c = float(std::pow(double(e), std::log(m_dClimate) * -3.3219280944898872));
     if (m_dClimate < 0.4)
         c = c + v;

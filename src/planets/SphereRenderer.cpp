@@ -115,6 +115,7 @@ void CSphereRenderer::RenderSphere(const CPlanetModel& model, Progress progress)
     if (!gl || !m_pLight0)
         return;
     m_dGLSeconds = 0.0;
+    m_batch.clear();  // a render that ran out of memory may have left rows
     const Clock::time_point loading = Clock::now();
     if (!gl->BeginDraw(*m_pTarget))
         return;
