@@ -12,6 +12,7 @@
 #include "TestHosts.h"
 #include "elements/Placement.h"
 #include "elements/Random.h"
+#include "elements/ToolSet.h"
 #include "image/GLContext.h"
 #include "image/UndoableImage.h"
 #include "planets/EarthElement.h"
@@ -454,5 +455,29 @@ TEST_F(PlanetTest, RenderedPlanetsMatchTheirGoldenPictures)
         picture.Image().Fill(0x102030);
         Place(*planet, picture, {4, 4, 116, 92});
         ExpectCloseToGolden(picture.Image(), c.name);
+    }
+}
+
+TEST(PlanetElements, AreTheToolsEightToTenWithTheirSections)
+{
+    ScopedTestHosts hosts;
+    struct Case {
+        int tool;
+        const char* section;
+        int ring, bump;
+    };
+    for (const Case& c : {Case{kToolVenus, "Venus", 0, 0}, Case{kToolMoon, "Moon", 0, 2}, Case{kToolEarth, "Earth", 1, 3}}) {
+        hosts.settings.WriteProfileInt("Moon", "BumpMap", 2);
+        std::unique_ptr<CDesignElement> element = CreateToolElement(c.tool);
+        auto* planet = dynamic_cast<CPlanetElement*>(element.get());
+        ASSERT_NE(planet, nullptr) << c.section;
+        EXPECT_EQ(planet->SectionName(), c.section);
+        EXPECT_EQ(planet->CursorId(), 32512);
+        EXPECT_TRUE(planet->ClearsSelection());
+        planet->LoadDefaults();
+        EXPECT_EQ(planet->Model().m_nRing, c.ring);
+        EXPECT_EQ(planet->Model().m_nBumpMode, c.bump);
+        planet->SaveDefaults();
+        EXPECT_NE(hosts.settings.GetProfileString(c.section, "Fractal", "absent"), "absent");
     }
 }
