@@ -208,21 +208,23 @@ TEST(ImageBuffer, ColourCountOfAHeader)
 TEST(UndoableImage, UndoRestoresTheSavedRegionOnce)
 {
     CUndoableImage picture;
+    CImageBuffer original;
     MakeGradient(picture.Image(), 10, 10);
-    const std::uint64_t before = PictureHash(picture.Image());
-    picture.SaveUndo({-5, 2, 4, 6});  // reaches left of the picture
+    MakeGradient(original, 10, 10);
+    picture.SaveUndo({-5, 2, 4, 6});  // image coordinates, reaching left of the picture
     EXPECT_EQ(picture.UndoImage()->Width(), 4);
+    EXPECT_EQ(picture.UndoRect(), CPixelRect(0, 4, 4, 8));
     picture.Image().Fill(0xFFFFFF);
     picture.Undo();
     EXPECT_FALSE(picture.CanUndo());
-    CPixelRect rows(0, 4, 4, 8);
-    for (int y = rows.top; y < rows.bottom; ++y)
-        for (int x = rows.left; x < rows.right; ++x)
-            ASSERT_NE(picture.Image().GetPixel(x, y), 0xFFFFFFu);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x) {
+            bool saved = x < 4 && y >= 4 && y < 8;
+            ASSERT_EQ(picture.Image().GetPixel(x, y), saved ? original.GetPixel(x, y) : 0xFFFFFFu) << x << "," << y;
+        }
     picture.Image().Fill(0);
     picture.Undo();  // a second undo does nothing
     EXPECT_EQ(picture.Image().GetPixel(0, 5), 0u);
-    (void)before;
 }
 
 class SaveBmp24Test : public ::testing::Test {

@@ -52,8 +52,9 @@ TEST(SettingsStore, IntegersMustBeWholeNumbersThatFit)
                    Case{"1.5", false, 0}}) {
         int v = 0;
         EXPECT_EQ(ParseProfileInt(c.text, v), c.ok) << c.text;
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(v, c.value) << c.text;
+        }
     }
 }
 

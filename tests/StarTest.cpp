@@ -108,23 +108,47 @@ TEST(Star, APartlyOutsideRectangleMatchesTheSameStarFullyInside)
 
 TEST(Star, ReportsProgressPerRowAndStopsWhenCancelled)
 {
-    ScopedTestHosts hosts;
-    CStar star;
-    CImageBuffer image;
-    MakePicture(image, 40, 40, 0x000001);
-    hosts.host.onPump = [&] {
-        if (hosts.host.pumps == 10)
-            g_bCancelRender = true;
-    };
-    star.Render(image, {0, 0, 40, 40}, nullptr, true);
-    EXPECT_EQ(hosts.host.pumps, 10);
-    EXPECT_EQ(hosts.host.endsWithBar, 1);
-    // Rows are buffer rows from the top of the rectangle: rows 0..9 of the
-    // view's bottom were drawn, and nothing above them.
-    for (int y = 10; y < 40; ++y)
-        for (int x = 0; x < 40; ++x)
-            ASSERT_EQ(image.GetPixel(x, y), 1u);
-    EXPECT_NE(image.GetPixel(20, 9), 1u);
+    for (const char* threads : {"1", "4"}) {
+        ScopedThreadCount count(threads);
+        ScopedTestHosts hosts;
+        CStar star;
+        CImageBuffer image;
+        MakePicture(image, 40, 40, 0x000001);
+        hosts.host.onPump = [&] {
+            if (hosts.host.pumps == 10)
+                g_bCancelRender = true;
+        };
+        // Every row from buffer row 1 up crosses the star's middle column,
+        // and a weak dropoff makes the glow show out to the ellipse.
+        star.m_dDropoff = 0.01;
+        star.Render(image, {-20, -20, 60, 60}, nullptr, true);
+        EXPECT_EQ(hosts.host.endsWithBar, 1);
+        // The rows before the cancel are drawn whole, and nothing after them.
+        int drawn = 1;
+        while (drawn < 40 && image.GetPixel(20, drawn) != 1u)
+            ++drawn;
+        EXPECT_GE(drawn, 2) << threads;
+        EXPECT_LE(drawn, 10) << threads;
+        for (int y = drawn; y < 40; ++y)
+            for (int x = 0; x < 40; ++x)
+                ASSERT_EQ(image.GetPixel(x, y), 1u) << threads;
+    }
+}
+
+TEST(Star, AllThreadCountsRenderTheSameBytes)
+{
+    std::uint64_t expected = 0;
+    for (const char* threads : {"1", "2", "3", "8"}) {
+        ScopedThreadCount count(threads);
+        CStar star;
+        star.m_dRadius = 0.35;
+        CImageBuffer image;
+        MakeNoise(image, 257, 190);
+        star.Render(image, {-20, 5, 240, 170}, nullptr, false);
+        if (expected == 0)
+            expected = PictureHash(image);
+        EXPECT_EQ(PictureHash(image), expected) << threads;
+    }
 }
 
 TEST(Star, GoldenPicture)

@@ -1,5 +1,7 @@
 #include "TestHosts.h"
 
+#include <cstdlib>
+
 #include "host/SettingsStore.h"
 
 ScopedTestHosts::ScopedTestHosts()
@@ -31,4 +33,21 @@ void MakePicture(CImageBuffer& image, int width, int height, std::uint32_t packe
 {
     image.Create(width, height);
     image.Fill(packed);
+}
+
+ScopedThreadCount::ScopedThreadCount(const char* threads)
+{
+    const char* previous = std::getenv("VASTARIA_THREADS");
+    m_hadPrevious = previous != nullptr;
+    if (previous)
+        m_previous = previous;
+    setenv("VASTARIA_THREADS", threads, 1);
+}
+
+ScopedThreadCount::~ScopedThreadCount()
+{
+    if (m_hadPrevious)
+        setenv("VASTARIA_THREADS", m_previous.c_str(), 1);
+    else
+        unsetenv("VASTARIA_THREADS");
 }

@@ -52,3 +52,14 @@ std::uint64_t PictureHash(const CImageBuffer& image);
 
 // A picture of the given size filled with one packed colour.
 void MakePicture(CImageBuffer& image, int width, int height, std::uint32_t packed = 0);
+
+// Sets VASTARIA_THREADS for one scope.
+class ScopedThreadCount {
+public:
+    explicit ScopedThreadCount(const char* threads);
+    ~ScopedThreadCount();
+
+private:
+    std::string m_previous;
+    bool m_hadPrevious;
+};

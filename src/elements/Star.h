@@ -4,6 +4,7 @@
 
 #include "elements/Color.h"
 #include "elements/DesignElement.h"
+#include "elements/ElementEllipse.h"
 
 // One large glowing star in the ellipse inscribed in the rectangle: a core of
 // constant opacity out to the radius, a narrow ramp across the core's edge and
@@ -28,15 +29,14 @@ public:
 
     // Everything a row needs, computed once per render. Rows are independent.
     struct Frame {
-        CPixelRect rows;  // the rectangle in buffer rows
-        double centerX, centerY, rx, ry;
+        CElementEllipse ellipse;
         double radius, dropoff, edge, inner;
         CColor low, high;
     };
     Frame MakeFrame(const CImageBuffer& image, const CPixelRect& rect) const;
-    // Renders row y from column x0 while x < x1, testing the cancel flag
-    // before every pixel; returns the column at which it stopped.
-    static int RenderRow(const Frame& frame, CImageBuffer& image, int y, int x0, int x1);
+    // Renders buffer row y, whose pixels start at row, from column x0 while
+    // x < x1, testing the cancel flag before every pixel.
+    static void RenderRow(const Frame& frame, std::uint8_t* row, int y, int x0, int x1);
     // The opacity at normalised elliptical distance d.
     static double Opacity(const Frame& frame, double d);
 };

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
+class CImageBuffer;
+
+// Runs the rows of a render on all cores while the calling thread keeps the
+// user interface alive. Workers produce rows into private slots; the calling
+// thread consumes them strictly in row order, so whatever the consumer does
+// (commit pixels, submit points to OpenGL, report progress, pump messages)
+// happens on that thread in the order of a sequential render, and the result
+// is the same for any number of threads when each row is a pure function of
+// its index.
+class CParallelRows {
+public:
+    // VASTARIA_THREADS when set to 1..256, else the hardware's thread count.
+    static int ThreadCount();
+
+    // Calls produce(i, slot) for i in [0, count) on worker threads, each slot
+    // slotBytes large and private to the row while it is in flight, and
+    // consume(i, slot) for each produced row on the calling thread in
+    // increasing i. idle() runs on the calling thread at least every 20 ms
+    // while it waits for a row. Once g_bCancelRender is set no new row
+    // starts and rows not yet consumed are dropped. With one thread (or a
+    // single row) everything runs on the calling thread, row after row.
+    static void Run(int count, std::size_t slotBytes, const std::function<void(int, std::uint8_t*)>& produce,
+                    const std::function<void(int, std::uint8_t*)>& consume, const std::function<void()>& idle);
+
+    // The pixel-renderer form: rows [top, bottom) of image, each rendered by
+    // kernel(y, row) into the 3 * width bytes of row y (which hold the row's
+    // current pixels on entry). afterRow(rowsDone) follows every finished row
+    // on the calling thread; with several threads the kernel works on a
+    // private copy that the calling thread writes back, so the picture is
+    // never written from two threads and a partly rendered picture can be
+    // painted meanwhile. top and bottom must lie within the picture. While
+    // it waits for a row the calling thread pumps messages only when
+    // pumpWhileWaiting is set: a render without progress (a dialog's
+    // preview) must not pump, or a message could start another render of
+    // the same element in the middle of this one.
+    static void RenderRows(CImageBuffer& image, int top, int bottom,
+                           const std::function<void(int, std::uint8_t*)>& kernel,
+                           const std::function<void(int)>& afterRow, bool pumpWhileWaiting = true);
+};

@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "TestHosts.h"
+#include "image/ParallelRows.h"
+
+TEST(ParallelRows, ConsumesEveryRowInOrderOnTheCallingThread)
+{
+    for (const char* threads : {"1", "3", "16"}) {
+        ScopedThreadCount count(threads);
+        const std::thread::id caller = std::this_thread::get_id();
+        std::vector<int> order;
+        bool consumedElsewhere = false;
+        CParallelRows::Run(
+            500, sizeof(int), [](int i, std::uint8_t* slot) { *reinterpret_cast<int*>(slot) = i * i; },
+            [&](int i, std::uint8_t* slot) {
+                consumedElsewhere |= std::this_thread::get_id() != caller;
+                EXPECT_EQ(*reinterpret_cast<int*>(slot), i * i);
+                order.push_back(i);
+            },
+            [] {});
+        ASSERT_EQ(order.size(), 500u) << threads;
+        for (int i = 0; i < 500; ++i)
+            ASSERT_EQ(order[i], i);
+        EXPECT_FALSE(consumedElsewhere);
+    }
+}
+
+TEST(ParallelRows, IdlesWhileRowsAreSlowAndStopsOnCancel)
+{
+    ScopedThreadCount count("4");
+    ScopedTestHosts hosts;
+    std::atomic<int> produced{0};
+    int idles = 0, consumed = 0;
+    CParallelRows::Run(
+        60, 1,
+        [&](int, std::uint8_t*) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(40));
+            ++produced;
+        },
+        [&](int, std::uint8_t*) {
+            if (++consumed == 20)
+                g_bCancelRender = true;
+        },
+        [&] { ++idles; });
+    EXPECT_EQ(consumed, 20);
+    EXPECT_GT(idles, 0);
+    EXPECT_LT(produced.load(), 20 + 4 * 4 + 4);  // no row starts after the cancel beyond the window
+}
