@@ -74,7 +74,8 @@ public:
 
     // Reads a bitmap file of any depth and header the reader takes. On any
     // outcome but kOk the buffer is left exactly as it was; outcome (when
-    // given) tells a refusal from a picture too large to hold.
+    // given) tells a refusal from a picture too large to hold, for which the
+    // caller reports "Out of memory.".
     bool LoadBmp(const std::string& path, BmpReadResult* outcome = nullptr);
     // Reads a packed bitmap block (info header, masks, colour table, pixel
     // rows), as the clipboard holds one; same outcomes as LoadBmp.
