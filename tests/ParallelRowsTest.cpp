@@ -49,3 +49,17 @@ TEST(ParallelRows, IdlesWhileRowsAreSlowAndStopsOnCancel)
     EXPECT_GT(idles, 0);
     EXPECT_LT(produced.load(), 20 + 4 * 4 + 4);  // no row starts after the cancel beyond the window
 }
+
+TEST(ParallelRows, RenderRowsPumpsWhileWaitingOnlyWhenAsked)
+{
+    ScopedThreadCount count("3");
+    for (bool pump : {false, true}) {
+        ScopedTestHosts hosts;
+        CImageBuffer image;
+        MakePicture(image, 8, 6);
+        CParallelRows::RenderRows(
+            image, 0, 6, [](int, std::uint8_t*) { std::this_thread::sleep_for(std::chrono::milliseconds(60)); },
+            [](int) {}, pump);
+        EXPECT_EQ(hosts.host.pumps > 0, pump);
+    }
+}

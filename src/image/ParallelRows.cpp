@@ -60,22 +60,26 @@ void CParallelRows::Run(int count, std::size_t slotBytes, const std::function<vo
         return;
     }
 
+    // The calling thread renders rows too whenever the next row to consume
+    // is not ready, so threads - 1 workers keep every core busy without a
+    // thread more than there are cores.
     const int window = Window(threads);
     std::vector<std::uint8_t> slots(slotBytes * std::size_t(window));
     RowQueue q;
     q.ready.assign(std::size_t(window), 0);
-    q.runningWorkers = threads;
+    q.runningWorkers = threads - 1;
+    auto slotOf = [&](int row) { return slots.data() + slotBytes * std::size_t(row % window); };
+    auto canStart = [&] { return q.next < count && !g_bCancelRender && q.next < q.nextToConsume + window; };
 
     auto worker = [&] {
         std::unique_lock lock(q.mutex);
         for (;;) {
-            q.consumed.wait(lock, [&] { return q.next >= count || g_bCancelRender || q.next < q.nextToConsume + window; });
-            if (q.next >= count || g_bCancelRender)
+            q.consumed.wait(lock, [&] { return q.next >= count || g_bCancelRender || canStart(); });
+            if (!canStart())
                 break;
             const int row = q.next++;
             lock.unlock();
-            std::uint8_t* slot = slots.data() + slotBytes * std::size_t(row % window);
-            produce(row, slot);
+            produce(row, slotOf(row));
             lock.lock();
             q.ready[std::size_t(row % window)] = 1;
             q.produced.notify_all();
@@ -84,29 +88,43 @@ void CParallelRows::Run(int count, std::size_t slotBytes, const std::function<vo
         q.produced.notify_all();
     };
     std::vector<std::thread> pool;
-    pool.reserve(std::size_t(threads));
-    for (int t = 0; t < threads; ++t)
+    pool.reserve(std::size_t(threads - 1));
+    for (int t = 1; t < threads; ++t)
         pool.emplace_back(worker);
 
+    using Clock = std::chrono::steady_clock;
+    constexpr auto kIdleEvery = std::chrono::milliseconds(20);
+    auto lastIdle = Clock::now();
     std::unique_lock lock(q.mutex);
     while (q.nextToConsume < count && !g_bCancelRender) {
         const std::size_t index = std::size_t(q.nextToConsume % window);
-        if (!q.ready[index]) {
-            if (q.runningWorkers == 0)
-                break;
-            if (!q.produced.wait_for(lock, std::chrono::milliseconds(20), [&] { return q.ready[index] != 0; })) {
-                lock.unlock();
+        if (q.ready[index]) {
+            lock.unlock();
+            consume(q.nextToConsume, slots.data() + slotBytes * index);
+            lastIdle = Clock::now();
+            lock.lock();
+            q.ready[index] = 0;
+            ++q.nextToConsume;
+            q.consumed.notify_all();
+        } else if (canStart()) {
+            const int row = q.next++;
+            lock.unlock();
+            produce(row, slotOf(row));
+            const bool idleDue = Clock::now() - lastIdle >= kIdleEvery;
+            if (idleDue) {
                 idle();
-                lock.lock();
+                lastIdle = Clock::now();
             }
-            continue;
+            lock.lock();
+            q.ready[std::size_t(row % window)] = 1;
+        } else if (q.runningWorkers == 0) {
+            break;
+        } else if (!q.produced.wait_for(lock, kIdleEvery, [&] { return q.ready[index] != 0; })) {
+            lock.unlock();
+            idle();
+            lastIdle = Clock::now();
+            lock.lock();
         }
-        lock.unlock();
-        consume(q.nextToConsume, slots.data() + slotBytes * index);
-        lock.lock();
-        q.ready[index] = 0;
-        ++q.nextToConsume;
-        q.consumed.notify_all();
     }
     // Cancelled (or done): let the workers see it and finish their rows.
     q.consumed.notify_all();
