@@ -163,13 +163,15 @@ TEST(CloudElements, ProgressGrowsRowByRowAndACancelLeavesOnlyWholeRows)
         for (const char* threads : {"1", "4"}) {
             ScopedThreadCount count(threads);
             ScopedTestHosts hosts;
+            CImageBuffer image;
+            MakePattern(image, 120, 90);
+            std::uint64_t painted = 0;
             hosts.host.onPump = [&] {
+                painted ^= PictureHash(image);  // paints the partly rendered picture, as the editor does
                 if (hosts.host.pumps == 12)
                     g_bCancelRender = true;
             };
             auto element = kind.make();
-            CImageBuffer image;
-            MakePattern(image, 120, 90);
             Place(*element, image, rect, 9, true);
             EXPECT_TRUE(g_bCancelRender);
             EXPECT_EQ(hosts.host.endsWithBar, 1);

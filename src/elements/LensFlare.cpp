@@ -118,7 +118,10 @@ CLensFlare::Frame CLensFlare::MakeFrame(const CImageBuffer& image, const CPixelR
 float CLensFlare::Streak(float u, float v, float d, float count, float inten)
 {
     const float a = float(std::atan2(double(v), double(u)) / kPi + 1.0);
-    float w = float(std::fmod(double(count * a), 2.0));
+    // fmod(x, 2) exactly: x / 2 and its truncation are exact, and so is the
+    // difference of two doubles this close. The library's fmod is a loop.
+    const double x = double(count * a);
+    float w = float(x - 2.0 * std::trunc(x * 0.5));
     if (w > 1.0f)
         w = 2.0f - w;
     const float light = w * w * w * w / (2.0f * d + 1.0f) * inten;
