@@ -137,7 +137,10 @@ void CLensFlare::RenderRow(const Frame& f, std::uint8_t* row, int y, int x0, int
         const double q = px * px + py * py;
         const double d = (q + std::sqrt(q)) / f.scale;
 
-        // Single precision from here on, as the flare has always been computed.
+        // The distance and the output scale are doubles; the rate t, the
+        // channel rates, the envelope, the channel sums and the streaks are
+        // floats. An expression with a double operand is evaluated in double
+        // and rounded where it is stored, as the flare has always computed it.
         const float t = float(1.0 / (5.0 * d + 1.0));
         const float kR = f.redOn ? 0.0f : 11.0f;
         const float kG = f.greenOn ? 0.0f : 11.0f * t;
