@@ -72,6 +72,16 @@ TEST(DesignElement, EllipticalOutlinesDrawTheRotatedCross)
     CRecordingPainter painter;
     CStarField().DrawOutline(painter, {1, 2, 3, 4});
     EXPECT_EQ(painter.calls, (std::vector<std::string>{"rect 1,2,3,4"}));
+    // The other elliptical elements draw the same ellipse and cross.
+    const std::vector<std::string> upright = {"ellipse 10,20,110,70", "pen 1", "line 110,45 10,45",
+                                              "line 60,70 60,20", "pen 0"};
+    for (int tool : {kToolNebula, kToolGas, kToolVortex, kToolLensFlare}) {
+        auto element = CreateToolElement(tool);
+        element->SetRotation(0.0);
+        CRecordingPainter cross;
+        element->DrawOutline(cross, {10, 20, 110, 70});
+        EXPECT_EQ(cross.calls, upright) << tool;
+    }
 }
 
 TEST(DesignElement, ToolsCarryTheirCursorsSectionsAndSelectionRule)
@@ -82,7 +92,9 @@ TEST(DesignElement, ToolsCarryTheirCursorsSectionsAndSelectionRule)
         const char* section;
     };
     for (Case c : {Case{kToolSelect, 135, 1, true, ""}, Case{kToolStarField, 131, 0, false, "StarField"},
-                   Case{kToolCluster, 133, 0, true, "Cluster"}, Case{kToolStar, 136, 0, true, "Star"}}) {
+                   Case{kToolCluster, 133, 0, true, "Cluster"}, Case{kToolStar, 136, 0, true, "Star"},
+                   Case{kToolNebula, 134, 0, true, "Nebula"}, Case{kToolGas, 146, 0, true, "Gas"},
+                   Case{kToolVortex, 147, 0, true, "Vortex"}, Case{kToolLensFlare, 157, 0, true, "Lens Flare"}}) {
         auto e = CreateToolElement(c.tool);
         ASSERT_TRUE(e) << c.tool;
         EXPECT_EQ(e->CursorId(), c.cursor) << c.tool;

@@ -133,3 +133,25 @@ TEST(FractalNoise, ThreeDimensionalOctavesSampleTheShiftedPoint)
     EXPECT_EQ(fractal.Value(p), expected);
     EXPECT_EQ(p.x, 0.2);  // the caller's point is unchanged
 }
+
+TEST(Noise, CoordinatesBeyondTheIntRangeStayDefined)
+{
+    // Far coordinates arise from many turbulence octaves or a huge
+    // lacunarity; they must neither crash nor depend on undefined conversions.
+    const CNoise2D noise = Lattice2D(3);
+    EXPECT_EQ(noise.Noise(3e9 + 0.5, 0.25), noise.Noise(3e9 + 0.5, 0.25));
+    EXPECT_TRUE(std::isfinite(noise.Noise(3e9 + 0.5, 0.25)));
+    EXPECT_EQ(noise.Noise(3e9, 7.0), 0.0);  // still a lattice point
+    EXPECT_EQ(noise.Noise(-3e9 + 0.5, 0.25), noise.Noise(-3e9 + 0.5, 0.25));
+    for (double far : {1e300, -1e300, std::nan(""), double(INFINITY)}) {
+        EXPECT_EQ(noise.Noise(far, 0.5), 0.0) << far;
+        EXPECT_EQ(noise.Noise(0.5, far), 0.0) << far;
+    }
+    SetRandomSeed(3);
+    CNoise3D noise3;
+    noise3.Init();
+    CPoint3D p{1e300, 0.5, 0.5};
+    EXPECT_EQ(noise3.Noise(p), 0.0);
+    CPoint3D q{5e9 + 0.3, 0.5, 0.5};
+    EXPECT_TRUE(std::isfinite(noise3.Noise(q)));
+}

@@ -49,3 +49,44 @@ TEST(ParallelRows, IdlesWhileRowsAreSlowAndStopsOnCancel)
     EXPECT_GT(idles, 0);
     EXPECT_LT(produced.load(), 20 + 4 * 4 + 4);  // no row starts after the cancel beyond the window
 }
+
+TEST(ParallelRows, RenderRowsPumpsWhileWaitingOnlyWhenAsked)
+{
+    ScopedThreadCount count("3");
+    for (bool pump : {false, true}) {
+        ScopedTestHosts hosts;
+        CImageBuffer image;
+        MakePicture(image, 8, 6);
+        CParallelRows::RenderRows(
+            image, 0, 6, [](int, std::uint8_t*) { std::this_thread::sleep_for(std::chrono::milliseconds(60)); },
+            [](int) {}, pump);
+        EXPECT_EQ(hosts.host.pumps > 0, pump);
+    }
+}
+
+TEST(ParallelRows, ARunStartedFromAPumpedMessageRunsToo)
+{
+    // A message pumped during one render may start another; the second must
+    // neither wait for the first's workers nor disturb its rows.
+    ScopedThreadCount count("3");
+    int inner = 0, outer = 0;
+    bool nested = false;
+    CParallelRows::Run(
+        8, sizeof(int),
+        [](int i, std::uint8_t* slot) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            *reinterpret_cast<int*>(slot) = i;
+        },
+        [&](int i, std::uint8_t* slot) { outer += *reinterpret_cast<int*>(slot) == i; },
+        [&] {
+            if (nested)
+                return;
+            nested = true;
+            CParallelRows::Run(
+                50, sizeof(int), [](int i, std::uint8_t* slot) { *reinterpret_cast<int*>(slot) = 2 * i; },
+                [&](int i, std::uint8_t* slot) { inner += *reinterpret_cast<int*>(slot) == 2 * i; }, [] {});
+        });
+    EXPECT_TRUE(nested);
+    EXPECT_EQ(outer, 8);
+    EXPECT_EQ(inner, 50);
+}

@@ -27,7 +27,7 @@ namespace {
 
 // A picture whose every pixel differs from its neighbours, so any pixel
 // that moves or changes shows.
-void MakePattern(CImageBuffer& image, int w, int h)
+void MakeBackdropPattern(CImageBuffer& image, int w, int h)
 {
     image.Create(w, h);
     for (int y = 0; y < h; ++y)
@@ -164,8 +164,8 @@ TEST(LightSettings, LoadAndSave)
 TEST(GLTarget, ColourBufferStartsAsThePictureAndComesBackExactly)
 {
     CImageBuffer image, before;
-    MakePattern(image, 37, 23);  // odd width: rows carry padding
-    MakePattern(before, 37, 23);
+    MakeBackdropPattern(image, 37, 23);  // odd width: rows carry padding
+    MakeBackdropPattern(before, 37, 23);
     ASSERT_TRUE(image.CreateGLContext()) << CGLContext::LastError();
     CGLContext& gl = *image.GLContext();
     ASSERT_TRUE(gl.BeginDraw(image));
@@ -246,8 +246,8 @@ TEST_F(PlanetTest, DiscIsCentredAndTheBackdropStaysAroundIt)
                           Case{{250, 60, 370, 220}, 310, 110}, Case{{50, -60, 170, 60}, 110, 0}}) {
         CUndoableImage picture;
         CImageBuffer before;
-        MakePattern(picture.Image(), 400, 160);
-        MakePattern(before, 400, 160);
+        MakeBackdropPattern(picture.Image(), 400, 160);
+        MakeBackdropPattern(before, 400, 160);
         CMoonElement moon;
         ASSERT_EQ(Place(moon, picture, c.rect).result, PlacementResult::kPlaced);
         ASSERT_EQ(moon.LastRenderStatus(), CPlanetElement::RenderStatus::kDrawn);
@@ -296,7 +296,7 @@ TEST_F(PlanetTest, OnlyTheEarthHasARing)
 TEST_F(PlanetTest, MemoryFailureShowsTheMessageAndDrawsNothing)
 {
     CImageBuffer image;
-    MakePattern(image, 50, 40);
+    MakeBackdropPattern(image, 50, 40);
     const std::uint64_t before = PictureHash(image);
     CVenusElement venus;
     venus.Render(image, {5, 5, 45, 35}, nullptr, true);  // no backdrop
@@ -345,8 +345,8 @@ TEST_F(PlanetTest, NestedRenderAndMissingLightDrawNothing)
 TEST_F(PlanetTest, CancelStopsBetweenRowsAndThePlacementIsUndone)
 {
     CImageBuffer image, before;
-    MakePattern(image, 100, 100);
-    MakePattern(before, 100, 100);
+    MakeBackdropPattern(image, 100, 100);
+    MakeBackdropPattern(before, 100, 100);
     int pumps = 0;
     hosts.host.onPump = [&] {
         if (++pumps == 30)
@@ -364,7 +364,7 @@ TEST_F(PlanetTest, CancelStopsBetweenRowsAndThePlacementIsUndone)
             ASSERT_EQ(image.GetPixel(x, y), before.GetPixel(x, y)) << x << "," << y;
 
     CUndoableImage picture;
-    MakePattern(picture.Image(), 100, 100);
+    MakeBackdropPattern(picture.Image(), 100, 100);
     pumps = 0;
     EXPECT_EQ(Place(venus, picture, {0, 0, 100, 100}).result, PlacementResult::kCancelled);
     EXPECT_EQ(PictureHash(picture.Image()), PictureHash(before));
@@ -373,7 +373,7 @@ TEST_F(PlanetTest, CancelStopsBetweenRowsAndThePlacementIsUndone)
     // preview meanwhile draws nothing over its black.
     ASSERT_TRUE(g_bCancelRender);
     Target preview(50, 50);
-    MakePattern(preview.image, 50, 50);
+    MakeBackdropPattern(preview.image, 50, 50);
     ASSERT_TRUE(preview.image.CreateGLContext());
     preview.renderer.Setup(&preview.image, 50, 50, 45, true);
     preview.renderer.RenderSphere(venus.Model(), CSphereRenderer::Progress::kNone);

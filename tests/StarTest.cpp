@@ -17,23 +17,14 @@ double Distance(const CPixelRect& r, int x, int y)
     return std::sqrt(px * px + py * py);
 }
 
-void MakeNoise(CImageBuffer& image, int w, int h)
-{
-    image.Create(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            image.FillRect(((x * 37 + y * 11) & 0xFF) << 16 | ((x * 5) & 0xFF) << 8 | ((y * 3) & 0xFF),
-                           {x, y, x + 1, y + 1});
-}
-
 }  // namespace
 
 TEST(Star, KeepsEverythingOnAndOutsideTheEllipse)
 {
     CStar star;
     CImageBuffer image, before;
-    MakeNoise(image, 90, 70);
-    MakeNoise(before, 90, 70);
+    MakePattern(image, 90, 70);
+    MakePattern(before, 90, 70);
     star.Render(image, {10, 5, 80, 65}, nullptr, false);
     CPixelRect rows(10, 5, 80, 65);
     image.FlipRect(rows);
@@ -62,8 +53,8 @@ TEST(Star, CoreIsTheHighColourOrTransparent)
         star.m_bTransparentInterior = c.transparent;
         star.m_crColorHigh = 0x3060F0;  // COLORREF: red 0xF0, green 0x60, blue 0x30
         CImageBuffer image, before;
-        MakeNoise(image, 100, 80);
-        MakeNoise(before, 100, 80);
+        MakePattern(image, 100, 80);
+        MakePattern(before, 100, 80);
         star.Render(image, {0, 0, 100, 80}, nullptr, false);
         int core = 0;
         for (int y = 0; y < 80; ++y)
@@ -143,7 +134,7 @@ TEST(Star, AllThreadCountsRenderTheSameBytes)
         CStar star;
         star.m_dRadius = 0.35;
         CImageBuffer image;
-        MakeNoise(image, 257, 190);
+        MakePattern(image, 257, 190);
         star.Render(image, {-20, 5, 240, 170}, nullptr, false);
         if (expected == 0)
             expected = PictureHash(image);
@@ -157,7 +148,7 @@ TEST(Star, GoldenPicture)
     star.m_dDropoff = 2.0;
     star.m_dRadius = 0.15;
     CImageBuffer image;
-    MakeNoise(image, 160, 120);
+    MakePattern(image, 160, 120);
     star.Render(image, {10, 20, 150, 110}, nullptr, false);
     EXPECT_EQ(PictureHash(image), 4925855714878276312ull);
 }

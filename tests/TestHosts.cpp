@@ -35,6 +35,15 @@ void MakePicture(CImageBuffer& image, int width, int height, std::uint32_t packe
     image.Fill(packed);
 }
 
+void MakePattern(CImageBuffer& image, int width, int height)
+{
+    image.Create(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.FillRect(((x * 37 + y * 11) & 0xFF) << 16 | ((x * 5) & 0xFF) << 8 | ((y * 3) & 0xFF),
+                           {x, y, x + 1, y + 1});
+}
+
 ScopedThreadCount::ScopedThreadCount(const char* threads)
 {
     const char* previous = std::getenv("VASTARIA_THREADS");

@@ -53,6 +53,10 @@ std::uint64_t PictureHash(const CImageBuffer& image);
 // A picture of the given size filled with one packed colour.
 void MakePicture(CImageBuffer& image, int width, int height, std::uint32_t packed = 0);
 
+// A picture of the given size whose pixels all differ from their
+// neighbours, so that any change a render makes shows.
+void MakePattern(CImageBuffer& image, int width, int height);
+
 // Sets VASTARIA_THREADS for one scope.
 class ScopedThreadCount {
 public:

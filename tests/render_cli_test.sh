@@ -28,6 +28,18 @@ r --size 640x480 --seed 8 --place cluster@100,100,300,260 -o "$work/d.bmp" || fa
 r --size 640x480 --seed 7 --place cluster@100,100,300,260 -o "$work/e.bmp" || fail "render e"
 cmp -s "$work/d.bmp" "$work/e.bmp" && fail "--seed had no effect"
 
+# The cloud elements and the lens flare: the same bytes on every run and for
+# every number of threads.
+clouds=(--size 320x200 --seed 3 --place nebula@25,20,175,125 --place gas@150,75,300,195
+        --place vortex@175,10,275,110 --place lensflare@50,125,125,190)
+VASTARIA_THREADS=1 r "${clouds[@]}" -o "$work/clouds1.bmp" || fail "clouds on one thread"
+for threads in 2 7 ""; do
+  VASTARIA_THREADS=$threads r "${clouds[@]}" -o "$work/clouds.bmp" || fail "clouds on '$threads' threads"
+  cmp -s "$work/clouds1.bmp" "$work/clouds.bmp" || fail "clouds differ on '$threads' threads"
+done
+r "${clouds[@]}" --set Vortex/SwirlFreq=3 -o "$work/clouds.bmp" || fail "clouds with --set"
+cmp -s "$work/clouds1.bmp" "$work/clouds.bmp" && fail "--set Vortex/SwirlFreq had no effect"
+
 # The background and the star field filling a selection.
 r --size 8x4 --background 0x0000FF -o "$work/red.bmp" || fail "render red"
 [ "$(od -An -tx1 -j54 -N3 "$work/red.bmp" | tr -d ' ')" = 0000ff ] || fail "background not red"

@@ -2,11 +2,17 @@
 
 #include <cstdint>
 
-// The integer part of a lattice coordinate, truncated toward zero, in 64 bits:
-// within the int range it is the plain conversion the noise is defined with,
-// and coordinates far beyond it (a turbulence of many octaves, lattices of
-// huge lacunarity from a hand-edited settings file) stay defined. False for
-// NaN and beyond +-2^62, where no cell can be told; the noise is 0 there.
+// The integer part of a lattice coordinate, truncated toward zero. The noise
+// is defined with the plain int conversion, which the fast path uses (two
+// axes convert in one instruction); coordinates beyond the int range (a
+// turbulence of many octaves, a huge lacunarity from a hand-edited settings
+// file) take the 64-bit conversion instead of undefined behaviour, and NaN or
+// beyond +-2^62, where no cell can be told, give no cell: the noise is 0.
+inline bool InIntRange(double t)
+{
+    return t > -2147483648.0 && t < 2147483648.0;
+}
+
 inline bool LatticeCell(double t, std::int64_t& cell)
 {
     if (!(t > -4.6e18 && t < 4.6e18))

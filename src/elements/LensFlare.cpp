@@ -118,7 +118,10 @@ CLensFlare::Frame CLensFlare::MakeFrame(const CImageBuffer& image, const CPixelR
 float CLensFlare::Streak(float u, float v, float d, float count, float inten)
 {
     const float a = float(std::atan2(double(v), double(u)) / kPi + 1.0);
-    float w = float(std::fmod(double(count * a), 2.0));
+    // fmod(x, 2) exactly: x / 2 and its truncation are exact, and so is the
+    // difference of two doubles this close. The library's fmod is a loop.
+    const double x = double(count * a);
+    float w = float(x - 2.0 * std::trunc(x * 0.5));
     if (w > 1.0f)
         w = 2.0f - w;
     const float light = w * w * w * w / (2.0f * d + 1.0f) * inten;
@@ -134,7 +137,10 @@ void CLensFlare::RenderRow(const Frame& f, std::uint8_t* row, int y, int x0, int
         const double q = px * px + py * py;
         const double d = (q + std::sqrt(q)) / f.scale;
 
-        // Single precision from here on, as the flare has always been computed.
+        // The distance and the output scale are doubles; the rate t, the
+        // channel rates, the envelope, the channel sums and the streaks are
+        // floats. An expression with a double operand is evaluated in double
+        // and rounded where it is stored, as the flare has always computed it.
         const float t = float(1.0 / (5.0 * d + 1.0));
         const float kR = f.redOn ? 0.0f : 11.0f;
         const float kG = f.greenOn ? 0.0f : 11.0f * t;

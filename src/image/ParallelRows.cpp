@@ -43,6 +43,111 @@ struct RowQueue {
     std::vector<char> ready;           // per window slot
 };
 
+// Threads kept from one render to the next, since starting a dozen threads
+// costs about half a millisecond, much of a preview's render. One render at a
+// time uses them: a render that begins while they are busy (from a message
+// pumped by another render) starts threads of its own.
+class CKeptWorkers {
+public:
+    static CKeptWorkers& Instance()
+    {
+        static CKeptWorkers workers;
+        return workers;
+    }
+
+    ~CKeptWorkers()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_bStopping = true;
+        }
+        m_wake.notify_all();
+        for (std::thread& t : m_threads)
+            t.join();
+    }
+
+    // Runs work() once on each of n kept threads and returns at once; false,
+    // with nothing started, when the threads are busy.
+    bool Start(int n, const std::function<void()>& work)
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_bBusy)
+            return false;
+        m_bBusy = true;
+        while (int(m_threads.size()) < n)
+            m_threads.emplace_back([this] { Loop(); });
+        m_pWork = &work;
+        m_nWanted = n;
+        m_nClaimed = 0;
+        m_nRunning = n;
+        ++m_nGeneration;
+        m_wake.notify_all();
+        return true;
+    }
+
+    // Returns when every work() that Start began has returned.
+    void Wait()
+    {
+        std::unique_lock lock(m_mutex);
+        m_done.wait(lock, [this] { return m_nRunning == 0; });
+        m_pWork = nullptr;
+        m_bBusy = false;
+    }
+
+private:
+    void Loop()
+    {
+        std::unique_lock lock(m_mutex);
+        std::uint64_t done = 0;  // the last generation this thread worked for
+        for (;;) {
+            m_wake.wait(lock, [&] { return m_bStopping || (m_nGeneration != done && m_nClaimed < m_nWanted); });
+            if (m_bStopping)
+                return;
+            ++m_nClaimed;
+            done = m_nGeneration;
+            const std::function<void()>& work = *m_pWork;
+            lock.unlock();
+            work();
+            lock.lock();
+            if (--m_nRunning == 0)
+                m_done.notify_all();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake, m_done;
+    std::vector<std::thread> m_threads;
+    const std::function<void()>* m_pWork = nullptr;
+    int m_nWanted = 0, m_nClaimed = 0, m_nRunning = 0;
+    std::uint64_t m_nGeneration = 0;
+    bool m_bBusy = false, m_bStopping = false;
+};
+
+// work() on n threads: the kept ones when they are free, else new ones.
+class CWorkerCrew {
+public:
+    CWorkerCrew(int n, const std::function<void()>& work)
+    {
+        m_bKept = CKeptWorkers::Instance().Start(n, work);
+        if (!m_bKept) {
+            m_threads.reserve(std::size_t(n));
+            for (int t = 0; t < n; ++t)
+                m_threads.emplace_back(work);
+        }
+    }
+    ~CWorkerCrew()
+    {
+        if (m_bKept)
+            CKeptWorkers::Instance().Wait();
+        for (std::thread& t : m_threads)
+            t.join();
+    }
+
+private:
+    bool m_bKept = false;
+    std::vector<std::thread> m_threads;
+};
+
 }  // namespace
 
 void CParallelRows::Run(int count, std::size_t slotBytes, const std::function<void(int, std::uint8_t*)>& produce,
@@ -60,22 +165,26 @@ void CParallelRows::Run(int count, std::size_t slotBytes, const std::function<vo
         return;
     }
 
+    // The calling thread renders rows too whenever the next row to consume
+    // is not ready, so threads - 1 workers keep every core busy without a
+    // thread more than there are cores.
     const int window = Window(threads);
     std::vector<std::uint8_t> slots(slotBytes * std::size_t(window));
     RowQueue q;
     q.ready.assign(std::size_t(window), 0);
-    q.runningWorkers = threads;
+    q.runningWorkers = threads - 1;
+    auto slotOf = [&](int row) { return slots.data() + slotBytes * std::size_t(row % window); };
+    auto canStart = [&] { return q.next < count && !g_bCancelRender && q.next < q.nextToConsume + window; };
 
-    auto worker = [&] {
+    const std::function<void()> worker = [&] {
         std::unique_lock lock(q.mutex);
         for (;;) {
-            q.consumed.wait(lock, [&] { return q.next >= count || g_bCancelRender || q.next < q.nextToConsume + window; });
-            if (q.next >= count || g_bCancelRender)
+            q.consumed.wait(lock, [&] { return q.next >= count || g_bCancelRender || canStart(); });
+            if (!canStart())
                 break;
             const int row = q.next++;
             lock.unlock();
-            std::uint8_t* slot = slots.data() + slotBytes * std::size_t(row % window);
-            produce(row, slot);
+            produce(row, slotOf(row));
             lock.lock();
             q.ready[std::size_t(row % window)] = 1;
             q.produced.notify_all();
@@ -83,36 +192,45 @@ void CParallelRows::Run(int count, std::size_t slotBytes, const std::function<vo
         --q.runningWorkers;
         q.produced.notify_all();
     };
-    std::vector<std::thread> pool;
-    pool.reserve(std::size_t(threads));
-    for (int t = 0; t < threads; ++t)
-        pool.emplace_back(worker);
+    CWorkerCrew crew(threads - 1, worker);
 
+    using Clock = std::chrono::steady_clock;
+    constexpr auto kIdleEvery = std::chrono::milliseconds(20);
+    auto lastIdle = Clock::now();
     std::unique_lock lock(q.mutex);
     while (q.nextToConsume < count && !g_bCancelRender) {
         const std::size_t index = std::size_t(q.nextToConsume % window);
-        if (!q.ready[index]) {
-            if (q.runningWorkers == 0)
-                break;
-            if (!q.produced.wait_for(lock, std::chrono::milliseconds(20), [&] { return q.ready[index] != 0; })) {
-                lock.unlock();
+        if (q.ready[index]) {
+            lock.unlock();
+            consume(q.nextToConsume, slots.data() + slotBytes * index);
+            lastIdle = Clock::now();
+            lock.lock();
+            q.ready[index] = 0;
+            ++q.nextToConsume;
+            q.consumed.notify_all();
+        } else if (canStart()) {
+            const int row = q.next++;
+            lock.unlock();
+            produce(row, slotOf(row));
+            const bool idleDue = Clock::now() - lastIdle >= kIdleEvery;
+            if (idleDue) {
                 idle();
-                lock.lock();
+                lastIdle = Clock::now();
             }
-            continue;
+            lock.lock();
+            q.ready[std::size_t(row % window)] = 1;
+        } else if (q.runningWorkers == 0) {
+            break;
+        } else if (!q.produced.wait_for(lock, kIdleEvery, [&] { return q.ready[index] != 0; })) {
+            lock.unlock();
+            idle();
+            lastIdle = Clock::now();
+            lock.lock();
         }
-        lock.unlock();
-        consume(q.nextToConsume, slots.data() + slotBytes * index);
-        lock.lock();
-        q.ready[index] = 0;
-        ++q.nextToConsume;
-        q.consumed.notify_all();
     }
-    // Cancelled (or done): let the workers see it and finish their rows.
+    // Cancelled (or done): let the workers see it and finish their rows; the
+    // crew waits for them as it goes.
     q.consumed.notify_all();
-    lock.unlock();
-    for (std::thread& t : pool)
-        t.join();
 }
 
 void CParallelRows::RenderRows(CImageBuffer& image, int top, int bottom,

@@ -18,13 +18,16 @@ public:
     // VASTARIA_THREADS when set to 1..256, else the hardware's thread count.
     static int ThreadCount();
 
-    // Calls produce(i, slot) for i in [0, count) on worker threads, each slot
-    // slotBytes large and private to the row while it is in flight, and
-    // consume(i, slot) for each produced row on the calling thread in
-    // increasing i. idle() runs on the calling thread at least every 20 ms
-    // while it waits for a row. Once g_bCancelRender is set no new row
-    // starts and rows not yet consumed are dropped. With one thread (or a
-    // single row) everything runs on the calling thread, row after row.
+    // Calls produce(i, slot) for i in [0, count) on ThreadCount() - 1 worker
+    // threads and on the calling thread whenever the row it must consume
+    // next is not ready yet, each slot slotBytes large and private to the
+    // row while it is in flight, and consume(i, slot) for each produced row
+    // on the calling thread in increasing i. idle() runs on the calling
+    // thread at least every 20 ms while it waits for a row, and after a row
+    // it produced itself once 20 ms have passed. Once g_bCancelRender is set
+    // no new row starts and rows not yet consumed are dropped. With one
+    // thread (or a single row) everything runs on the calling thread, row
+    // after row.
     static void Run(int count, std::size_t slotBytes, const std::function<void(int, std::uint8_t*)>& produce,
                     const std::function<void(int, std::uint8_t*)>& consume, const std::function<void()>& idle);
 

@@ -1,0 +1,206 @@
+// What the nebula, the gas, the vortex and the lens flare share: settings,
+// rows on any number of threads, progress and cancelling, golden pictures.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "TestHosts.h"
+#include "elements/InterstellarGas.h"
+#include "elements/LensFlare.h"
+#include "elements/Nebula.h"
+#include "elements/Random.h"
+#include "elements/Vortex.h"
+
+namespace {
+
+using Log = std::vector<std::pair<std::string, std::string>>;
+
+struct Kind {
+    const char* name;
+    std::function<std::unique_ptr<CDesignElement>()> make;
+};
+
+const std::vector<Kind>& Kinds()
+{
+    static const std::vector<Kind> kinds = {
+        {"nebula", [] { return std::make_unique<CNebula>(); }},
+        {"gas", [] { return std::make_unique<CInterstellarGas>(); }},
+        {"vortex", [] { return std::make_unique<CVortex>(); }},
+        {"lensflare", [] { return std::make_unique<CLensFlare>(); }},
+    };
+    return kinds;
+}
+
+// Seeds, prepares and renders as a placement does.
+void Place(CDesignElement& element, CImageBuffer& image, const CPixelRect& rect, std::int32_t seed,
+           bool showProgress = false)
+{
+    SetRandomSeed(seed);
+    element.Prepare();
+    element.Render(image, rect, nullptr, showProgress);
+}
+
+}  // namespace
+
+TEST(CloudElements, SaveDefaultsWritesEveryValueUnderItsStoredName)
+{
+    struct Case {
+        Kind kind;
+        Log saved;
+    };
+    const std::vector<Case> cases = {
+        {Kinds()[0],
+         {{"Nebula/Itensity", "0.500000"},
+          {"Nebula/Dropoff", "0.500000"},
+          {"Nebula/Frequency", "2.000000"},
+          {"Nebula/Rotation", "45.000000"},
+          {"Nebula/ColorHigh", "3083512"},
+          {"Nebula/ColorLow", "15342308"}}},
+        {Kinds()[1],
+         {{"Gas/Itensity", "0.350000"}, {"Gas/Frequency", "8.000000"}, {"Gas/AddNoise", "1"},
+          {"Gas/Color", "13645776"}}},
+        {Kinds()[2],
+         {{"Vortex/Itensity", "0.500000"},
+          {"Vortex/Dropoff", "0.500000"},
+          {"Vortex/Frequency", "2.000000"},
+          {"Vortex/Rotation", "45.000000"},
+          {"Vortex/InnerRadius", "0.100000"},
+          {"Vortex/SwirlFreq", "1.000000"},
+          {"Vortex/ColorHigh", "3083512"},
+          {"Vortex/ColorLow", "15342308"}}},
+        {Kinds()[3],
+         {{"Lens Flare/Dropoff", "8.000000"},
+          {"Lens Flare/RedOn", "1"},
+          {"Lens Flare/GreenOn", "0"},
+          {"Lens Flare/BlueOn", "0"},
+          {"Lens Flare/PrimaryStreaks", "4"},
+          {"Lens Flare/PrimaryInten", "0.100000"},
+          {"Lens Flare/Secondary", "1"},
+          {"Lens Flare/RingOn", "1"},
+          {"Lens Flare/RingColor", "330280"},
+          {"Lens Flare/FlareInten", "0.800000"}}},
+    };
+    for (const Case& c : cases) {
+        // Built-in defaults, and the same from an empty store.
+        for (bool load : {false, true}) {
+            ScopedTestHosts hosts;
+            auto element = c.kind.make();
+            element->m_dRotation = 7.0;
+            if (load)
+                element->LoadDefaults();
+            else
+                element->SetBuiltinDefaults();
+            element->SaveDefaults();
+            EXPECT_EQ(hosts.settings.WriteLog(), c.saved) << c.kind.name << " load " << load;
+        }
+        // Other values read back under the same names come out as they went in.
+        Log changed = c.saved;
+        for (auto& [name, text] : changed)
+            text = text.find('.') != std::string::npos ? "0.250000" : text == "1" ? "0" : "1";
+        ScopedTestHosts hosts;
+        for (auto& [name, text] : changed) {
+            const std::size_t slash = name.find('/');
+            hosts.settings.WriteProfileString(name.substr(0, slash), name.substr(slash + 1), text);
+        }
+        auto element = c.kind.make();
+        element->LoadDefaults();
+        ScopedTestHosts again;
+        element->SaveDefaults();
+        EXPECT_EQ(again.settings.WriteLog(), changed) << c.kind.name;
+    }
+}
+
+TEST(CloudElements, AllThreadCountsRenderTheSameBytes)
+{
+    struct Shape {
+        int w, h;
+        CPixelRect rect;
+    };
+    const Shape shapes[] = {{97, 61, {-15, 4, 80, 70}}, {160, 120, {20, -10, 170, 100}}, {64, 200, {0, 0, 64, 200}}};
+    for (const Kind& kind : Kinds())
+        for (const Shape& shape : shapes)
+            for (double rotation : {0.0, 30.0, 200.0})
+                for (std::int32_t seed : {1, 77}) {
+                    std::uint64_t expected = 0;
+                    for (const char* threads : {"1", "2", "5", "15"}) {
+                        ScopedThreadCount count(threads);
+                        auto element = kind.make();
+                        element->m_dRotation = rotation;
+                        CImageBuffer image;
+                        MakePattern(image, shape.w, shape.h);
+                        Place(*element, image, shape.rect, seed);
+                        if (expected == 0)
+                            expected = PictureHash(image);
+                        ASSERT_EQ(PictureHash(image), expected)
+                            << kind.name << " " << shape.w << "x" << shape.h << " rotation " << rotation << " seed "
+                            << seed << " threads " << threads;
+                    }
+                }
+}
+
+TEST(CloudElements, ProgressGrowsRowByRowAndACancelLeavesOnlyWholeRows)
+{
+    for (const Kind& kind : Kinds()) {
+        // The full render, and the picture before it.
+        CImageBuffer before, full;
+        MakePattern(before, 120, 90);
+        MakePattern(full, 120, 90);
+        const CPixelRect rect(-30, -20, 130, 100);  // the rotated scan reaches below row 0
+        {
+            ScopedTestHosts hosts;
+            auto element = kind.make();
+            Place(*element, full, rect, 9, true);
+            EXPECT_EQ(hosts.host.endsWithBar, 1) << kind.name;
+            ASSERT_FALSE(hosts.host.percents.empty());
+            for (std::size_t i = 1; i < hosts.host.percents.size(); ++i)
+                EXPECT_LE(hosts.host.percents[i - 1], hosts.host.percents[i]) << kind.name;
+            EXPECT_LE(hosts.host.percents.back(), 100);
+        }
+        for (const char* threads : {"1", "4"}) {
+            ScopedThreadCount count(threads);
+            ScopedTestHosts hosts;
+            CImageBuffer image;
+            MakePattern(image, 120, 90);
+            std::uint64_t painted = 0;
+            hosts.host.onPump = [&] {
+                painted ^= PictureHash(image);  // paints the partly rendered picture, as the editor does
+                if (hosts.host.pumps == 12)
+                    g_bCancelRender = true;
+            };
+            auto element = kind.make();
+            Place(*element, image, rect, 9, true);
+            EXPECT_TRUE(g_bCancelRender);
+            EXPECT_EQ(hosts.host.endsWithBar, 1);
+            int whole = 0, untouched = 0;
+            for (int y = 0; y < 90; ++y) {
+                bool isFull = true, isBefore = true;
+                for (int x = 0; x < 120; ++x) {
+                    isFull &= image.GetPixel(x, y) == full.GetPixel(x, y);
+                    isBefore &= image.GetPixel(x, y) == before.GetPixel(x, y);
+                }
+                ASSERT_TRUE(isFull || isBefore) << kind.name << " threads " << threads << " row " << y;
+                whole += isFull && !isBefore;
+                untouched += isBefore && !isFull;
+            }
+            EXPECT_GT(whole, 0) << kind.name << " threads " << threads;
+            EXPECT_GT(untouched, 30) << kind.name << " threads " << threads;
+        }
+    }
+}
+
+TEST(CloudElements, GoldenPictures)
+{
+    const std::uint64_t golden[] = {16975369836711490244ull, 11393253499673401548ull, 10636509186085831373ull,
+                                    2775335844313275812ull};
+    for (std::size_t i = 0; i < Kinds().size(); ++i) {
+        auto element = Kinds()[i].make();
+        CImageBuffer image;
+        MakePattern(image, 160, 120);
+        Place(*element, image, {-20, 10, 130, 110}, 5);
+        EXPECT_EQ(PictureHash(image), golden[i]) << Kinds()[i].name;
+    }
+}
