@@ -8,9 +8,11 @@
 #include "cli/RenderOptions.h"
 #include "cli/TerminalRenderHost.h"
 #include "host/OverlaySettingsStore.h"
+#include "host/PortableMath.h"
 
 int main(int argc, char** argv)
 {
+    UsePortableMath(argv);
     std::vector<std::string> args(argv + 1, argv + argc);
     CRenderOptions options;
     std::string error;
