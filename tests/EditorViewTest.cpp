@@ -209,7 +209,14 @@ TEST_F(EditorTest, TheRubberBandIsDrawnInInvertedColoursAndGoesWithTheRelease)
     Drag({10, 10}, {60, 40}, false);
     QImage during = Viewport()->grab().toImage();
     EXPECT_EQ(during.pixel(10, 10) & 0xFFFFFF, 0xDFBF9Fu);  // 0x204060 inverted
-    EXPECT_EQ(during.pixel(59, 10) & 0xFFFFFF, 0xDFBF9Fu);  // the right edge is right - 1
+    int rightEdge = 0, beyond = 0;  // the right edge is right - 1
+    for (int y = 10; y < 40; ++y) {
+        rightEdge += (during.pixel(59, y) & 0xFFFFFF) == 0xDFBF9Fu;
+        beyond += (during.pixel(60, y) & 0xFFFFFF) != 0x204060u;
+    }
+    EXPECT_GT(rightEdge, 10);
+    EXPECT_EQ(beyond, 0);
+    EXPECT_EQ(during.pixel(15, 10) & 0xFFFFFF, 0x204060u);  // a gap: the Select outline is dashed
     EXPECT_EQ(during.pixel(30, 25) & 0xFFFFFF, 0x204060u);
     EXPECT_EQ(during.pixel(61, 10) & 0xFFFFFF, 0x204060u);
     QTest::mouseRelease(Viewport(), Qt::LeftButton, {}, {60, 40});

@@ -45,10 +45,14 @@ void CMainFrame::CreateStatusBar()
     QStatusBar* bar = statusBar();
     m_panes[0] = new QLabel("Ready");
     bar->addWidget(m_panes[0], 1);
+    // 50, 200 and 80 pixels, or wider where this font needs more for the
+    // largest texts the panes show.
     const int widths[4] = {0, 50, 200, 80};
+    const char* widest[4] = {"", "0000, 0000", "(0000, 0000) - (0000, 0000) = (0000, 0000)", "0000x0000"};
     for (int i = 1; i < 4; ++i) {
         m_panes[i] = new QLabel;
-        m_panes[i]->setFixedWidth(widths[i]);
+        int needed = m_panes[i]->fontMetrics().horizontalAdvance(widest[i]) + 8;
+        m_panes[i]->setFixedWidth(std::max(widths[i], needed));
         m_panes[i]->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
         bar->addPermanentWidget(m_panes[i]);
     }

@@ -1,12 +1,31 @@
 #include "app/StatusBarRenderHost.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <ctime>
 #include <QKeyEvent>
 #include <QProgressBar>
 #include <QStatusBar>
 
 #include "app/MainFrame.h"
 #include "app/UserPrompts.h"
+
+namespace {
+
+// A clock read once per star must cost next to nothing; the coarse clock
+// (a few milliseconds' resolution) is good enough for a 10 ms rhythm.
+std::int64_t CoarseMilliseconds()
+{
+#ifdef CLOCK_MONOTONIC_COARSE
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return std::int64_t(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+#else
+    return QDateTime::currentMSecsSinceEpoch();
+#endif
+}
+
+}  // namespace
 
 CStatusBarRenderHost::CStatusBarRenderHost(CMainFrame& frame) : m_pFrame(&frame) {}
 
@@ -32,7 +51,7 @@ bool CStatusBarRenderHost::ShowProgress()
     m_pFrame->SetCommandsEnabled(false);
     qApp->installEventFilter(this);
     QApplication::setOverrideCursor(Qt::BusyCursor);
-    m_pumpClock.invalidate();
+    m_nLastPumpMs = -1;
     return true;
 }
 
@@ -60,10 +79,11 @@ void CStatusBarRenderHost::EndProgress(bool barShown)
 
 void CStatusBarRenderHost::PumpWaitingMessages()
 {
-    if (m_pumpClock.isValid() && m_pumpClock.elapsed() < 10)
+    std::int64_t now = CoarseMilliseconds();
+    if (m_nLastPumpMs >= 0 && now - m_nLastPumpMs < 10)
         return;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
-    m_pumpClock.start();
+    m_nLastPumpMs = CoarseMilliseconds();
 }
 
 void CStatusBarRenderHost::ShowMessage(const std::string& text)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QElapsedTimer>
+#include <cstdint>
 #include <QObject>
 #include <QPointer>
 #include <QProgressBar>
@@ -41,5 +41,5 @@ private:
     QPointer<CMainFrame> m_pFrame;
     QPointer<QProgressBar> m_pBar;
     bool m_bRendering = false;
-    QElapsedTimer m_pumpClock;
+    std::int64_t m_nLastPumpMs = -1;  // -1: the next pump dispatches at once
 };

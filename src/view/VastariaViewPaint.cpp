@@ -19,6 +19,7 @@ void CVastariaView::paintEvent(QPaintEvent* event)
         DrawPicture(painter, r);
     if (m_bDragging && m_dragPoints.size() > 1) {
         CViewOutlinePainter outline(&painter, origin);
+        outline.SelectPenStyle(Tool(m_nCurrentTool)->OutlinePenStyle());
         Tool(m_nCurrentTool)->DrawOutline(outline, CPixelRect(m_dragPoints[0], m_dragPoints[1]));
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     } else if (!m_selection.IsEmpty()) {
