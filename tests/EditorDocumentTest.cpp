@@ -25,10 +25,11 @@
 
 namespace {
 
-// Runs answer on the size dialog once File New shows it.
-void AnswerSizeDialog(std::function<void(CImageSizeDlg&)> answer)
+// Runs answer on the size dialog once File New shows it; a timer that
+// found no dialog goes with context.
+void AnswerSizeDialog(QObject* context, std::function<void(CImageSizeDlg&)> answer)
 {
-    QTimer::singleShot(0, [answer] {
+    QTimer::singleShot(0, context, [answer] {
         if (auto* dialog = qobject_cast<CImageSizeDlg*>(QApplication::activeModalWidget()))
             answer(*dialog);
     });
@@ -78,7 +79,7 @@ TEST_F(EditorTest, TheFirstNewAsksNothingAndTheSecondAsksForASize)
     EXPECT_EQ(Doc().Height(), 480);
     EXPECT_EQ(Doc().Image().GetPixel(0, 0), 0u);
     QString proposed;
-    AnswerSizeDialog([&](CImageSizeDlg& dialog) {
+    AnswerSizeDialog(&Frame(), [&](CImageSizeDlg& dialog) {
         proposed = dialog.SizeEdit()->text();
         dialog.SizeEdit()->setText("320x240");
         dialog.accept();
@@ -92,7 +93,7 @@ TEST_F(EditorTest, TheFirstNewAsksNothingAndTheSecondAsksForASize)
     Doc().Image().Fill(0x123456);
     Doc().SetModifiedFlag();
     m_answerer.answers = {PromptAnswer::kNo};  // do not save the changes
-    AnswerSizeDialog([](CImageSizeDlg& dialog) { dialog.reject(); });
+    AnswerSizeDialog(&Frame(), [](CImageSizeDlg& dialog) { dialog.reject(); });
     Frame().Action(ID_FILE_NEW)->trigger();
     EXPECT_EQ(m_answerer.messages.value(0), "Save changes to Untitled?");
     EXPECT_EQ(Doc().Width(), 320);
@@ -105,7 +106,7 @@ TEST_F(EditorTest, ASizeThatCannotBeMadeKeepsThePicture)
     for (const char* size : {"x100", "-5x10", "100000x100000"}) {
         Doc().Image().Fill(0x654321);
         m_answerer.messages.clear();
-        AnswerSizeDialog([size](CImageSizeDlg& dialog) {
+        AnswerSizeDialog(&Frame(), [size](CImageSizeDlg& dialog) {
             dialog.SizeEdit()->setText(size);
             dialog.accept();
         });
@@ -238,4 +239,26 @@ TEST_F(EditorTest, HelpContentsFallsBackToTheReadme)
     ASSERT_EQ(m_answerer.opened.size(), 2);
     EXPECT_TRUE(m_answerer.opened[0].endsWith("/help/vastariahelp.htm"));
     EXPECT_TRUE(m_answerer.opened[1].endsWith("/help/readme.rtf"));
+}
+
+TEST_F(EditorTest, AFileOnTheCommandLineIsOpenedInsteadOfANewPicture)
+{
+    Stop();
+    QString path = FilePath("start.bmp");
+    CImageBuffer picture;
+    MakePicture(picture, 120, 90, 0x00FF00);
+    ASSERT_TRUE(picture.SaveBmp24(QFile::encodeName(path).toStdString()));
+    Start({path});
+    if (BitmapReadingAvailable()) {
+        EXPECT_EQ(Doc().Width(), 120);
+        EXPECT_EQ(Doc().PathName(), path);
+        EXPECT_EQ(Doc().Image().GetPixel(3, 3), 0x00FF00u);
+        AnswerSizeDialog(&Frame(), [](CImageSizeDlg& dialog) { dialog.reject(); });  // must not be needed
+        EXPECT_TRUE(Doc().FileNew());
+        EXPECT_EQ(Doc().Width(), 640);  // the first New of the run asks nothing
+    } else {
+        // Refused with a message; the editor starts on a new picture.
+        EXPECT_EQ(m_answerer.messages.size(), 1);
+        EXPECT_EQ(Doc().Width(), 640);
+    }
 }
