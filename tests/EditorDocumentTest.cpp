@@ -262,3 +262,21 @@ TEST_F(EditorTest, AFileOnTheCommandLineIsOpenedInsteadOfANewPicture)
         EXPECT_EQ(Doc().Width(), 640);
     }
 }
+
+TEST_F(EditorTest, APictureWiderThan400PixelsResizesTheWindowToFit)
+{
+    auto newPicture = [this](const char* size) {
+        AnswerSizeDialog(&Frame(), [size](CImageSizeDlg& dialog) {
+            dialog.SizeEdit()->setText(size);
+            dialog.accept();
+        });
+        ASSERT_TRUE(Doc().FileNew());
+        QCoreApplication::processEvents();
+    };
+    Frame().resize(300, 250);
+    newPicture("401x300");
+    EXPECT_EQ(View().viewport()->size(), QSize(401, 300));
+    QSize fitted = Frame().size();
+    newPicture("400x300");
+    EXPECT_EQ(Frame().size(), fitted);
+}

@@ -5,6 +5,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 
 #include "app/VastariaDoc.h"
 #include "res/ToolCursors.h"
@@ -120,9 +121,22 @@ void CVastariaView::InvalidateImageRect(const CPixelRect& rect)
     viewport()->update(QRect(rect.left + origin.x(), rect.top + origin.y(), rect.Width(), rect.Height()));
 }
 
+// The client area the picture gets once the scroll bars it needs are shown;
+// deciding from the present viewport would keep scroll bars that only their
+// own room makes necessary.
+QSize CVastariaView::PageSize() const
+{
+    QSize room = maximumViewportSize();
+    int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    bool across = m_doc.Width() > room.width(), down = m_doc.Height() > room.height();
+    across = across || (down && m_doc.Width() > room.width() - bar);
+    down = down || (across && m_doc.Height() > room.height() - bar);
+    return room - QSize(down ? bar : 0, across ? bar : 0);
+}
+
 void CVastariaView::UpdateScrollBars()
 {
-    QSize page = viewport()->size();
+    QSize page = PageSize();
     horizontalScrollBar()->setRange(0, std::max(0, m_doc.Width() - page.width()));
     verticalScrollBar()->setRange(0, std::max(0, m_doc.Height() - page.height()));
     horizontalScrollBar()->setPageStep(page.width());

@@ -90,6 +90,7 @@ private:
     QRegion OutlineRegion(const CPixelRect& rect) const;
     void DrawPicture(QPainter& painter, const QRect& client);
     void DrawSelectionFrame(QPainter& painter);
+    QSize PageSize() const;
     void UpdateScrollBars();
     QPoint ImageOrigin() const;
 
