@@ -254,3 +254,26 @@ TEST_F(EditorTest, EveryToolHasItsOwnCursor)
     EXPECT_EQ(looks.size(), std::size_t(kToolCount));
     EXPECT_EQ(Viewport()->cursor().shape(), Qt::ArrowCursor);  // until a tool is chosen
 }
+
+TEST_F(EditorTest, ThePictureIsShownOneToOneFromTheScrollPosition)
+{
+    CImageBuffer& image = Doc().Image();
+    // Every pixel different: blue and green from x and y, red from their high bits.
+    for (int y = 0; y < image.Height(); ++y) {  // buffer rows: y counts from the bottom
+        std::uint8_t* row = image.Row(y);
+        for (int x = 0; x < image.Width(); ++x) {
+            row[x * 3] = std::uint8_t(x);
+            row[x * 3 + 1] = std::uint8_t(y);
+            row[x * 3 + 2] = std::uint8_t(x >> 8 | (y >> 8) << 4);
+        }
+    }
+    for (int i = 0; i < 3; ++i)
+        Frame().resize(Frame().size() + QSize(300, 200) - Viewport()->size());
+    View().horizontalScrollBar()->setValue(123);
+    View().verticalScrollBar()->setValue(77);
+    QImage shown = Viewport()->grab().toImage();
+    for (QPoint client : {QPoint(0, 0), QPoint(299, 0), QPoint(17, 199), QPoint(150, 100)}) {
+        int x = client.x() + 123, y = client.y() + 77;
+        EXPECT_EQ(shown.pixel(client) & 0xFFFFFF, image.GetPixel(x, image.Height() - 1 - y)) << x << "," << y;
+    }
+}
