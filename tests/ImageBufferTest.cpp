@@ -6,7 +6,9 @@
 #include <iterator>
 #include <csignal>
 #include <sys/resource.h>
+#include <functional>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "TestHosts.h"
@@ -206,21 +208,23 @@ TEST(ImageBuffer, ColourCountOfAHeader)
 TEST(UndoableImage, UndoRestoresTheSavedRegionOnce)
 {
     CUndoableImage picture;
+    CImageBuffer original;
     MakeGradient(picture.Image(), 10, 10);
-    const std::uint64_t before = PictureHash(picture.Image());
-    picture.SaveUndo({-5, 2, 4, 6});  // reaches left of the picture
+    MakeGradient(original, 10, 10);
+    picture.SaveUndo({-5, 2, 4, 6});  // image coordinates, reaching left of the picture
     EXPECT_EQ(picture.UndoImage()->Width(), 4);
+    EXPECT_EQ(picture.UndoRect(), CPixelRect(0, 4, 4, 8));
     picture.Image().Fill(0xFFFFFF);
     picture.Undo();
     EXPECT_FALSE(picture.CanUndo());
-    CPixelRect rows(0, 4, 4, 8);
-    for (int y = rows.top; y < rows.bottom; ++y)
-        for (int x = rows.left; x < rows.right; ++x)
-            ASSERT_NE(picture.Image().GetPixel(x, y), 0xFFFFFFu);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x) {
+            bool saved = x < 4 && y >= 4 && y < 8;
+            ASSERT_EQ(picture.Image().GetPixel(x, y), saved ? original.GetPixel(x, y) : 0xFFFFFFu) << x << "," << y;
+        }
     picture.Image().Fill(0);
     picture.Undo();  // a second undo does nothing
     EXPECT_EQ(picture.Image().GetPixel(0, 5), 0u);
-    (void)before;
 }
 
 class SaveBmp24Test : public ::testing::Test {
@@ -288,27 +292,41 @@ TEST_F(SaveBmp24Test, AFailedSaveLeavesTheOldFileAndNoTemporary)
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
 
+// Runs save in a child process whose files may grow to at most limit bytes,
+// as on a disk that fills up part way; true when the child reported success.
+static bool SaveUnderFileSizeLimit(const std::function<bool()>& save, rlim_t limit)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails instead of killing
+        rlimit small;
+        getrlimit(RLIMIT_FSIZE, &small);
+        small.rlim_cur = limit;
+        setrlimit(RLIMIT_FSIZE, &small);
+        ::_exit(save() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status));
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 TEST_F(SaveBmp24Test, AShortWriteNeverReplacesTheTarget)
 {
-    // A file size limit makes the write stop part way, as a full disk would.
     fs::path file = dir / "keep.bmp";
     std::ofstream(file) << "old contents";
     CImageBuffer image;
     MakePicture(image, 100, 100, 0x123456);
-    rlimit previous;
-    getrlimit(RLIMIT_FSIZE, &previous);
-    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = previous;
-    small.rlim_cur = 4096;
-    setrlimit(RLIMIT_FSIZE, &small);
-    bool saved = image.SaveBmp24(file.string());
-    setrlimit(RLIMIT_FSIZE, &previous);
-    std::signal(SIGXFSZ, previousHandler);
-    EXPECT_FALSE(saved);
+    image.FillRect(0x654321, {0, 0, 50, 50});
+    EXPECT_FALSE(SaveUnderFileSizeLimit([&] { return image.SaveBmp24(file.string()); }, 4096));
+    EXPECT_FALSE(SaveUnderFileSizeLimit([&] { return image.SaveBmp8(file.string()); }, 4096));
     EXPECT_EQ(ReadFile(file).size(), 12u);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+    EXPECT_TRUE(SaveUnderFileSizeLimit([&] { return image.SaveBmp8(file.string()); }, 1 << 20));
+    EXPECT_GT(ReadFile(file).size(), 10000u);
 
     EXPECT_FALSE(image.SaveBmp24((dir / "missing" / "a.bmp").string()));
+    EXPECT_FALSE(image.SaveBmp8((dir / "missing" / "a.bmp").string()));
     EXPECT_FALSE(CImageBuffer().SaveBmp24((dir / "empty.bmp").string()));
     EXPECT_FALSE(fs::exists(dir / "empty.bmp"));
 }

@@ -49,5 +49,17 @@ if r --size 100000x100000 -o "$work/h.bmp" 2>/dev/null; then fail "absurd size a
 if r -o "$work/nodir/x.bmp" 2>/dev/null; then fail "unwritable output accepted"; fi
 "$render" --help | grep -q "usage:" || fail "no usage"
 
+# --input reads a bitmap to place into; --format 8 writes 256 colours.
+r --input "$work/a.bmp" --format 8 -o "$work/a8.bmp" || fail "256-colour output"
+[ "$(od -An -tu2 -j28 -N2 "$work/a8.bmp" | tr -d ' ')" = 8 ] || fail "not 8-bit"
+r --input "$work/a8.bmp" --place star@10,10,60,60 -o "$work/a24.bmp" || fail "reading a 256-colour file"
+[ "$(stat -c %s "$work/a24.bmp")" = 921654 ] || fail "input size not kept"
+printf 'not a bitmap' > "$work/text.bmp"
+for bad in "$work/text.bmp" "$work/missing.bmp"; do
+  if r --input "$bad" -o "$work/keep.bmp" 2>"$work/err"; then fail "accepted input: $bad"; fi
+  [ -s "$work/err" ] || fail "no message for input: $bad"
+  cmp -s "$work/a.bmp" "$work/keep.bmp" || fail "output replaced after input: $bad"
+done
+
 [ "$failures" -eq 0 ] && echo "all renderer checks passed"
 exit "$failures"

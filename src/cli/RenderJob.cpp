@@ -16,7 +16,13 @@ namespace {
 bool MakePicture(const CRenderOptions& options, CImageBuffer& image, CTerminalRenderHost& host)
 {
     if (!options.inputPath.empty()) {
-        host.ShowMessage("cannot read '" + options.inputPath + "': reading bitmaps is not supported yet");
+        BmpReadResult outcome;
+        if (image.LoadBmp(options.inputPath, &outcome))
+            return true;
+        host.ShowMessage("cannot read '" + options.inputPath + "': " +
+                         (outcome == BmpReadResult::kOutOfMemory ? "Out of memory."
+                          : outcome == BmpReadResult::kCannotOpen ? "cannot open the file"
+                                                                  : "not a bitmap this program reads"));
         return false;
     }
     if (!image.Create(options.width, options.height)) {
@@ -80,11 +86,7 @@ int CRenderJob::Run()
         }
     }
 
-    if (m_options.format == 8) {
-        m_host.ShowMessage("256-colour output is not supported yet");
-        return kFailed;
-    }
-    bool saved = image.SaveBmp24(m_options.outputPath);
+    bool saved = m_options.format == 8 ? image.SaveBmp8(m_options.outputPath) : image.SaveBmp24(m_options.outputPath);
     if (!saved) {
         m_host.ShowMessage("cannot write '" + m_options.outputPath + "'");
         return kFailed;

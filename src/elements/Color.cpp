@@ -8,11 +8,6 @@ constexpr double kUnit = 0.00392156862745098;    // the double nearest 1/255
 constexpr float kUnitFloat = 0.003921569f;       // the float nearest 1/255
 constexpr double kSixtieth = 0.016666666666666666;
 
-int ClampByte(int v)
-{
-    return std::clamp(v, 0, 255);
-}
-
 // trunc(v) stored as a byte. Values outside 0..255 (and NaN) only arise from
 // settings edited by hand; they are clamped rather than cast, which would be
 // undefined behaviour.
@@ -41,24 +36,6 @@ double HueValue(double p, double q, double h)
 }
 
 }  // namespace
-
-CColor::CColor(std::uint32_t value, bool isColorRef) : m_value(0)
-{
-    if (isColorRef)
-        SetColorRef(value);
-    else
-        m_value = value;
-}
-
-void CColor::SetRGB(int red, int green, int blue)
-{
-    SetBytes(ClampByte(red), ClampByte(green), ClampByte(blue));
-}
-
-void CColor::SetColorRef(std::uint32_t colorRef)
-{
-    SetBytes(colorRef & 0xFF, (colorRef >> 8) & 0xFF, (colorRef >> 16) & 0xFF);
-}
 
 std::array<double, 4> CColor::ToUnitRGBA() const
 {
@@ -108,24 +85,4 @@ void CColor::FromHLS(double hue, double lightness, double saturation)
     SetBytes(TruncToByte(HueValue(m1, m2, hue + 120.0) * 255.0 + 0.5),
              TruncToByte(HueValue(m1, m2, hue) * 255.0 + 0.5),
              TruncToByte(HueValue(m1, m2, hue - 120.0) * 255.0 + 0.5));
-}
-
-namespace {
-
-int BlendChannel(int c, int o, double t)
-{
-    double step = (o - c) * t;
-    // Opacities slightly above 1 occur near a ring's edge; NaN only from
-    // settings edited by hand. Keep the cast defined for both.
-    if (!(step > -512.0 && step < 512.0))
-        step = step > 0.0 ? 512.0 : (step < 0.0 ? -512.0 : 0.0);
-    return std::clamp(c + int(step), 0, 255);
-}
-
-}  // namespace
-
-void CColor::Blend(const CColor& other, double t)
-{
-    SetBytes(BlendChannel(Red(), other.Red(), t), BlendChannel(Green(), other.Green(), t),
-             BlendChannel(Blue(), other.Blue(), t));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -14,10 +15,22 @@ public:
     // Each channel clamped to 0..255.
     CColor(int red, int green, int blue) : m_value(0) { SetRGB(red, green, blue); }
     // value is a COLORREF when isColorRef is true, else a packed pixel value.
-    CColor(std::uint32_t value, bool isColorRef);
+    CColor(std::uint32_t value, bool isColorRef) : m_value(0)
+    {
+        if (isColorRef)
+            SetColorRef(value);
+        else
+            m_value = value;
+    }
 
-    void SetRGB(int red, int green, int blue);
-    void SetColorRef(std::uint32_t colorRef);
+    void SetRGB(int red, int green, int blue)
+    {
+        SetBytes(std::clamp(red, 0, 255), std::clamp(green, 0, 255), std::clamp(blue, 0, 255));
+    }
+    void SetColorRef(std::uint32_t colorRef)
+    {
+        SetBytes(colorRef & 0xFF, (colorRef >> 8) & 0xFF, (colorRef >> 16) & 0xFF);
+    }
     // 0x00RRGGBB.
     std::uint32_t Packed() const { return m_value & 0x00FFFFFF; }
 
@@ -33,10 +46,24 @@ public:
     void ToHLS(double& hue, double& saturation, double& lightness) const;
     void FromHLS(double hue, double lightness, double saturation);
     // Moves each channel toward other's: c + trunc((o - c) * t), at most 255
-    // and at least 0.
-    void Blend(const CColor& other, double t);
+    // and at least 0. Inline: the renderers blend several times per pixel.
+    void Blend(const CColor& other, double t)
+    {
+        SetBytes(BlendChannel(Red(), other.Red(), t), BlendChannel(Green(), other.Green(), t),
+                 BlendChannel(Blue(), other.Blue(), t));
+    }
 
 private:
+    static int BlendChannel(int c, int o, double t)
+    {
+        double step = (o - c) * t;
+        // Opacities slightly above 1 occur near a ring's edge; NaN only from
+        // settings edited by hand. Keep the conversion defined for both.
+        if (!(step > -512.0 && step < 512.0))
+            step = step > 0.0 ? 512.0 : (step < 0.0 ? -512.0 : 0.0);
+        return std::clamp(c + int(step), 0, 255);
+    }
+
     void SetBytes(int red, int green, int blue)
     {
         m_value = (m_value & 0xFF000000u) | (std::uint32_t(red) << 16) | (std::uint32_t(green) << 8) |
@@ -45,3 +72,17 @@ private:
 
     std::uint32_t m_value;
 };
+
+// The pixel at p (blue, green, red) moved toward colour by opacity a.
+inline void BlendPixel(std::uint8_t* p, const CColor& colour, double a)
+{
+    CColor pixel(p[0] | (p[1] << 8) | (std::uint32_t(p[2]) << 16), false);
+    pixel.Blend(colour, a);
+    p[0] = std::uint8_t(pixel.Blue());
+    p[1] = std::uint8_t(pixel.Green());
+    p[2] = std::uint8_t(pixel.Red());
+}
+
+// Below this, an opacity times any channel difference (at most 255) stays
+// under one step, which truncates to no change: such pixels need no noise.
+constexpr double kInvisibleOpacity = 1.0 / 512.0;

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "elements/OutlinePainter.h"
+#include "host/RenderHost.h"
+#include "image/ParallelRows.h"
 
 CDesignElement::CDesignElement()
     : m_dRotation(0.0), m_nCursorId(32512), m_nOutlinePenStyle(COutlinePainter::kSolid),
@@ -70,4 +72,27 @@ void CDesignElement::DrawRotatedCross(COutlinePainter& painter, const CPixelRect
     painter.Line({cx + ax, cy + ay}, {cx - ax, cy - ay});
     painter.Line({cx - bx, cy + by}, {cx + bx, cy - by});
     painter.SelectPenStyle(previous);
+}
+
+void CDesignElement::RenderScanRows(CImageBuffer& image, const CPixelRect& scan, bool showProgress,
+                                    const RowKernel& kernel)
+{
+    // Pixels outside the picture are skipped, so only the part inside is visited.
+    const int x0 = std::max(scan.left, 0), x1 = std::min(scan.right, image.Width());
+    const int y0 = std::max(scan.top, 0);
+    const int y1 = x0 < x1 ? std::min(scan.bottom, image.Height()) : y0;
+    const std::int64_t width = scan.Width();
+    if (showProgress)
+        m_progress.Begin(std::int64_t(scan.Height()) * width);
+    CParallelRows::RenderRows(
+        image, y0, std::max(y0, y1), [&](int y, std::uint8_t* row) { kernel(y, row, x0, x1); },
+        [&](int rowsDone) {
+            if (showProgress) {
+                m_progress.Step((std::int64_t(y0) - scan.top + rowsDone - 1) * width);
+                PumpWaitingMessages();
+            }
+        },
+        showProgress);
+    if (showProgress)
+        m_progress.End();
 }

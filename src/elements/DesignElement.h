@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "host/RenderProgress.h"
@@ -58,6 +60,17 @@ public:
 protected:
     // The inscribed ellipse's axes, turned by the rotation, dashed.
     void DrawRotatedCross(COutlinePainter& painter, const CPixelRect& rect) const;
+
+    // Renders columns [x0, x1) of buffer row y, whose pixels start at row,
+    // testing the cancel flag before every pixel; a pure function of what
+    // the element prepared, so rows may run on any thread.
+    using RowKernel = std::function<void(int y, std::uint8_t* row, int x0, int x1)>;
+    // The per-pixel render loop over scan (buffer rows; it may reach outside
+    // the picture, whose part alone is visited): with showProgress, Begin
+    // with the pixels of scan, after each row Step with the pixels of the
+    // scan rows below it and pump messages, End at the end, also when
+    // cancelled. Rows run on all cores with the bytes of one thread.
+    void RenderScanRows(CImageBuffer& image, const CPixelRect& scan, bool showProgress, const RowKernel& kernel);
 
     int m_nCursorId;
     int m_nOutlinePenStyle;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "elements/LatticeCell.h"
 #include "elements/Random.h"
 
 void CNoise2D::Init()
@@ -27,11 +28,13 @@ double CNoise2D::Noise(double x, double y) const
     // Shifted by 4096, the coordinates are positive, so the integer
     // conversion is the floor; the lattice wraps every 256.
     const double tx = x + 4096.0, ty = y + 4096.0;
-    const int ix = int(tx), iy = int(ty);
-    const double rx0 = tx - ix, rx1 = rx0 - 1.0;
-    const double ry0 = ty - iy, ry1 = ry0 - 1.0;
-    const int bx0 = ix & 255, bx1 = (bx0 + 1) & 255;
-    const int by0 = iy & 255, by1 = (by0 + 1) & 255;
+    std::int64_t ix, iy;
+    if (!LatticeCell(tx, ix) || !LatticeCell(ty, iy))
+        return 0.0;
+    const double rx0 = tx - double(ix), rx1 = rx0 - 1.0;
+    const double ry0 = ty - double(iy), ry1 = ry0 - 1.0;
+    const int bx0 = int(ix & 255), bx1 = (bx0 + 1) & 255;
+    const int by0 = int(iy & 255), by1 = (by0 + 1) & 255;
 
     const int i = m_permutation[bx0], j = m_permutation[bx1];
     const int b00 = m_permutation[i + by0], b10 = m_permutation[j + by0];

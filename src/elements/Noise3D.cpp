@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "elements/LatticeCell.h"
 #include "elements/Random.h"
 
 void CNoise3D::Init()
@@ -42,13 +43,15 @@ double CNoise3D::Noise(CPoint3D& point) const
     point.x += 4096.0;
     point.y += 4096.0;
     point.z += 4096.0;
-    const int ix = int(point.x), iy = int(point.y), iz = int(point.z);
-    const double rx0 = point.x - ix, rx1 = rx0 - 1.0;
-    const double ry0 = point.y - iy, ry1 = ry0 - 1.0;
-    const double rz0 = point.z - iz, rz1 = rz0 - 1.0;
-    const int bx0 = ix & 255, bx1 = (bx0 + 1) & 255;
-    const int by0 = iy & 255, by1 = (by0 + 1) & 255;
-    const int bz0 = iz & 255, bz1 = (bz0 + 1) & 255;
+    std::int64_t ix, iy, iz;
+    if (!LatticeCell(point.x, ix) || !LatticeCell(point.y, iy) || !LatticeCell(point.z, iz))
+        return 0.0;
+    const double rx0 = point.x - double(ix), rx1 = rx0 - 1.0;
+    const double ry0 = point.y - double(iy), ry1 = ry0 - 1.0;
+    const double rz0 = point.z - double(iz), rz1 = rz0 - 1.0;
+    const int bx0 = int(ix & 255), bx1 = (bx0 + 1) & 255;
+    const int by0 = int(iy & 255), by1 = (by0 + 1) & 255;
+    const int bz0 = int(iz & 255), bz1 = (bz0 + 1) & 255;
 
     const int i = m_permutation[bx0], j = m_permutation[bx1];
     const int b00 = m_permutation[i + by0], b10 = m_permutation[j + by0];

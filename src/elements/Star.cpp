@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "elements/OutlinePainter.h"
-#include "image/ParallelRows.h"
 #include "host/RenderHost.h"
 #include "host/SettingsStore.h"
 
@@ -56,23 +55,14 @@ void CStar::DrawOutline(COutlinePainter& painter, const CPixelRect& rect)
 
 CStar::Frame CStar::MakeFrame(const CImageBuffer& image, const CPixelRect& rect) const
 {
-    Frame f;
-    f.rows = rect;
-    image.FlipRect(f.rows);
-    const int w = f.rows.Width(), h = f.rows.Height();
-    const int cx = f.rows.left + w / 2, cy = f.rows.top + h / 2;
-    f.centerX = cx * 0.05;
-    f.centerY = cy * 0.05;
-    f.rx = w * 0.025;
-    f.ry = h * 0.025;
-    f.radius = m_dRadius;
-    f.dropoff = m_dDropoff;
     const double r1 = m_dRadius + 0.025;
-    f.edge = std::exp(-(m_dDropoff / (1.0 - r1)) * r1);
-    f.inner = m_bTransparentInterior ? 0.0 : 1.0;
-    f.low = CColor(m_crColorLow, true);
-    f.high = CColor(m_crColorHigh, true);
-    return f;
+    return Frame{CElementEllipse::Upright(image, rect),
+                 m_dRadius,
+                 m_dDropoff,
+                 std::exp(-(m_dDropoff / (1.0 - r1)) * r1),
+                 m_bTransparentInterior ? 0.0 : 1.0,
+                 CColor(m_crColorLow, true),
+                 CColor(m_crColorHigh, true)};
 }
 
 double CStar::Opacity(const Frame& f, double d)
@@ -88,38 +78,20 @@ double CStar::Opacity(const Frame& f, double d)
 
 void CStar::RenderRow(const Frame& f, std::uint8_t* row, int y, int x0, int x1)
 {
-    const double py = (y * 0.05 - f.centerY) / f.ry;
+    const double dy = f.ellipse.RowOffset(y);
     for (int x = x0; x < x1 && !g_bCancelRender.load(std::memory_order_relaxed); ++x) {
-        const double px = (x * 0.05 - f.centerX) / f.rx;
+        double px, py;
+        f.ellipse.Normalize(x, dy, px, py);
         const double a = Opacity(f, std::sqrt(px * px + py * py));
         CColor colour = f.low;
         colour.Blend(f.high, a);
-        std::uint8_t* p = row + 3 * x;
-        CColor pixel(p[0] | (p[1] << 8) | (std::uint32_t(p[2]) << 16), false);
-        pixel.Blend(colour, a);
-        p[0] = std::uint8_t(pixel.Blue());
-        p[1] = std::uint8_t(pixel.Green());
-        p[2] = std::uint8_t(pixel.Red());
+        BlendPixel(row + 3 * x, colour, a);
     }
 }
 
 void CStar::Render(CImageBuffer& image, const CPixelRect& rect, const CImageBuffer*, bool showProgress)
 {
     const Frame f = MakeFrame(image, rect);
-    const CPixelRect& r = f.rows;
-    // Pixels outside the picture are skipped, so only the part inside is visited.
-    const int x0 = std::max(r.left, 0), x1 = std::min(r.right, image.Width());
-    const int yEnd = x0 < x1 ? std::min(r.bottom, image.Height()) : r.top;
-    if (showProgress)
-        m_progress.Begin(std::int64_t(r.Height()) * r.Width());
-    CParallelRows::RenderRows(
-        image, r.top, yEnd, [&](int y, std::uint8_t* row) { RenderRow(f, row, y, x0, x1); },
-        [&](int rowsDone) {
-            if (showProgress) {
-                m_progress.Step(std::int64_t(rowsDone - 1) * r.Width());
-                PumpWaitingMessages();
-            }
-        });
-    if (showProgress)
-        m_progress.End();
+    RenderScanRows(image, f.ellipse.scan, showProgress,
+                   [&f](int y, std::uint8_t* row, int x0, int x1) { RenderRow(f, row, y, x0, x1); });
 }

@@ -4,6 +4,7 @@
 
 #include "elements/Color.h"
 #include "elements/DesignElement.h"
+#include "elements/ElementEllipse.h"
 
 // One large glowing star in the ellipse inscribed in the rectangle: a core of
 // constant opacity out to the radius, a narrow ramp across the core's edge and
@@ -28,8 +29,7 @@ public:
 
     // Everything a row needs, computed once per render. Rows are independent.
     struct Frame {
-        CPixelRect rows;  // the rectangle in buffer rows
-        double centerX, centerY, rx, ry;
+        CElementEllipse ellipse;
         double radius, dropoff, edge, inner;
         CColor low, high;
     };

@@ -1,9 +1,13 @@
 #include "elements/ToolSet.h"
 
 #include "elements/Cluster.h"
+#include "elements/InterstellarGas.h"
+#include "elements/LensFlare.h"
+#include "elements/Nebula.h"
 #include "elements/SelectionTool.h"
 #include "elements/Star.h"
 #include "elements/StarField.h"
+#include "elements/Vortex.h"
 
 namespace {
 constexpr std::string_view kToolNames[kToolCount] = {"select", "starfield", "cluster", "nebula",
@@ -20,8 +24,16 @@ std::unique_ptr<CDesignElement> CreateToolElement(int tool)
         return std::make_unique<CStarField>();
     case kToolCluster:
         return std::make_unique<CCluster>();
+    case kToolNebula:
+        return std::make_unique<CNebula>();
     case kToolStar:
         return std::make_unique<CStar>();
+    case kToolGas:
+        return std::make_unique<CInterstellarGas>();
+    case kToolVortex:
+        return std::make_unique<CVortex>();
+    case kToolLensFlare:
+        return std::make_unique<CLensFlare>();
     default:
         return nullptr;
     }

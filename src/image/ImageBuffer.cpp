@@ -44,6 +44,15 @@ void CImageBuffer::Free()
     m_header = BitmapInfoHeader();
 }
 
+void CImageBuffer::Swap(CImageBuffer& other) noexcept
+{
+    std::swap(m_pPixels, other.m_pPixels);
+    std::swap(m_nWidth, other.m_nWidth);
+    std::swap(m_nHeight, other.m_nHeight);
+    std::swap(m_nStride, other.m_nStride);
+    std::swap(m_header, other.m_header);
+}
+
 void CImageBuffer::FillBitmapInfoHeader(BitmapInfoHeader& header, int width, int height, int bitCount,
                                         int colorsUsed)
 {

@@ -2,9 +2,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "image/BitmapInfoHeader.h"
+#include "image/BitmapReadResult.h"
 #include "image/PixelRect.h"
 
 // The one in-memory picture: always 24-bit, three bytes per pixel in the order
@@ -34,6 +37,8 @@ public:
     bool Create(int width, int height);
     // Releases everything; safe to call any number of times.
     void Free();
+    // Exchanges the pictures of two buffers.
+    void Swap(CImageBuffer& other) noexcept;
 
     static void FillBitmapInfoHeader(BitmapInfoHeader& header, int width, int height, int bitCount,
                                      int colorsUsed);
@@ -58,9 +63,25 @@ public:
     // Adds the packed value to the pixel with saturation; nothing when outside.
     void AddPixel(int x, int y, std::uint32_t packed);
 
-    // Writes a 24-bit bitmap file; an existing file at path is replaced only
-    // after the whole file has been written.
+    // Reads a bitmap file of any depth and header the reader takes. On any
+    // outcome but kOk the buffer is left exactly as it was; outcome (when
+    // given) tells a refusal from a picture too large to hold.
+    bool LoadBmp(const std::string& path, BmpReadResult* outcome = nullptr);
+    // Reads a packed bitmap block (info header, masks, colour table, pixel
+    // rows), as the clipboard holds one; same outcomes as LoadBmp.
+    bool SetFromDIB(std::span<const std::uint8_t> packedDib, BmpReadResult* outcome = nullptr);
+
+    // Write a 24-bit, or a 256-colour bitmap file with a palette quantised from
+    // the picture. An existing file at path is replaced only after the whole
+    // file has been written; on failure it is left as it was.
     bool SaveBmp24(const std::string& path) const;
+    bool SaveBmp8(const std::string& path) const;
+
+    // The packed 24-bit block of the rectangle (in buffer rows, clipped in
+    // place): a 40-byte info header, the rows bottom row first, four zero
+    // bytes. Empty when nothing of the rectangle lies inside or the memory
+    // cannot be had.
+    std::vector<std::uint8_t> CopyToGlobalDIB(CPixelRect& rect) const;
 
     bool IsEmpty() const { return m_pPixels == nullptr; }
     std::uint8_t* Pixels() { return m_pPixels; }

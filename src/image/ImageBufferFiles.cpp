@@ -1,8 +1,12 @@
-// Bitmap file input and output of CImageBuffer.
+// Bitmap file output of CImageBuffer.
 #include <cstring>
+#include <new>
 
 #include "image/AtomicFileWriter.h"
+#include "image/CheckedSize.h"
 #include "image/ImageBuffer.h"
+#include "image/OctreeQuantizer.h"
+#include "image/PaletteMatcher.h"
 
 namespace {
 
@@ -62,5 +66,60 @@ bool CImageBuffer::SaveBmp24(const std::string& path) const
 
     CAtomicFileWriter file(path);
     return file.Open() && file.Write(headers, sizeof headers) && file.Write(m_pPixels, dataSize) &&
+           file.Commit();
+}
+
+// The 8-bit rows of the picture, each pixel the index of its nearest palette
+// colour, rows padded with zeros; false when the memory cannot be had.
+static bool MapToPalette(const CImageBuffer& image, const std::vector<CPaletteEntry>& palette, std::uint32_t stride,
+                         std::vector<std::uint8_t>& rows)
+{
+    try {
+        rows.assign(std::size_t(stride) * std::size_t(image.Height()), 0);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    CPaletteMatcher matcher(palette);
+    for (int y = 0; y < image.Height(); ++y) {
+        const std::uint8_t* in = image.Row(y);
+        std::uint8_t* out = rows.data() + std::size_t(y) * stride;
+        for (int x = 0; x < image.Width(); ++x, in += 3)
+            out[x] = matcher.Nearest(in[2], in[1], in[0]);
+    }
+    return true;
+}
+
+bool CImageBuffer::SaveBmp8(const std::string& path) const
+{
+    std::vector<CPaletteEntry> palette;
+    if (IsEmpty() || !BuildOctreePalette(*this, 256, 8, palette))
+        return false;
+    std::uint32_t stride = 0;
+    std::size_t dataSize = 0;
+    const std::uint32_t n = std::uint32_t(palette.size());
+    const std::uint32_t dataOffset = kBitmapFileHeaderSize + kBitmapInfoHeaderSize + 4 * n;
+    if (!RowStride(m_nWidth, 8, stride) || !CheckedMul(stride, std::size_t(m_nHeight), dataSize) ||
+        dataSize > UINT32_MAX - dataOffset)
+        return false;
+    std::vector<std::uint8_t> rows;
+    if (!MapToPalette(*this, palette, stride, rows))
+        return false;
+
+    std::vector<std::uint8_t> headers(dataOffset, 0);
+    StoreFileHeader(headers.data(), dataOffset + std::uint32_t(dataSize), dataOffset);
+    BitmapInfoHeader info;
+    FillBitmapInfoHeader(info, m_nWidth, m_nHeight, 8, int(n));
+    info.imageSize = std::uint32_t(dataSize);
+    StoreBitmapInfoHeader(info, headers.data() + kBitmapFileHeaderSize);
+    std::uint8_t* table = headers.data() + kBitmapFileHeaderSize + kBitmapInfoHeaderSize;
+    for (const CPaletteEntry& e : palette) {
+        *table++ = e.blue;
+        *table++ = e.green;
+        *table++ = e.red;
+        *table++ = 0;
+    }
+
+    CAtomicFileWriter file(path);
+    return file.Open() && file.Write(headers.data(), headers.size()) && file.Write(rows.data(), rows.size()) &&
            file.Commit();
 }

@@ -117,7 +117,7 @@ void CParallelRows::Run(int count, std::size_t slotBytes, const std::function<vo
 
 void CParallelRows::RenderRows(CImageBuffer& image, int top, int bottom,
                                const std::function<void(int, std::uint8_t*)>& kernel,
-                               const std::function<void(int)>& afterRow)
+                               const std::function<void(int)>& afterRow, bool pumpWhileWaiting)
 {
     const int count = bottom - top;
     if (count <= 0)
@@ -140,5 +140,8 @@ void CParallelRows::RenderRows(CImageBuffer& image, int top, int bottom,
             std::memcpy(image.Row(top + i), slot, rowBytes);
             afterRow(i + 1);
         },
-        [] { PumpWaitingMessages(); });
+        [pumpWhileWaiting] {
+            if (pumpWhileWaiting)
+                PumpWaitingMessages();
+        });
 }

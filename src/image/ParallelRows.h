@@ -34,8 +34,12 @@ public:
     // on the calling thread; with several threads the kernel works on a
     // private copy that the calling thread writes back, so the picture is
     // never written from two threads and a partly rendered picture can be
-    // painted meanwhile. top and bottom must lie within the picture.
+    // painted meanwhile. top and bottom must lie within the picture. While
+    // it waits for a row the calling thread pumps messages only when
+    // pumpWhileWaiting is set: a render without progress (a dialog's
+    // preview) must not pump, or a message could start another render of
+    // the same element in the middle of this one.
     static void RenderRows(CImageBuffer& image, int top, int bottom,
                            const std::function<void(int, std::uint8_t*)>& kernel,
-                           const std::function<void(int)>& afterRow);
+                           const std::function<void(int)>& afterRow, bool pumpWhileWaiting = true);
 };

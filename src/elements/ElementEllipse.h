@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cmath>
+
+#include "elements/Color.h"
+#include "image/ImageBuffer.h"
+
+// The ellipse inscribed in an element's placement rectangle, in buffer rows
+// and noise-space units of 0.05 per pixel, optionally turned by the
+// element's rotation. Computed once per render; rows read it on any thread.
+struct CElementEllipse {
+    CPixelRect scan;  // buffer rows to visit: the rectangle, or its rotated box
+    double centerX = 0, centerY = 0;  // the truncated centre, times 0.05
+    double rx = 0, ry = 0;            // half-extents, in the same units
+    bool rotated = false;             // only a rotation above 0 turns the ellipse
+    double c = 1, s = 0;              // cos and sin of the rotation
+
+    // The nebula's and the vortex's: rect in image coordinates (y from the
+    // top), centre (left + right) / 2, turned by degrees when above 0.
+    CElementEllipse(const CImageBuffer& image, const CPixelRect& rect, double degrees);
+    // The star's and the gas's: unrotated, centre left + width / 2 (which
+    // differs for a rectangle reaching left of the picture).
+    static CElementEllipse Upright(const CImageBuffer& image, const CPixelRect& rect);
+
+    // y * 0.05 - centerY: the part of Normalize shared by a whole row.
+    double RowOffset(int y) const { return y * 0.05 - centerY; }
+    // The offset of pixel x of the row at dy from the centre, turned by the
+    // rotation and divided by the half-extents: its length is 1 on the
+    // ellipse.
+    void Normalize(int x, double dy, double& px, double& py) const
+    {
+        px = x * 0.05 - centerX;
+        py = dy;
+        if (rotated) {
+            const double tx = px * c + py * s;
+            py = -px * s + py * c;
+            px = tx;
+        }
+        px = px / rx;
+        py = py / ry;
+    }
+};
+
+// The colour of the concentric bands at normalised distance d: the high
+// colour at the peaks of |cos|, the low colour between them. 1.570796327 is
+// the quarter turn as these elements have always written it.
+inline CColor BandColour(const CColor& low, const CColor& high, double frequency, double d)
+{
+    const double t = std::fabs(std::cos(frequency * d * 1.570796327));
+    CColor colour = low;
+    colour.Blend(high, t);
+    return colour;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+
+#include "elements/Color.h"
+#include "elements/DesignElement.h"
+#include "elements/ElementEllipse.h"
+#include "elements/Noise2D.h"
+
+// A one-coloured translucent haze in the ellipse inscribed in the rectangle,
+// fading smoothly toward the ellipse, optionally roughened by turbulence
+// anchored to image coordinates. It keeps no rotation.
+class CInterstellarGas : public CDesignElement {
+public:
+    CInterstellarGas();
+
+    void LoadDefaults() override;
+    void SaveDefaults() override;
+    void Render(CImageBuffer& image, const CPixelRect& rect, const CImageBuffer* backdrop,
+                bool showProgress) override;
+    // Builds the turbulence lattice from the generator.
+    void Prepare() override;
+    void DrawOutline(COutlinePainter& painter, const CPixelRect& rect) override;
+    void SetBuiltinDefaults() override;
+
+    std::uint32_t m_crColor;  // COLORREF of the gas
+    double m_dIntensity;      // opacity at the centre
+    bool m_bAddNoise;         // adds turbulence to the opacity
+    double m_dFrequency;      // the turbulence sums octaves 1, 2, 4 ... below this
+    CNoise2D m_noise;
+
+    // Everything a row needs, computed once per render. Rows are independent.
+    struct Frame {
+        CElementEllipse ellipse;
+        double intensity, frequency;
+        bool addNoise;
+        // Fades below this leave every channel as it is, whatever the noise.
+        double invisibleFade;
+        CColor colour;
+        const CNoise2D* noise;
+    };
+    Frame MakeFrame(const CImageBuffer& image, const CPixelRect& rect) const;
+    static void RenderRow(const Frame& frame, std::uint8_t* row, int y, int x0, int x1);
+};

@@ -1,0 +1,189 @@
+#include "elements/LensFlare.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "elements/OutlinePainter.h"
+#include "host/RenderHost.h"
+#include "host/SettingsStore.h"
+
+namespace {
+
+constexpr std::uint32_t kDefaultRing = 330280;  // red 40, green 10, blue 5: the default switches' colour
+constexpr double kPi = 3.14159265358979323846;
+
+// The channel light v truncated toward zero and kept to 0..255; a value that
+// is not finite adds nothing.
+int LightByte(double v)
+{
+    if (!std::isfinite(v) || v <= 0.0)
+        return 0;
+    return v >= 255.0 ? 255 : int(v);
+}
+
+}  // namespace
+
+CLensFlare::CLensFlare()
+    : m_dFlareInten(0), m_dDropoff(0), m_bRedOn(false), m_bBlueOn(false), m_bGreenOn(false), m_nPrimaryStreaks(0),
+      m_dPrimaryInten(0), m_bSecondary(false), m_bRingOn(false), m_crRingColor(0)
+{
+    m_strSection = "Lens Flare";
+    m_nCursorId = 157;
+    CLensFlare::SetBuiltinDefaults();
+}
+
+void CLensFlare::SetBuiltinDefaults()
+{
+    m_dFlareInten = 0.8;
+    m_dDropoff = 8.0;
+    m_bRedOn = true;
+    m_bBlueOn = false;
+    m_bGreenOn = false;
+    m_nPrimaryStreaks = 4;
+    m_dPrimaryInten = 0.1;
+    m_bSecondary = true;
+    m_bRingOn = true;
+    m_crRingColor = kDefaultRing;
+}
+
+void CLensFlare::LoadDefaults()
+{
+    CSettingsStore& store = Profile();
+    m_dDropoff = GetProfileReal(m_strSection, "Dropoff", "8.0");
+    m_bRedOn = store.GetProfileInt(m_strSection, "RedOn", 1) != 0;
+    m_bGreenOn = store.GetProfileInt(m_strSection, "GreenOn", 0) != 0;
+    m_bBlueOn = store.GetProfileInt(m_strSection, "BlueOn", 0) != 0;
+    m_nPrimaryStreaks = store.GetProfileInt(m_strSection, "PrimaryStreaks", 4);
+    m_dPrimaryInten = GetProfileReal(m_strSection, "PrimaryInten", "0.1");
+    m_bSecondary = store.GetProfileInt(m_strSection, "Secondary", 1) != 0;
+    m_bRingOn = store.GetProfileInt(m_strSection, "RingOn", 1) != 0;
+    m_crRingColor = std::uint32_t(store.GetProfileInt(m_strSection, "RingColor", int(kDefaultRing)));
+    m_dFlareInten = GetProfileReal(m_strSection, "FlareInten", "0.8");
+}
+
+void CLensFlare::SaveDefaults()
+{
+    CSettingsStore& store = Profile();
+    WriteProfileReal(m_strSection, "Dropoff", m_dDropoff);
+    store.WriteProfileInt(m_strSection, "RedOn", m_bRedOn ? 1 : 0);
+    store.WriteProfileInt(m_strSection, "GreenOn", m_bGreenOn ? 1 : 0);
+    store.WriteProfileInt(m_strSection, "BlueOn", m_bBlueOn ? 1 : 0);
+    store.WriteProfileInt(m_strSection, "PrimaryStreaks", m_nPrimaryStreaks);
+    WriteProfileReal(m_strSection, "PrimaryInten", m_dPrimaryInten);
+    store.WriteProfileInt(m_strSection, "Secondary", m_bSecondary ? 1 : 0);
+    store.WriteProfileInt(m_strSection, "RingOn", m_bRingOn ? 1 : 0);
+    store.WriteProfileInt(m_strSection, "RingColor", int(m_crRingColor));
+    WriteProfileReal(m_strSection, "FlareInten", m_dFlareInten);
+}
+
+void CLensFlare::DrawOutline(COutlinePainter& painter, const CPixelRect& rect)
+{
+    painter.Ellipse(rect);
+    DrawRotatedCross(painter, rect);
+}
+
+std::uint32_t CLensFlare::DerivedRingColor() const
+{
+    const std::uint32_t red = m_bRedOn ? 40 : 5, green = m_bGreenOn ? 40 : 10, blue = m_bBlueOn ? 40 : 5;
+    return red | green << 8 | blue << 16;
+}
+
+CLensFlare::Frame CLensFlare::MakeFrame(const CImageBuffer& image, const CPixelRect& rect) const
+{
+    Frame f;
+    f.rows = rect;
+    image.FlipRect(f.rows);
+    f.cx = (f.rows.left + f.rows.right) / 2;
+    f.cy = (f.rows.top + f.rows.bottom) / 2;
+    const int r = std::min(f.rows.Width() / 2, f.rows.Height() / 2);
+    f.scale = r + double(r) * r;
+    f.dropoff = m_dDropoff;
+    f.redOn = m_bRedOn;
+    f.greenOn = m_bGreenOn;
+    f.blueOn = m_bBlueOn;
+    f.ringOn = m_bRingOn;
+    f.secondary = m_bSecondary;
+    f.primaryStreaks = m_nPrimaryStreaks;
+    f.primaryCount = float(m_nPrimaryStreaks);
+    // In 64 bits: a streak count from a hand-edited settings file may be near the int limit.
+    f.secondaryCount = float(2 * std::int64_t(m_nPrimaryStreaks) + 1);
+    f.primaryInten = m_dPrimaryInten;
+    f.ringRed = m_crRingColor & 0xFF;
+    f.ringGreen = (m_crRingColor >> 8) & 0xFF;
+    f.ringBlue = (m_crRingColor >> 16) & 0xFF;
+    f.output = m_dFlareInten * 255.0;
+    return f;
+}
+
+float CLensFlare::Streak(float u, float v, float d, float count, float inten)
+{
+    const float a = float(std::atan2(double(v), double(u)) / kPi + 1.0);
+    float w = float(std::fmod(double(count * a), 2.0));
+    if (w > 1.0f)
+        w = 2.0f - w;
+    const float light = w * w * w * w / (2.0f * d + 1.0f) * inten;
+    return light > 0.0f ? light : 0.0f;
+}
+
+void CLensFlare::RenderRow(const Frame& f, std::uint8_t* row, int y, int x0, int x1)
+{
+    const double py = y - f.cy;
+    const float primaryInten = float(f.primaryInten), secondaryInten = float(f.primaryInten * 0.25);
+    for (int x = x0; x < x1 && !g_bCancelRender.load(std::memory_order_relaxed); ++x) {
+        const double px = x - f.cx;
+        const double q = px * px + py * py;
+        const double d = (q + std::sqrt(q)) / f.scale;
+
+        // Single precision from here on, as the flare has always been computed.
+        const float t = float(1.0 / (5.0 * d + 1.0));
+        const float kR = f.redOn ? 0.0f : 11.0f;
+        const float kG = f.greenOn ? 0.0f : 11.0f * t;
+        const float kB = f.blueOn ? 0.0f : 10.0f * t;
+        const float aR = float((kR + 4.0f) * f.dropoff);
+        const float aG = float((kG + 4.0f) * f.dropoff);
+        const float aB = float((kB + 4.0f) * f.dropoff);
+        const float g = d < 1.0 ? float(std::exp(-0.05 * d / (1.0 - d))) : 0.0f;
+        float cR = float(g / (aR * d + 1.0));
+        float cG = float(g / (aG * d + 1.0));
+        float cB = float(g / (aB * d + 1.0));
+
+        if (f.ringOn && d > 0.32 && d < 0.44) {
+            double u = (d - 0.32) * 16.666666666666668;
+            if (u > 1.0)
+                u = 2.0 - u;
+            const double w = u * u * (3.0 - 2.0 * u) * 0.003921569;
+            cR = float(cR + f.ringRed * w);
+            cG = float(cG + f.ringGreen * w);
+            cB = float(cB + f.ringBlue * w);
+        }
+
+        if (f.primaryStreaks > 0) {
+            const float df = float(d);
+            const float sx = float(0.7071067812 * (px - py)), sy = float(0.7071067812 * (px + py));
+            const float primary = Streak(sx, sy, df, f.primaryCount, primaryInten);
+            cR += primary;
+            cG += primary;
+            cB += primary;
+            if (f.secondary) {
+                const float secondary = Streak(float(px), float(py), df, f.secondaryCount, secondaryInten);
+                cR += secondary;
+                cG += secondary;
+                cB += secondary;
+            }
+        }
+
+        std::uint8_t* p = row + 3 * x;
+        p[0] = std::uint8_t(std::min(255, p[0] + LightByte(cB * f.output)));
+        p[1] = std::uint8_t(std::min(255, p[1] + LightByte(cG * f.output)));
+        p[2] = std::uint8_t(std::min(255, p[2] + LightByte(cR * f.output)));
+    }
+}
+
+void CLensFlare::Render(CImageBuffer& image, const CPixelRect& rect, const CImageBuffer*, bool showProgress)
+{
+    // The ring colour follows the switches; no control edits it.
+    m_crRingColor = DerivedRingColor();
+    const Frame f = MakeFrame(image, rect);
+    RenderScanRows(image, f.rows, showProgress,
+                   [&f](int y, std::uint8_t* row, int x0, int x1) { RenderRow(f, row, y, x0, x1); });
+}

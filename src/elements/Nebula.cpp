@@ -1,0 +1,108 @@
+#include "elements/Nebula.h"
+
+#include <cmath>
+
+#include "elements/OutlinePainter.h"
+#include "host/RenderHost.h"
+#include "host/SettingsStore.h"
+
+namespace {
+constexpr std::uint32_t kDefaultHigh = 3083512;  // red 248, green 12, blue 47
+constexpr std::uint32_t kDefaultLow = 15342308;  // red 228, green 26, blue 234
+}  // namespace
+
+CNebula::CNebula()
+    : m_dIntensity(0), m_dDropoff(0), m_dFrequency(0), m_crColorHigh(0), m_crColorLow(0)
+{
+    m_strSection = "Nebula";
+    m_nCursorId = 134;
+    CNebula::SetBuiltinDefaults();
+    CNebula::Prepare();
+}
+
+void CNebula::SetBuiltinDefaults()
+{
+    m_dIntensity = 0.5;
+    m_dDropoff = 0.5;
+    m_dFrequency = 2.0;
+    m_dRotation = 45.0;
+    m_crColorHigh = kDefaultHigh;
+    m_crColorLow = kDefaultLow;
+}
+
+void CNebula::LoadDefaults()
+{
+    m_dIntensity = GetProfileReal(m_strSection, "Itensity", "0.5");
+    m_dDropoff = GetProfileReal(m_strSection, "Dropoff", "0.5");
+    m_dFrequency = GetProfileReal(m_strSection, "Frequency", "2.0");
+    m_dRotation = GetProfileReal(m_strSection, "Rotation", "45.0");
+    m_crColorHigh = std::uint32_t(Profile().GetProfileInt(m_strSection, "ColorHigh", int(kDefaultHigh)));
+    m_crColorLow = std::uint32_t(Profile().GetProfileInt(m_strSection, "ColorLow", int(kDefaultLow)));
+}
+
+void CNebula::SaveDefaults()
+{
+    WriteProfileReal(m_strSection, "Itensity", m_dIntensity);
+    WriteProfileReal(m_strSection, "Dropoff", m_dDropoff);
+    WriteProfileReal(m_strSection, "Frequency", m_dFrequency);
+    WriteProfileReal(m_strSection, "Rotation", m_dRotation);
+    Profile().WriteProfileInt(m_strSection, "ColorHigh", int(m_crColorHigh));
+    Profile().WriteProfileInt(m_strSection, "ColorLow", int(m_crColorLow));
+}
+
+void CNebula::Prepare()
+{
+    m_fractal.Init(1.0, 2.0, 5.0, 0.0);
+}
+
+void CNebula::DrawOutline(COutlinePainter& painter, const CPixelRect& rect)
+{
+    painter.Ellipse(rect);
+    DrawRotatedCross(painter, rect);
+}
+
+CNebula::Frame CNebula::MakeFrame(const CImageBuffer& image, const CPixelRect& rect) const
+{
+    return Frame{CElementEllipse(image, rect, m_dRotation),
+                 m_dIntensity,
+                 m_dDropoff,
+                 m_dFrequency,
+                 CColor(m_crColorLow, true),
+                 CColor(m_crColorHigh, true),
+                 &m_fractal};
+}
+
+void CNebula::RenderRow(const Frame& f, std::uint8_t* row, int y, int x0, int x1)
+{
+    const double dy = f.ellipse.RowOffset(y);
+    for (int x = x0; x < x1 && !g_bCancelRender.load(std::memory_order_relaxed); ++x) {
+        double px, py;
+        f.ellipse.Normalize(x, dy, px, py);
+        const double d = std::sqrt(px * px + py * py);
+        // On and beyond the ellipse the opacity is 0 (and NaN, for a
+        // rectangle without width or height, blends nothing either).
+        if (!(d < 1.0))
+            continue;
+        // v lies in [0, 1], so a faint fade is invisible whatever the noise.
+        const double fade = std::exp(-(f.dropoff / (1.0 - d)) * d);
+        if (fade < kInvisibleOpacity)
+            continue;
+        double v = f.fractal->Value({x * 0.05, y * 0.05}) + f.intensity;
+        if (v < 0.0)
+            v = 0.0;
+        else if (v > 1.0)
+            v = 1.0;
+        const CColor colour = BandColour(f.low, f.high, f.frequency, d);
+        double a = v * fade;
+        if (a > 1.0)
+            a = 1.0;
+        BlendPixel(row + 3 * x, colour, a);
+    }
+}
+
+void CNebula::Render(CImageBuffer& image, const CPixelRect& rect, const CImageBuffer*, bool showProgress)
+{
+    const Frame f = MakeFrame(image, rect);
+    RenderScanRows(image, f.ellipse.scan, showProgress,
+                   [&f](int y, std::uint8_t* row, int x0, int x1) { RenderRow(f, row, y, x0, x1); });
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+
+#include "elements/DesignElement.h"
+#include "elements/FractalNoise2D.h"
+#include "elements/ElementEllipse.h"
+
+// A soft elliptical cloud inscribed in the rectangle: fractal noise anchored
+// to image coordinates gives the opacity, which fades toward the rim of the
+// (rotatable) ellipse; the colour runs in concentric bands from the high
+// colour at the centre to the low colour and back.
+class CNebula : public CDesignElement {
+public:
+    CNebula();
+
+    void LoadDefaults() override;
+    void SaveDefaults() override;
+    void Render(CImageBuffer& image, const CPixelRect& rect, const CImageBuffer* backdrop,
+                bool showProgress) override;
+    // Five whole octaves (H 1, lacunarity 2) from the generator.
+    void Prepare() override;
+    void DrawOutline(COutlinePainter& painter, const CPixelRect& rect) override;
+    void SetBuiltinDefaults() override;
+
+    double m_dIntensity;  // added to the fractal value before it is kept to [0, 1]
+    double m_dDropoff;    // steepness of the fade toward the rim
+    double m_dFrequency;  // quarter periods of the colour bands from centre to rim
+    CFractalNoise2D m_fractal;
+    std::uint32_t m_crColorHigh;  // COLORREF at the centre and the band peaks
+    std::uint32_t m_crColorLow;   // COLORREF between the bands
+
+    // Everything a row needs, computed once per render. Rows are independent.
+    struct Frame {
+        CElementEllipse ellipse;
+        double intensity, dropoff, frequency;
+        CColor low, high;
+        const CFractalNoise2D* fractal;
+    };
+    Frame MakeFrame(const CImageBuffer& image, const CPixelRect& rect) const;
+    static void RenderRow(const Frame& frame, std::uint8_t* row, int y, int x0, int x1);
+};

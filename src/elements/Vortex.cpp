@@ -1,0 +1,134 @@
+#include "elements/Vortex.h"
+
+#include <cmath>
+
+#include "elements/OutlinePainter.h"
+#include "host/RenderHost.h"
+#include "host/SettingsStore.h"
+
+namespace {
+constexpr std::uint32_t kDefaultHigh = 3083512;  // red 248, green 12, blue 47
+constexpr std::uint32_t kDefaultLow = 15342308;  // red 228, green 26, blue 234
+// Half a turn as the vortex has always written it.
+constexpr double kHalfTurn = 3.141592654;
+// Half the width of the ramp across the eye's edge.
+constexpr double kRamp = 0.025;
+}  // namespace
+
+CVortex::CVortex()
+    : m_dIntensity(0), m_dDropoff(0), m_dFrequency(0), m_dSwirl(0), m_dInnerRadius(0), m_crColorHigh(0),
+      m_crColorLow(0)
+{
+    m_strSection = "Vortex";
+    m_nCursorId = 147;
+    CVortex::SetBuiltinDefaults();
+    CVortex::Prepare();
+}
+
+void CVortex::SetBuiltinDefaults()
+{
+    m_dIntensity = 0.5;
+    m_dDropoff = 0.5;
+    m_dFrequency = 2.0;
+    m_dRotation = 45.0;
+    m_dInnerRadius = 0.1;
+    m_dSwirl = 1.0;
+    m_crColorHigh = kDefaultHigh;
+    m_crColorLow = kDefaultLow;
+}
+
+void CVortex::LoadDefaults()
+{
+    m_dIntensity = GetProfileReal(m_strSection, "Itensity", "0.5");
+    m_dDropoff = GetProfileReal(m_strSection, "Dropoff", "0.5");
+    m_dFrequency = GetProfileReal(m_strSection, "Frequency", "2.0");
+    m_dRotation = GetProfileReal(m_strSection, "Rotation", "45.0");
+    m_dInnerRadius = GetProfileReal(m_strSection, "InnerRadius", "0.1");
+    m_dSwirl = GetProfileReal(m_strSection, "SwirlFreq", "1.0");
+    m_crColorHigh = std::uint32_t(Profile().GetProfileInt(m_strSection, "ColorHigh", int(kDefaultHigh)));
+    m_crColorLow = std::uint32_t(Profile().GetProfileInt(m_strSection, "ColorLow", int(kDefaultLow)));
+}
+
+void CVortex::SaveDefaults()
+{
+    WriteProfileReal(m_strSection, "Itensity", m_dIntensity);
+    WriteProfileReal(m_strSection, "Dropoff", m_dDropoff);
+    WriteProfileReal(m_strSection, "Frequency", m_dFrequency);
+    WriteProfileReal(m_strSection, "Rotation", m_dRotation);
+    WriteProfileReal(m_strSection, "InnerRadius", m_dInnerRadius);
+    WriteProfileReal(m_strSection, "SwirlFreq", m_dSwirl);
+    Profile().WriteProfileInt(m_strSection, "ColorHigh", int(m_crColorHigh));
+    Profile().WriteProfileInt(m_strSection, "ColorLow", int(m_crColorLow));
+}
+
+void CVortex::Prepare()
+{
+    m_fractal.Init(1.0, 2.0, 8.0, 0.0);
+}
+
+void CVortex::DrawOutline(COutlinePainter& painter, const CPixelRect& rect)
+{
+    painter.Ellipse(rect);
+    DrawRotatedCross(painter, rect);
+}
+
+CVortex::Frame CVortex::MakeFrame(const CImageBuffer& image, const CPixelRect& rect) const
+{
+    const double r1 = m_dInnerRadius + kRamp;
+    return Frame{CElementEllipse(image, rect, m_dRotation),
+                 m_dIntensity,
+                 m_dDropoff,
+                 m_dFrequency,
+                 m_dSwirl,
+                 m_dInnerRadius,
+                 std::exp(-(m_dDropoff / (1.0 - r1)) * r1),
+                 CColor(m_crColorLow, true),
+                 CColor(m_crColorHigh, true),
+                 &m_fractal};
+}
+
+void CVortex::RenderRow(const Frame& f, std::uint8_t* row, int y, int x0, int x1)
+{
+    const double dy = f.ellipse.RowOffset(y);
+    for (int x = x0; x < x1 && !g_bCancelRender.load(std::memory_order_relaxed); ++x) {
+        double px, py;
+        f.ellipse.Normalize(x, dy, px, py);
+        const double d = std::sqrt(px * px + py * py);
+        // The opacity's cases in their order; where it is 0 (or NaN, for a
+        // rectangle without width or height) the pixel keeps its colour, and
+        // a faint fade (v is at most 1) changes no channel either.
+        if (!(d < 1.0))
+            continue;
+        const bool onRamp = std::fabs(d - f.innerRadius) < kRamp;
+        if (!onRamp && d < f.innerRadius)
+            continue;
+        const double fade = onRamp ? 0.0 : std::exp(-(f.dropoff / (1.0 - d)) * d);
+        if (!onRamp && fade < kInvisibleOpacity)
+            continue;
+
+        const double q = 1.0 - d;
+        const double phi = (1.0 - q * q * q) * f.swirl * kHalfTurn + kHalfTurn;
+        const double cphi = std::cos(phi), sphi = std::sin(phi);
+        const double tx = px * cphi - py * sphi, ty = px * sphi + py * cphi;
+        double v = std::fabs(f.fractal->Value({5.0 * tx, 5.0 * ty}) + f.intensity);
+        if (v > 1.0)
+            v = 1.0;
+        const CColor colour = BandColour(f.low, f.high, f.frequency, d);
+        double a;
+        if (onRamp) {
+            a = (d - f.innerRadius + kRamp) * 20.0 * f.edge * v;
+        } else {
+            a = v * fade;
+            if (a > 1.0)
+                a = 1.0;
+        }
+        BlendPixel(row + 3 * x, colour, a);
+    }
+}
+
+void CVortex::Render(CImageBuffer& image, const CPixelRect& rect, const CImageBuffer*, bool showProgress)
+{
+    const Frame f = MakeFrame(image, rect);
+    RenderScanRows(image, f.ellipse.scan, showProgress,
+                   [&f](int y, std::uint8_t* row, int x0, int x1) { RenderRow(f, row, y, x0, x1); });
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "image/BitmapFormat.h"
+
+class CImageBuffer;
+
+// Turns the pixel data of a parsed bitmap into a 24-bit picture. Whatever the
+// data holds, only the bytes of format.Data() are read and only the picture's
+// own pixels are written. Pixels the data does not reach (a truncated file,
+// skipped run-length pixels) stay black, as do pictures of 64 bits per pixel.
+class CBitmapDecoder {
+public:
+    explicit CBitmapDecoder(const CBitmapFormat& format) : m_format(format) {}
+
+    // Makes image a picture of the format's size and decodes into it.
+    // kOutOfMemory when the picture cannot be made, kRefused for run-length
+    // data that reaches outside the picture.
+    BmpReadResult Decode(CImageBuffer& image) const;
+
+private:
+    void DecodeRows(CImageBuffer& image) const;
+    void DecodeRow(const std::uint8_t* in, std::size_t available, std::uint8_t* out) const;
+    void DecodeIndexedRow(const std::uint8_t* in, std::size_t available, std::uint8_t* out) const;
+    void DecodeBitFieldRows(CImageBuffer& image) const;
+
+    const CBitmapFormat& m_format;
+};

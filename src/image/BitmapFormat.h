@@ -1,0 +1,54 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "image/BitmapReadResult.h"
+
+// The layout of a packed bitmap (info header, optional bit-field masks, colour
+// table, pixel data) as read from its headers, every size checked against the
+// bytes at hand. Parse accepts the header variants that bitmaps are written
+// with: the 12-byte core header, the 16- and 64-byte two-part headers and the
+// 40-, 52-, 56-, 108- and 124-byte info headers.
+class CBitmapFormat {
+public:
+    enum class Coding { kRows, kBitFields, kRle8, kRle4 };
+
+    // Reads the headers of dib, which starts at the info header. kRefused for
+    // anything malformed or not taken, kOutOfMemory for a picture over
+    // CImageBuffer::kMaxPixels. The spans in the result point into dib.
+    static BmpReadResult Parse(std::span<const std::uint8_t> dib, CBitmapFormat& format);
+
+    int Width() const { return m_nWidth; }
+    int Height() const { return m_nHeight; }
+    bool TopDown() const { return m_bTopDown; }
+    int BitCount() const { return m_nBitCount; }
+    Coding GetCoding() const { return m_coding; }
+    // Red, green and blue masks for kBitFields; each is non-empty, contiguous
+    // and within the pixel, and no two overlap.
+    const std::array<std::uint32_t, 3>& Masks() const { return m_masks; }
+    // The colours of indices 0 to 255 as packed pixel values 0x00RRGGBB; an
+    // index beyond the file's colour table is black.
+    const std::array<std::uint32_t, 256>& Palette() const { return m_palette; }
+    // Everything after the colour table: the pixel rows or the RLE stream.
+    std::span<const std::uint8_t> Data() const { return m_data; }
+
+private:
+    BmpReadResult ReadHeader(std::span<const std::uint8_t> dib, std::uint32_t& tableStart,
+                             std::uint64_t& colorCount, unsigned& entrySize);
+    BmpReadResult ReadCompression(std::span<const std::uint8_t> dib, std::uint32_t headerSize,
+                                  std::uint32_t compression, std::uint32_t& tableStart);
+    bool ReadMasks(std::span<const std::uint8_t> dib, std::uint32_t at);
+    bool MasksFit() const;
+    BmpReadResult CheckPictureSize() const;
+
+    int m_nWidth = 0;
+    int m_nHeight = 0;
+    bool m_bTopDown = false;
+    int m_nBitCount = 0;
+    Coding m_coding = Coding::kRows;
+    std::array<std::uint32_t, 3> m_masks{};
+    std::array<std::uint32_t, 256> m_palette{};
+    std::span<const std::uint8_t> m_data;
+};

@@ -1,0 +1,330 @@
+// Reading bitmaps: the header variants and depths, run-length data, and the
+// refusals that leave the buffer as it was.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+#include "BitmapBytes.h"
+#include "TestHosts.h"
+#include "image/ImageBuffer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kSuite = fs::path(VASTARIA_TEST_DATA) / "bmpsuite";
+
+// Reads the block; on success the picture, else the outcome.
+BmpReadResult Read(const CBitmapBytes& bmp, CImageBuffer& image)
+{
+    BmpReadResult outcome;
+    image.SetFromDIB(bmp.Dib(), &outcome);
+    return outcome;
+}
+
+// Row y of the picture as packed values, left to right.
+std::vector<std::uint32_t> RowOf(const CImageBuffer& image, int y)
+{
+    std::vector<std::uint32_t> row;
+    for (int x = 0; x < image.Width(); ++x)
+        row.push_back(image.GetPixel(x, y));
+    return row;
+}
+
+using Row = std::vector<std::uint32_t>;
+
+CBitmapBytes Sized(std::int32_t width, std::int32_t height, std::uint16_t bits)
+{
+    CBitmapBytes bmp;
+    bmp.width = width;
+    bmp.height = height;
+    bmp.bitCount = bits;
+    return bmp;
+}
+
+}  // namespace
+
+TEST(BitmapRead, CoreHeaderHasAFullTableOfThreeByteEntries)
+{
+    CBitmapBytes bmp = Sized(3, 2, 8);
+    bmp.headerSize = 12;
+    for (std::uint32_t i = 0; i < 256; ++i)
+        bmp.table.push_back(i * 0x010101);
+    bmp.data = {1, 2, 255, 0, 7, 8, 9, 0};
+    CImageBuffer image;
+    ASSERT_EQ(Read(bmp, image), BmpReadResult::kOk);
+    EXPECT_EQ(RowOf(image, 0), (Row{0x010101, 0x020202, 0xFFFFFF}));
+    EXPECT_EQ(RowOf(image, 1), (Row{0x070707, 0x080808, 0x090909}));
+}
+
+TEST(BitmapRead, PixelsFollowTheColourTableWhateverTheDataOffsetSays)
+{
+    CBitmapBytes bmp = Sized(2, 1, 8);
+    bmp.colorsUsed = 16;
+    for (std::uint32_t i = 0; i < 16; ++i)
+        bmp.table.push_back(0x100000 * i + 1);
+    bmp.data = {15, 3, 0, 0};
+    bmp.dataOffset = 2000;
+    fs::path file = fs::temp_directory_path() / ("vastaria-offset-" + std::to_string(::getpid()) + ".bmp");
+    WriteBytes(file, bmp.File());
+    CImageBuffer image;
+    ASSERT_TRUE(image.LoadBmp(file.string()));
+    fs::remove(file);
+    EXPECT_EQ(RowOf(image, 0), (Row{0xF00001, 0x300001}));
+}
+
+TEST(BitmapRead, OneBitRowsUseWholeBytesAndIgnoreTheSpareBits)
+{
+    CBitmapBytes bmp = Sized(10, 2, 1);
+    bmp.table = {0x000000, 0xFFFFFF};
+    bmp.data = {0b10100000, 0b01111111, 0xFF, 0xFF, 0x00, 0b10000000, 0, 0};
+    CImageBuffer image;
+    ASSERT_EQ(Read(bmp, image), BmpReadResult::kOk);
+    const std::uint32_t W = 0xFFFFFF;
+    EXPECT_EQ(RowOf(image, 0), (Row{W, 0, W, 0, 0, 0, 0, 0, 0, W}));
+    EXPECT_EQ(RowOf(image, 1), (Row{0, 0, 0, 0, 0, 0, 0, 0, W, 0}));
+}
+
+TEST(BitmapRead, IndicesBeyondTheTableAreBlack)
+{
+    CBitmapBytes bmp = Sized(3, 1, 4);
+    bmp.colorsUsed = 2;
+    bmp.table = {0x111111, 0x222222};
+    bmp.data = {0x12, 0xF0, 0, 0};
+    CImageBuffer image;
+    ASSERT_EQ(Read(bmp, image), BmpReadResult::kOk);
+    EXPECT_EQ(RowOf(image, 0), (Row{0x222222, 0, 0}));
+}
+
+TEST(BitmapRead, TopDownRowsAreTurnedBottomUp)
+{
+    CBitmapBytes bmp = Sized(1, -3, 24);
+    bmp.data = {1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0};  // top row first
+    CImageBuffer image;
+    ASSERT_EQ(Read(bmp, image), BmpReadResult::kOk);
+    ASSERT_EQ(image.Height(), 3);
+    EXPECT_EQ(image.GetPixel(0, 2), 1u);
+    EXPECT_EQ(image.GetPixel(0, 0), 3u);
+}
+
+TEST(BitmapRead, SixteenAndThirtyTwoBitPixelsFollowTheirMasks)
+{
+    struct Case {
+        const char* what;
+        std::uint32_t headerSize;
+        std::uint16_t bits;
+        std::uint32_t compression;
+        std::vector<std::uint32_t> masks;
+        std::vector<std::uint8_t> pixel;
+        std::uint32_t expected;
+    };
+    const Case cases[] = {
+        {"5-5-5 by default", 40, 16, 0, {}, {0x1F, 0x7C}, 0xFF00FF},           // red 31, blue 31
+        {"5-5-5 mid grey", 40, 16, 0, {}, {0x10, 0x42}, 0x848484},             // 16 of 31 rounds to 132
+        {"5-6-5 masks after the header", 40, 16, 3, {0xF800, 0x07E0, 0x001F}, {0xE0, 0x07}, 0x00FF00},
+        {"masks inside a 56-byte header", 56, 16, 3, {0xF800, 0x07E0, 0x001F, 0}, {0x00, 0xF8}, 0xFF0000},
+        {"32-bit swapped order", 40, 32, 3, {0x000000FF, 0x0000FF00, 0x00FF0000}, {0x11, 0x22, 0x33, 0}, 0x112233},
+        {"32-bit 10-bit channels in a 124-byte header", 124, 32, 3, {0x3FF00000, 0x000FFC00, 0x000003FF, 0},
+         {0xFF, 0x03, 0, 0}, 0x0000FF},
+        {"alpha bit fields after a 40-byte header", 40, 32, 6, {0xFF0000, 0xFF00, 0xFF, 0xFF000000},
+         {1, 2, 3, 4}, 0x030201},
+    };
+    for (const Case& c : cases) {
+        CBitmapBytes bmp;
+        bmp.headerSize = c.headerSize;
+        bmp.bitCount = c.bits;
+        bmp.compression = c.compression;
+        bmp.masks = c.masks;
+        bmp.data = c.pixel;
+        bmp.data.resize(4);
+        CImageBuffer image;
+        ASSERT_EQ(Read(bmp, image), BmpReadResult::kOk) << c.what;
+        EXPECT_EQ(image.GetPixel(0, 0), c.expected) << c.what;
+    }
+}
+
+TEST(BitmapRead, MalformedOrUnsupportedHeadersAreRefusedLeavingThePicture)
+{
+    struct Case {
+        const char* what;
+        CBitmapBytes bmp;
+    };
+    auto with = [](auto change) {
+        CBitmapBytes bmp = Sized(2, 2, 24);
+        bmp.data.resize(16);
+        change(bmp);
+        return bmp;
+    };
+    const Case cases[] = {
+        {"bit count 0", with([](CBitmapBytes& b) { b.bitCount = 0; })},
+        {"bit count 3", with([](CBitmapBytes& b) { b.bitCount = 3; })},
+        {"bit count 30000", with([](CBitmapBytes& b) { b.bitCount = 30000; })},
+        {"header size 66", with([](CBitmapBytes& b) { b.headerSize = 66; })},
+        {"JPEG", with([](CBitmapBytes& b) { b.compression = 4; })},
+        {"PNG", with([](CBitmapBytes& b) { b.compression = 5; })},
+        {"unknown compression", with([](CBitmapBytes& b) { b.compression = 77; })},
+        {"Huffman in a 64-byte header", with([](CBitmapBytes& b) { b.headerSize = 64, b.bitCount = 1, b.compression = 3; })},
+        {"RLE8 of 24-bit pixels", with([](CBitmapBytes& b) { b.compression = 1; })},
+        {"RLE4 of 8-bit pixels", with([](CBitmapBytes& b) { b.bitCount = 8, b.compression = 2; })},
+        {"top-down RLE", with([](CBitmapBytes& b) { b.bitCount = 8, b.compression = 1, b.height = -2; })},
+        {"bit fields of 24-bit pixels", with([](CBitmapBytes& b) { b.compression = 3, b.masks = {0xFF, 0xFF00, 0xFF0000}; })},
+        {"an empty mask", with([](CBitmapBytes& b) { b.bitCount = 16, b.compression = 3, b.masks = {0xFF00, 0xFF, 0}; })},
+        {"overlapping masks", with([](CBitmapBytes& b) { b.bitCount = 16, b.compression = 3, b.masks = {0xF800, 0x0FE0, 0x1F}; })},
+        {"a mask wider than the pixel", with([](CBitmapBytes& b) { b.bitCount = 16, b.compression = 3, b.masks = {0x1F0000, 0x7E0, 0x1F}; })},
+        {"a mask with a gap", with([](CBitmapBytes& b) { b.bitCount = 16, b.compression = 3, b.masks = {0xF000, 0x0A00, 0x1F}; })},
+        {"masks cut off", with([](CBitmapBytes& b) { b.bitCount = 16, b.compression = 3, b.data.clear(); })},
+        {"width 0", with([](CBitmapBytes& b) { b.width = 0; })},
+        {"negative width", with([](CBitmapBytes& b) { b.width = -2; })},
+        {"height 0", with([](CBitmapBytes& b) { b.height = 0; })},
+        {"lowest height", with([](CBitmapBytes& b) { b.height = INT32_MIN; })},
+        {"a colour table longer than the block", with([](CBitmapBytes& b) { b.bitCount = 8, b.colorsUsed = 100000; })},
+        {"millions of pixels from a few bytes", with([](CBitmapBytes& b) { b.width = 4000, b.height = 4000; })},
+    };
+    for (const Case& c : cases) {
+        CImageBuffer image;
+        MakePicture(image, 3, 3, 0xABCDEF);
+        EXPECT_EQ(Read(c.bmp, image), BmpReadResult::kRefused) << c.what;
+        EXPECT_EQ(image.Width(), 3) << c.what;
+        EXPECT_EQ(image.GetPixel(2, 2), 0xABCDEFu) << c.what;
+    }
+}
+
+TEST(BitmapRead, PicturesTooLargeToHoldReportOutOfMemory)
+{
+    for (auto [w, h] : {std::pair{20000, 20000}, {3000000, 2000000}, {INT32_MAX, INT32_MAX}}) {
+        CBitmapBytes bmp = Sized(w, h, 24);
+        CImageBuffer image;
+        MakePicture(image, 2, 2, 0x010203);
+        EXPECT_EQ(Read(bmp, image), BmpReadResult::kOutOfMemory) << w << "x" << h;
+        EXPECT_EQ(image.GetPixel(1, 1), 0x010203u);
+    }
+}
+
+TEST(BitmapRead, FilesThatAreNotBitmapsAreRefused)
+{
+    const fs::path dir = fs::temp_directory_path() / ("vastaria-read-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::vector<std::uint8_t> good = CBitmapBytes().File();
+    std::vector<std::uint8_t> gif = good;
+    gif[0] = 'G';
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        BmpReadResult outcome;
+    };
+    const Case cases[] = {
+        {"empty", {}, BmpReadResult::kRefused},
+        {"file header only", std::vector<std::uint8_t>(good.begin(), good.begin() + 14), BmpReadResult::kRefused},
+        {"no BM", gif, BmpReadResult::kRefused},
+    };
+    for (const Case& c : cases) {
+        WriteBytes(dir / "f.bmp", c.bytes);
+        CImageBuffer image;
+        MakePicture(image, 2, 2, 7);
+        BmpReadResult outcome;
+        EXPECT_FALSE(image.LoadBmp((dir / "f.bmp").string(), &outcome)) << c.what;
+        EXPECT_EQ(outcome, c.outcome) << c.what;
+        EXPECT_EQ(image.GetPixel(0, 0), 7u) << c.what;
+    }
+    CImageBuffer image;
+    BmpReadResult outcome;
+    EXPECT_FALSE(image.LoadBmp((dir / "missing.bmp").string(), &outcome));
+    EXPECT_EQ(outcome, BmpReadResult::kCannotOpen);
+    EXPECT_FALSE(image.LoadBmp(dir.string(), &outcome));  // a folder
+    EXPECT_EQ(outcome, BmpReadResult::kCannotOpen);
+    fs::remove_all(dir);
+}
+
+// RLE8 codes: a run (count, index), 0 0 end of line, 0 1 end of bitmap,
+// 0 2 dx dy a jump, 0 n a literal run of n indices padded to 16 bits.
+TEST(BitmapRead, RunLengthDataIsDecodedAndUnreachedPixelsStayBlack)
+{
+    struct Case {
+        const char* what;
+        std::uint16_t bits;
+        std::vector<std::uint8_t> data;
+        Row bottom, top;
+    };
+    const std::uint32_t A = 0x0000AA, B = 0x00BB00, C = 0xCC0000;
+    const Case cases[] = {
+        {"runs and end of line", 8, {2, 1, 2, 2, 0, 0, 4, 3, 0, 1}, {A, A, B, B}, {C, C, C, C}},
+        {"literal run with padding", 8, {0, 3, 3, 2, 1, 0, 1, 1, 0, 1}, {C, B, A, A}, {0, 0, 0, 0}},
+        {"jump right and up", 8, {1, 1, 0, 2, 2, 1, 1, 2, 0, 1}, {A, 0, 0, 0}, {0, 0, 0, B}},
+        {"early end of bitmap", 8, {1, 3, 0, 1, 4, 2}, {C, 0, 0, 0}, {0, 0, 0, 0}},
+        {"stream cut off inside a literal run", 8, {4, 1, 0, 0, 0, 4, 2}, {A, A, A, A}, {B, 0, 0, 0}},
+        {"an index beyond the table", 8, {2, 9, 0, 1}, {0, 0, 0, 0}, {0, 0, 0, 0}},
+        {"four-bit runs alternate nibbles", 4, {4, 0x12, 0, 0, 0, 3, 0x32, 0x10, 0, 1}, {A, B, A, B}, {C, B, A, 0}},
+    };
+    for (const Case& c : cases) {
+        CBitmapBytes bmp = Sized(4, 2, c.bits);
+        bmp.compression = c.bits == 8 ? 1 : 2;
+        bmp.colorsUsed = 4;
+        bmp.table = {0x555555, A, B, C};
+        bmp.data = c.data;
+        CImageBuffer image;
+        ASSERT_EQ(Read(bmp, image), BmpReadResult::kOk) << c.what;
+        EXPECT_EQ(RowOf(image, 0), c.bottom) << c.what;
+        EXPECT_EQ(RowOf(image, 1), c.top) << c.what;
+    }
+}
+
+TEST(BitmapRead, RunLengthDataReachingOutsideThePictureIsRefused)
+{
+    struct Case {
+        const char* what;
+        std::uint16_t bits;
+        std::vector<std::uint8_t> data;
+    };
+    const Case cases[] = {
+        {"a run past the end of the row", 8, {5, 1, 0, 1}},
+        {"a literal run past the end of the row", 8, {2, 1, 0, 3, 1, 1, 1, 0, 0, 1}},
+        {"a jump past the end of the row", 8, {0, 2, 5, 0, 0, 1}},
+        {"a jump above the top", 8, {0, 2, 0, 3, 0, 1}},
+        {"pixels above the top", 8, {0, 0, 0, 0, 1, 1, 0, 1}},
+        {"a four-bit run past the end of the row", 4, {5, 0x11, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        CBitmapBytes bmp = Sized(4, 2, c.bits);
+        bmp.compression = c.bits == 8 ? 1 : 2;
+        bmp.colorsUsed = 2;
+        bmp.table = {0, 0xFFFFFF};
+        bmp.data = c.data;
+        CImageBuffer image;
+        MakePicture(image, 1, 1, 0x42);
+        EXPECT_EQ(Read(bmp, image), BmpReadResult::kRefused) << c.what;
+        EXPECT_EQ(image.GetPixel(0, 0), 0x42u) << c.what;
+    }
+}
+
+// Every prefix of a good file is read or refused; a picture read from a
+// prefix holds, pixel for pixel, what the whole file gives or black.
+TEST(BitmapRead, FilesCutAtEveryLengthAreReadSafely)
+{
+    for (const char* name : {"good/pal1.bmp", "good/pal4rle.bmp", "good/pal8rle.bmp", "good/pal8os2.bmp",
+                             "good/rgb16-565.bmp", "good/rgb24.bmp", "good/pal8topdown.bmp", "good/pal8v5.bmp"}) {
+        SCOPED_TRACE(name);
+        const std::vector<std::uint8_t> file = ReadBytes(kSuite / name);
+        ASSERT_GT(file.size(), 14u);
+        const std::span<const std::uint8_t> dib = std::span(file).subspan(14);
+        CImageBuffer whole;
+        ASSERT_TRUE(whole.SetFromDIB(dib));
+        int read = 0;
+        for (std::size_t length = 0; length < dib.size(); ++length) {
+            CImageBuffer image;
+            if (!image.SetFromDIB(dib.first(length)))
+                continue;
+            ++read;
+            ASSERT_EQ(image.Width(), whole.Width());
+            ASSERT_EQ(image.Height(), whole.Height());
+            // Each byte is the whole file's or still zero.
+            const std::uint8_t* p = image.Pixels();
+            const std::uint8_t* q = whole.Pixels();
+            std::size_t wrong = 0;
+            for (std::size_t i = 0; i < image.ByteCount(); ++i)
+                wrong += p[i] != 0 && p[i] != q[i];
+            ASSERT_EQ(wrong, 0u) << "length " << length;
+        }
+        EXPECT_GT(read, 0);
+    }
+}
