@@ -14,7 +14,6 @@
 #include "EditorFixture.h"
 #include "TestHosts.h"
 #include "app/AppSettings.h"
-#include "app/BitmapFiles.h"
 #include "app/CommandIds.h"
 #include "app/ImageSizeDlg.h"
 #include "app/MainFrame.h"
@@ -136,18 +135,12 @@ TEST_F(EditorTest, SaveAsProposesUntitledAndRemembersTheFormat)
     // "256 Color Bitmap" stays the format of later plain saves.
     m_answerer.saveFormat = 1;
     m_answerer.savePath = FilePath("palette.bmp");
-    bool saved = Doc().OnFileSaveAs();
+    EXPECT_TRUE(Doc().OnFileSaveAs());
     EXPECT_EQ(Doc().SaveFormatIndex(), 1);
-    EXPECT_EQ(saved, Bitmap256WritingAvailable());
-    if (saved) {
-        Doc().SetModifiedFlag();
-        EXPECT_TRUE(Doc().OnFileSave());
-        EXPECT_EQ(ReadFile(FilePath("palette.bmp"))[28], 8);
-    } else {
-        EXPECT_EQ(Doc().PathName(), FilePath("picture.bmp"));
-        EXPECT_FALSE(QFile::exists(FilePath("palette.bmp")));
-        EXPECT_EQ(m_answerer.messages.size(), 1);
-    }
+    Doc().SetModifiedFlag();
+    ASSERT_TRUE(QFile::remove(FilePath("palette.bmp")));
+    EXPECT_TRUE(Doc().OnFileSave());
+    EXPECT_EQ(ReadFile(FilePath("palette.bmp"))[28], 8);
 }
 
 TEST_F(EditorTest, AFailedSaveLeavesTheExistingFileAndTheModifiedFlag)
@@ -249,18 +242,17 @@ TEST_F(EditorTest, AFileOnTheCommandLineIsOpenedInsteadOfANewPicture)
     MakePicture(picture, 120, 90, 0x00FF00);
     ASSERT_TRUE(picture.SaveBmp24(QFile::encodeName(path).toStdString()));
     Start({path});
-    if (BitmapReadingAvailable()) {
-        EXPECT_EQ(Doc().Width(), 120);
-        EXPECT_EQ(Doc().PathName(), path);
-        EXPECT_EQ(Doc().Image().GetPixel(3, 3), 0x00FF00u);
-        AnswerSizeDialog(&Frame(), [](CImageSizeDlg& dialog) { dialog.reject(); });  // must not be needed
-        EXPECT_TRUE(Doc().FileNew());
-        EXPECT_EQ(Doc().Width(), 640);  // the first New of the run asks nothing
-    } else {
-        // Refused with a message; the editor starts on a new picture.
-        EXPECT_EQ(m_answerer.messages.size(), 1);
-        EXPECT_EQ(Doc().Width(), 640);
-    }
+    EXPECT_EQ(Doc().Width(), 120);
+    EXPECT_EQ(Doc().PathName(), path);
+    EXPECT_EQ(Doc().Image().GetPixel(3, 3), 0x00FF00u);
+    bool asked = false;
+    AnswerSizeDialog(&Frame(), [&](CImageSizeDlg& dialog) {
+        asked = true;
+        dialog.reject();
+    });
+    EXPECT_TRUE(Doc().FileNew());
+    EXPECT_FALSE(asked);  // the first New of the run asks nothing
+    EXPECT_EQ(Doc().Width(), 640);
 }
 
 TEST_F(EditorTest, APictureWiderThan400PixelsResizesTheWindowToFit)

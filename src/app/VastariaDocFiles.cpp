@@ -4,9 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "app/BitmapFiles.h"
 #include "app/UserPrompts.h"
 #include "app/VastariaDoc.h"
+#include "image/BitmapReadResult.h"
 
 bool CVastariaDoc::OnOpenDocument(const QString& path)
 {
@@ -16,13 +16,12 @@ bool CVastariaDoc::OnOpenDocument(const QString& path)
         return false;
     }
     file.close();
-    if (!BitmapReadingAvailable()) {
-        ShowMessage("This build of Vastaria cannot read bitmap files yet.");
-        return false;
-    }
     // The reader leaves the picture as it was when it refuses the file.
-    if (!LoadBitmapFile(Image(), QFile::encodeName(path).toStdString())) {
-        ShowMessage(QString("%1 is not a bitmap file that Vastaria can read.").arg(QFileInfo(path).fileName()));
+    BmpReadResult outcome = BmpReadResult::kOk;
+    if (!Image().LoadBmp(QFile::encodeName(path).toStdString(), &outcome)) {
+        ShowMessage(outcome == BmpReadResult::kOutOfMemory
+                        ? QString("Out of memory.")
+                        : QString("%1 is not a bitmap file that Vastaria can read.").arg(QFileInfo(path).fileName()));
         return false;
     }
     m_nWidth = Image().Width();
@@ -37,17 +36,14 @@ bool CVastariaDoc::OnOpenDocument(const QString& path)
 bool CVastariaDoc::OnSaveDocument(const QString& path)
 {
     std::string name = QFile::encodeName(path).toStdString();
-    bool saved = m_nSaveFormat == k256Color ? SaveBitmapFile8(Image(), name) : Image().SaveBmp24(name);
+    bool saved = m_nSaveFormat == k256Color ? Image().SaveBmp8(name) : Image().SaveBmp24(name);
     if (saved) {
         SetModifiedFlag(false);
         return true;
     }
     // The writers replace a file only after a complete write, so whatever
     // was at path is still there; say so instead of failing silently.
-    if (m_nSaveFormat == k256Color && !Bitmap256WritingAvailable())
-        ShowMessage("This build of Vastaria cannot write 256-colour bitmaps yet. Choose \"24-bit Bitmap\".");
-    else
-        ShowMessage(QString("%1 could not be saved.").arg(QDir::toNativeSeparators(path)));
+    ShowMessage(QString("%1 could not be saved.").arg(QDir::toNativeSeparators(path)));
     return false;
 }
 
