@@ -178,6 +178,8 @@ TEST_F(EditorTest, SettingsAreWrittenAtExitAndReadAtStart)
     g_appSettings.previewDelay = 3;
     auto* stars = static_cast<CStarField*>(View().Tool(kToolStarField));
     stars->m_dDensity = 0.125;
+    m_answerer.savePath = FilePath("recent.bmp");
+    ASSERT_TRUE(Doc().OnFileSaveAs());
     EXPECT_FALSE(QFile::exists(SettingsPath()));  // nothing before exit
     Stop();
 
@@ -186,7 +188,9 @@ TEST_F(EditorTest, SettingsAreWrittenAtExitAndReadAtStart)
     EXPECT_EQ(written.value("StarField/Density").toString(), "0.125000");
     EXPECT_EQ(written.value("Colors/Custom15").toInt(), 0xFFFFFF);
     EXPECT_FALSE(written.contains("Options/FOV"));
-    for (QString section : {"Options", "Paste", "Colors", "StarField", "Cluster", "Star"})
+    EXPECT_EQ(written.value("Recent File List/File1").toString(), FilePath("recent.bmp"));
+    for (QString section : {"Options", "Paste", "Colors", "StarField", "Cluster", "Nebula", "Star", "Gas", "Vortex",
+                            "Lens Flare"})
         EXPECT_TRUE(written.childGroups().contains(section)) << section.toStdString();
 
     g_appSettings = CAppSettings();
@@ -194,6 +198,7 @@ TEST_F(EditorTest, SettingsAreWrittenAtExitAndReadAtStart)
     EXPECT_EQ(g_appSettings.previewDelay, 3);
     EXPECT_EQ(Doc().Image().GetPixel(10, 10), 0xFF0000u);  // the new picture in the background colour
     EXPECT_EQ(static_cast<CStarField*>(View().Tool(kToolStarField))->m_dDensity, 0.125);
+    EXPECT_EQ(m_pApp->RecentFiles().Files(), QStringList{FilePath("recent.bmp")});
 }
 
 TEST_F(EditorTest, ClosingAModifiedPictureAsksAndCancelKeepsTheWindow)
