@@ -2,6 +2,7 @@
 // tool, selection, the star field click, cancelling, the status panes, the
 // rubber band and automatic scrolling.
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -276,4 +277,24 @@ TEST_F(EditorTest, ThePictureIsShownOneToOneFromTheScrollPosition)
         int x = client.x() + 123, y = client.y() + 77;
         EXPECT_EQ(shown.pixel(client) & 0xFFFFFF, image.GetPixel(x, image.Height() - 1 - y)) << x << "," << y;
     }
+}
+
+TEST_F(EditorTest, AMessageDuringARenderTakesTheUsersAnswer)
+{
+    SetPromptAnswerer(nullptr);  // the real message box
+    CStatusBarRenderHost& host = *m_pApp->RenderHost();
+    ASSERT_TRUE(host.ShowProgress());
+    bool answered = false;
+    QTimer::singleShot(0, &Frame(), [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        QTest::keyClick(box, Qt::Key_Return);
+        answered = !box->isVisible();
+        if (!answered)
+            box->close();
+    });
+    ShowRenderMessage("Insufficent memory to render planet");
+    host.EndProgress(true);
+    SetPromptAnswerer(&m_answerer);
+    EXPECT_TRUE(answered);
 }

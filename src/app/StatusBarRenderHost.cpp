@@ -88,7 +88,14 @@ void CStatusBarRenderHost::PumpWaitingMessages()
 
 void CStatusBarRenderHost::ShowMessage(const std::string& text)
 {
+    // A message during a render must take the user's answer; the box is
+    // modal, so the main window stays closed to input meanwhile.
+    bool holding = m_bRendering;
+    if (holding)
+        qApp->removeEventFilter(this);
     ShowMessageBox(m_pFrame, QString::fromStdString(text), PromptButtons::kOk, PromptIcon::kExclamation);
+    if (holding)
+        qApp->installEventFilter(this);
 }
 
 bool CStatusBarRenderHost::eventFilter(QObject* watched, QEvent* event)
