@@ -5,6 +5,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QDropEvent>
+#include <QUrl>
 #include <QSettings>
 #include <QTimer>
 #include <csignal>
@@ -276,4 +279,33 @@ TEST_F(EditorTest, APictureWiderThan400PixelsResizesTheWindowToFit)
     QSize fitted = Frame().size();
     newPicture("400x300");
     EXPECT_EQ(Frame().size(), fitted);
+}
+
+TEST_F(EditorTest, RecentFilesAndDroppedFilesOpen)
+{
+    auto writePicture = [this](const QString& name, int width) {
+        CImageBuffer picture;
+        MakePicture(picture, width, 50, 0x0000FF);
+        EXPECT_TRUE(picture.SaveBmp24(QFile::encodeName(FilePath(name)).toStdString()));
+        return FilePath(name);
+    };
+    QString first = writePicture("first.bmp", 101), second = writePicture("second.bmp", 102);
+    ASSERT_TRUE(Doc().OpenDocumentFile(first));
+    AnswerSizeDialog(&Frame(), [](CImageSizeDlg& dialog) { dialog.accept(); });  // 320x240
+    ASSERT_TRUE(Doc().FileNew());
+    ASSERT_EQ(Doc().Width(), 320);
+
+    Frame().RecentFileAction(0)->trigger();
+    EXPECT_EQ(Doc().Width(), 101);
+    EXPECT_EQ(Doc().PathName(), first);
+
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(second)});
+    QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&Frame(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&Frame(), &drop);
+    EXPECT_EQ(Doc().Width(), 102) << m_answerer.messages.join("|").toStdString();
+    EXPECT_EQ(m_pApp->RecentFiles().Files(), (QStringList{second, first}));
 }

@@ -35,7 +35,10 @@ CMainFrame::CMainFrame(CVastariaDoc& doc, CRecentFileList& recentFiles)
     connect(m_pView, &CVastariaView::StatusChanged, this, &CMainFrame::UpdateStatusPanes);
     connect(m_pView, &CVastariaView::FitRequested, this, &CMainFrame::ResizeParentToFit);
     connect(&m_doc, &CVastariaDoc::StateChanged, this, &CMainFrame::UpdateCommands);
-    connect(&m_doc, &CVastariaDoc::PathNameSet, this, [this](const QString& path) { m_recentFiles.Add(path); });
+    connect(&m_doc, &CVastariaDoc::PathNameSet, this, [this](const QString& path) {
+        m_recentFiles.Add(path);
+        FillRecentFiles();
+    });
     resize(660, 560);
     UpdateCommands();
 }
