@@ -95,16 +95,18 @@ bool CVastariaDoc::MakePicture(int width, int height)
 {
     CImageBuffer probe;
     if (!probe.Create(width, height)) {
-        ShowMessage(QString("A picture of %1 x %2 pixels cannot be made. Choose a size of at least 1 x 1 "
-                            "and at most 16384 x 16384 pixels.")
+        ShowMessage(QString("A picture of %1 x %2 pixels cannot be made. Width and height must be at least 1, "
+                            "and the picture can hold at most %3 pixels (16384 x 16384).")
                         .arg(width)
-                        .arg(height));
+                        .arg(height)
+                        .arg(CImageBuffer::kMaxPixels));
         return false;
     }
     probe.Free();
     if (!Image().Create(width, height)) {
         ShowMessage("There is not enough memory for a picture of this size.");
         Image().Create(std::max(m_nWidth, 1), std::max(m_nHeight, 1));
+        emit UpdateAllViews();
         return false;
     }
     m_nWidth = width;
