@@ -12,6 +12,7 @@ vastaria_packages=(
   qt6-base-dev
   libegl-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang-14 libclang-rt-14-dev
   xvfb xauth
 )
 

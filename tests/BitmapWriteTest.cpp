@@ -229,20 +229,22 @@ TEST_F(BitmapWriteTest, UpTo256ColoursRoundTripWithOneEntryEach)
 
 TEST_F(BitmapWriteTest, ManyColoursMapToTheNearestOfTheirPalette)
 {
+    // Large enough for the rows to be shared out among threads.
+    const int w = 640, h = 480;
     CImageBuffer image;
-    MakeBlobs(image, 40, 30, 9);
+    MakeBlobs(image, w, h, 9);
     const fs::path file = dir / "many.bmp";
     ASSERT_TRUE(image.SaveBmp8(file.string()));
     std::vector<CPaletteEntry> palette;
     BuildOctreePalette(image, 256, 8, palette);
     const std::vector<std::uint8_t> b = ReadBytes(file);
-    const std::size_t n = palette.size(), rows = 54 + 4 * n, stride = 40;
-    ASSERT_EQ(b.size(), rows + stride * 30);
+    const std::size_t rows = 54 + 4 * palette.size();
+    ASSERT_EQ(b.size(), rows + std::size_t(w) * h);
     CPaletteMatcher matcher(palette);
-    for (int y = 0; y < 30; ++y)
-        for (int x = 0; x < 40; ++x) {
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
             const std::uint32_t p = image.GetPixel(x, y);
-            ASSERT_EQ(b[rows + std::size_t(y) * stride + std::size_t(x)],
+            ASSERT_EQ(b[rows + std::size_t(y) * w + std::size_t(x)],
                       matcher.Nearest(std::uint8_t(p >> 16), std::uint8_t(p >> 8), std::uint8_t(p)));
         }
     EXPECT_FALSE(CImageBuffer().SaveBmp8((dir / "empty.bmp").string()));

@@ -60,6 +60,29 @@ for bad in "$work/text.bmp" "$work/missing.bmp"; do
   [ -s "$work/err" ] || fail "no message for input: $bad"
   cmp -s "$work/a.bmp" "$work/keep.bmp" || fail "output replaced after input: $bad"
 done
+# Planets: drawn with OpenGL without a display, the picture around them kept.
+export LIBGL_ALWAYS_SOFTWARE=1
+pixel() { od -An -tx1 -j$((54 + ($3 - 1 - $2) * $4 * 3 + $1 * 3)) -N3 "$5" | tr -d ' '; }  # x y height width file
+planets=(--size 320x200 --seed 11 --background 0x402010 --place venus@10,10,110,110 --place moon@120,20,200,100
+         --place earth@210,60,310,160)
+r "${planets[@]}" -o "$work/p1.bmp" || fail "render planets"
+r "${planets[@]}" -o "$work/p2.bmp" || fail "render planets again"
+cmp -s "$work/p1.bmp" "$work/p2.bmp" || fail "two planet renders differ"
+[ "$(pixel 60 60 200 320 "$work/p1.bmp")" != 402010 ] || fail "no venus at its centre"
+[ "$(pixel 260 110 200 320 "$work/p1.bmp")" != 402010 ] || fail "no earth at its centre"
+for xy in "0 0" "115 60" "205 10" "319 199" "12 12"; do
+  # shellcheck disable=SC2086
+  [ "$(pixel $xy 200 320 "$work/p1.bmp")" = 402010 ] || fail "background changed at $xy"
+done
+r "${planets[@]}" --set Options/LightOrient=135 -o "$work/p3.bmp" || fail "render planets lit from behind"
+cmp -s "$work/p1.bmp" "$work/p3.bmp" && fail "Options/LightOrient had no effect"
+# Without an OpenGL driver: a message, a non-zero exit and nothing written.
+cp "$work/p1.bmp" "$work/keep.bmp"
+if LIBGL_DRIVERS_PATH="$work/none" r "${planets[@]}" -o "$work/keep.bmp" 2>"$work/err"; then
+  fail "planets without OpenGL accepted"
+fi
+grep -q "cannot draw planets" "$work/err" || fail "no message without OpenGL"
+cmp -s "$work/p1.bmp" "$work/keep.bmp" || fail "output replaced without OpenGL"
 
 [ "$failures" -eq 0 ] && echo "all renderer checks passed"
 exit "$failures"

@@ -9,7 +9,11 @@
 #include "elements/Placement.h"
 #include "elements/ToolSet.h"
 #include "host/SettingsStore.h"
+#include "image/GLContext.h"
 #include "image/UndoableImage.h"
+#include "planets/LightSettings.h"
+#include "planets/LightSource.h"
+#include "planets/PlanetElement.h"
 
 namespace {
 
@@ -37,6 +41,25 @@ bool MakePicture(const CRenderOptions& options, CImageBuffer& image, CTerminalRe
     return true;
 }
 
+// A planet that could not be drawn fails the job: the picture would lack it.
+bool PlanetFailed(const CDesignElement& element, CTerminalRenderHost& host)
+{
+    const auto* planet = dynamic_cast<const CPlanetElement*>(&element);
+    if (!planet)
+        return false;
+    switch (planet->LastRenderStatus()) {
+    case CPlanetElement::RenderStatus::kDrawn:
+        return false;
+    case CPlanetElement::RenderStatus::kNoContext:
+        host.ShowMessage("cannot draw planets: " + CGLContext::LastError() + "; nothing written");
+        return true;
+    case CPlanetElement::RenderStatus::kNoMemory:
+        host.ShowMessage("nothing written");  // the element said why
+        return true;
+    }
+    return true;
+}
+
 }  // namespace
 
 int CRenderJob::Run()
@@ -52,6 +75,14 @@ int CRenderJob::Run()
         tools[i] = CreateToolElement(i);
         if (tools[i])
             tools[i]->LoadDefaults();
+    }
+
+    // The view's light and the application's light settings, as the editor
+    // sets them up at start.
+    g_lightSettings.Load();
+    if (g_lightList.empty() && !CreateSunLight(g_lightList)) {
+        m_host.ShowMessage("no memory for the light");
+        return kFailed;
     }
 
     CPixelRect selection;
@@ -84,6 +115,8 @@ int CRenderJob::Run()
             m_host.ShowMessage("interrupted; nothing written");
             return kInterrupted;
         }
+        if (outcome.result == PlacementResult::kPlaced && PlanetFailed(*element, m_host))
+            return kFailed;
     }
 
     bool saved = m_options.format == 8 ? image.SaveBmp8(m_options.outputPath) : image.SaveBmp24(m_options.outputPath);

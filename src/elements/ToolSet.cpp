@@ -8,6 +8,9 @@
 #include "elements/Star.h"
 #include "elements/StarField.h"
 #include "elements/Vortex.h"
+#include "planets/EarthElement.h"
+#include "planets/MoonElement.h"
+#include "planets/VenusElement.h"
 
 namespace {
 constexpr std::string_view kToolNames[kToolCount] = {"select", "starfield", "cluster", "nebula",
@@ -34,6 +37,12 @@ std::unique_ptr<CDesignElement> CreateToolElement(int tool)
         return std::make_unique<CVortex>();
     case kToolLensFlare:
         return std::make_unique<CLensFlare>();
+    case kToolVenus:
+        return std::make_unique<CVenusElement>();
+    case kToolMoon:
+        return std::make_unique<CMoonElement>();
+    case kToolEarth:
+        return std::make_unique<CEarthElement>();
     default:
         return nullptr;
     }

@@ -118,6 +118,11 @@ void CBitmapDecoder::DecodeIndexedRow(const std::uint8_t* in, std::size_t availa
     const unsigned indexMask = (1u << bits) - 1;
     const std::size_t width = std::size_t(m_format.Width());
     const std::size_t pixels = std::min(width, available * std::size_t(perByte));
+    if (bits == 8) {
+        for (std::size_t x = 0; x < pixels; ++x)
+            StorePacked(out + 3 * x, palette[in[x]]);
+        return;
+    }
     for (std::size_t x = 0; x < pixels; ++x) {
         // The most significant bits hold the leftmost pixel.
         const int shift = 8 - bits * (1 + int(x % perByte));

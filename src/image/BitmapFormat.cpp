@@ -14,10 +14,10 @@ constexpr std::uint32_t kCompressNone = 0, kCompressRle8 = 1, kCompressRle4 = 2,
 constexpr std::uint32_t kCoreHeaderSize = 12, kShortTwoPartHeaderSize = 16, kTwoPartHeaderSize = 64;
 
 // A picture that claims many more pixels than its data could describe is a
-// damaged or hostile file, not a picture worth gigabytes of black: past a
-// million pixels, each byte of data may stand for at most this many pixels
+// damaged or hostile file, not a picture worth gigabytes of black: past
+// 256 x 256 pixels, each byte of data may stand for at most this many pixels
 // (a full RLE8 run carries about 128).
-constexpr std::uint64_t kFreePixels = std::uint64_t(1) << 20;
+constexpr std::uint64_t kFreePixels = std::uint64_t(1) << 16;
 constexpr std::uint64_t kMaxPixelsPerDataByte = 512;
 
 std::uint32_t Le16(std::span<const std::uint8_t> b, std::size_t at)

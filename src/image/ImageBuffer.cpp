@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "image/CheckedSize.h"
+#include "image/GLContext.h"
 
 CImageBuffer::CImageBuffer() : m_pPixels(nullptr), m_nWidth(0), m_nHeight(0), m_nStride(0), m_header() {}
 
@@ -36,6 +37,7 @@ bool CImageBuffer::Create(int width, int height)
 
 void CImageBuffer::Free()
 {
+    m_pGLContext.reset();
     std::free(m_pPixels);
     m_pPixels = nullptr;
     m_nWidth = 0;
@@ -51,6 +53,7 @@ void CImageBuffer::Swap(CImageBuffer& other) noexcept
     std::swap(m_nHeight, other.m_nHeight);
     std::swap(m_nStride, other.m_nStride);
     std::swap(m_header, other.m_header);
+    m_pGLContext.swap(other.m_pGLContext);  // a context belongs to the picture of its size
 }
 
 void CImageBuffer::FillBitmapInfoHeader(BitmapInfoHeader& header, int width, int height, int bitCount,

@@ -10,6 +10,8 @@
 #include "image/BitmapReadResult.h"
 #include "image/PixelRect.h"
 
+class CGLContext;
+
 // The one in-memory picture: always 24-bit, three bytes per pixel in the order
 // blue, green, red, rows stored bottom-up (buffer row 0 is the bottom of the
 // picture), each row padded with zeros to a multiple of four bytes. Renderers
@@ -35,10 +37,17 @@ public:
     // left empty, for a side of zero or less, a picture over kMaxPixels, or
     // when the memory cannot be had.
     bool Create(int width, int height);
-    // Releases everything; safe to call any number of times.
+    // Releases everything, the OpenGL context included; safe to call any
+    // number of times.
     void Free();
     // Exchanges the pictures of two buffers.
     void Swap(CImageBuffer& other) noexcept;
+    // Adds an offscreen OpenGL context of the picture's size (replacing any
+    // earlier one); false, with no context, when the picture is empty or no
+    // context can be had (CGLContext::LastError says why).
+    bool CreateGLContext();
+    // The context made by CreateGLContext, or null.
+    CGLContext* GLContext() const { return m_pGLContext.get(); }
 
     static void FillBitmapInfoHeader(BitmapInfoHeader& header, int width, int height, int bitCount,
                                      int colorsUsed);
@@ -65,7 +74,8 @@ public:
 
     // Reads a bitmap file of any depth and header the reader takes. On any
     // outcome but kOk the buffer is left exactly as it was; outcome (when
-    // given) tells a refusal from a picture too large to hold.
+    // given) tells a refusal from a picture too large to hold, for which the
+    // caller reports "Out of memory.".
     bool LoadBmp(const std::string& path, BmpReadResult* outcome = nullptr);
     // Reads a packed bitmap block (info header, masks, colour table, pixel
     // rows), as the clipboard holds one; same outcomes as LoadBmp.
@@ -102,4 +112,5 @@ private:
     int m_nHeight;
     unsigned m_nStride;
     BitmapInfoHeader m_header;
+    std::unique_ptr<CGLContext> m_pGLContext;
 };

@@ -1,6 +1,10 @@
 // Bitmap file output of CImageBuffer.
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <new>
+#include <system_error>
+#include <thread>
 
 #include "image/AtomicFileWriter.h"
 #include "image/CheckedSize.h"
@@ -69,8 +73,23 @@ bool CImageBuffer::SaveBmp24(const std::string& path) const
            file.Commit();
 }
 
-// The 8-bit rows of the picture, each pixel the index of its nearest palette
-// colour, rows padded with zeros; false when the memory cannot be had.
+// Rows y0 to y1 - 1 of the picture as 8-bit rows, each pixel the index of
+// its nearest palette colour.
+static void MapRows(const CImageBuffer& image, const std::vector<CPaletteEntry>& palette, std::uint32_t stride,
+                    int y0, int y1, std::uint8_t* rows)
+{
+    CPaletteMatcher matcher(palette);
+    for (int y = y0; y < y1; ++y) {
+        const std::uint8_t* in = image.Row(y);
+        std::uint8_t* out = rows + std::size_t(y) * stride;
+        for (int x = 0; x < image.Width(); ++x, in += 3)
+            out[x] = matcher.Nearest(in[2], in[1], in[0]);
+    }
+}
+
+// The 8-bit rows of the whole picture, zero padded; false when the memory
+// cannot be had. Bands of rows go to all cores, each with its own matcher;
+// the answer of a pixel does not depend on which band it is in.
 static bool MapToPalette(const CImageBuffer& image, const std::vector<CPaletteEntry>& palette, std::uint32_t stride,
                          std::vector<std::uint8_t>& rows)
 {
@@ -79,13 +98,21 @@ static bool MapToPalette(const CImageBuffer& image, const std::vector<CPaletteEn
     } catch (const std::bad_alloc&) {
         return false;
     }
-    CPaletteMatcher matcher(palette);
-    for (int y = 0; y < image.Height(); ++y) {
-        const std::uint8_t* in = image.Row(y);
-        std::uint8_t* out = rows.data() + std::size_t(y) * stride;
-        for (int x = 0; x < image.Width(); ++x, in += 3)
-            out[x] = matcher.Nearest(in[2], in[1], in[0]);
+    const int bands = image.Height() < 64 || std::int64_t(image.Width()) * image.Height() < (1 << 18)
+                          ? 1
+                          : int(std::clamp(std::thread::hardware_concurrency(), 1u, 16u));
+    std::vector<std::thread> workers;
+    for (int band = 1; band < bands; ++band) {
+        const int y0 = image.Height() * band / bands, y1 = image.Height() * (band + 1) / bands;
+        try {
+            workers.emplace_back(MapRows, std::cref(image), std::cref(palette), stride, y0, y1, rows.data());
+        } catch (const std::system_error&) {
+            MapRows(image, palette, stride, y0, y1, rows.data());  // no thread to be had: do it here
+        }
     }
+    MapRows(image, palette, stride, 0, image.Height() / bands, rows.data());
+    for (std::thread& worker : workers)
+        worker.join();
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <memory>
 #include <new>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -43,7 +44,13 @@ bool ReadAll(int fd, std::uint8_t* out, std::size_t size)
     return true;
 }
 
-BmpReadResult ReadFile(const std::string& path, std::vector<std::uint8_t>& bytes)
+// The whole file; not zeroed first, as every byte is read over.
+struct CFileBytes {
+    std::unique_ptr<std::uint8_t[]> data;
+    std::size_t size = 0;
+};
+
+BmpReadResult ReadFile(const std::string& path, CFileBytes& bytes)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
@@ -55,8 +62,9 @@ BmpReadResult ReadFile(const std::string& path, std::vector<std::uint8_t>& bytes
             result = BmpReadResult::kOutOfMemory;
         } else {
             try {
-                bytes.resize(std::size_t(info.st_size));
-                result = ReadAll(fd, bytes.data(), bytes.size()) ? BmpReadResult::kOk : BmpReadResult::kCannotOpen;
+                bytes.size = std::size_t(info.st_size);
+                bytes.data = std::make_unique_for_overwrite<std::uint8_t[]>(bytes.size);
+                result = ReadAll(fd, bytes.data.get(), bytes.size) ? BmpReadResult::kOk : BmpReadResult::kCannotOpen;
             } catch (const std::bad_alloc&) {
                 result = BmpReadResult::kOutOfMemory;
             }
@@ -77,15 +85,16 @@ bool Report(BmpReadResult result, BmpReadResult* outcome)
 
 bool CImageBuffer::LoadBmp(const std::string& path, BmpReadResult* outcome)
 {
-    std::vector<std::uint8_t> bytes;
+    CFileBytes bytes;
     BmpReadResult result = ReadFile(path, bytes);
     if (result != BmpReadResult::kOk)
         return Report(result, outcome);
     // The file header: "BM", then the file size, two reserved words and the
     // offset of the pixel data, none of which the reader relies on.
-    if (bytes.size() < kBitmapFileHeaderSize || bytes[0] != 'B' || bytes[1] != 'M')
+    const std::span<const std::uint8_t> file(bytes.data.get(), bytes.size);
+    if (file.size() < kBitmapFileHeaderSize || file[0] != 'B' || file[1] != 'M')
         return Report(BmpReadResult::kRefused, outcome);
-    return Report(DecodeDib(std::span(bytes).subspan(kBitmapFileHeaderSize), *this), outcome);
+    return Report(DecodeDib(file.subspan(kBitmapFileHeaderSize), *this), outcome);
 }
 
 bool CImageBuffer::SetFromDIB(std::span<const std::uint8_t> packedDib, BmpReadResult* outcome)

@@ -59,9 +59,9 @@ void COctreeQuantizer::AddColor(std::uint8_t red, std::uint8_t green, std::uint8
     }
     Node& leaf = m_nodes[std::size_t(index)];
     ++leaf.pixelCount;
-    leaf.redSum += red;
-    leaf.greenSum += green;
-    leaf.blueSum += blue;
+    leaf.redSum += color >> 16;
+    leaf.greenSum += (color >> 8) & 0xFF;
+    leaf.blueSum += color & 0xFF;
     m_nLastLeaf = index;
     m_nLastColor = color;
     while (m_nLeafCount > m_nMaxColors) {

@@ -37,7 +37,9 @@ CPaletteMatcher::CPaletteMatcher(std::span<const CPaletteEntry> palette)
 void CPaletteMatcher::BuildCell(std::uint32_t cell)
 {
     const int size = 1 << kCellBits;
-    const int low[3] = {int(cell >> (2 * 5)) * size, int((cell >> 5) & 31) * size, int(cell & 31) * size};
+    const std::uint32_t side = kCellsPerSide - 1;
+    const int low[3] = {int(cell >> (2 * kSideBits)) * size, int((cell >> kSideBits) & side) * size,
+                        int(cell & side) * size};
     int bound = INT32_MAX;
     for (const CPaletteEntry& e : m_palette) {
         const int far = FarSquare(e.red, low[0], low[0] + size - 1) + FarSquare(e.green, low[1], low[1] + size - 1) +
@@ -51,26 +53,26 @@ void CPaletteMatcher::BuildCell(std::uint32_t cell)
                          NearSquare(e.green, low[1], low[1] + size - 1) +
                          NearSquare(e.blue, low[2], low[2] + size - 1);
         if (near <= bound)
-            m_candidates.push_back(std::uint8_t(i));
+            m_candidates.push_back({e.red, e.green, e.blue, std::uint8_t(i)});
     }
     m_cellCount[cell] = std::uint16_t(m_candidates.size() - m_cellStart[cell]);
 }
 
 std::uint8_t CPaletteMatcher::Nearest(std::uint8_t red, std::uint8_t green, std::uint8_t blue)
 {
-    static_assert(kCellBits == 3, "BuildCell decodes cells of five bits per channel");
-    const std::uint32_t cell = (std::uint32_t(red >> kCellBits) << 10) | ((green >> kCellBits) << 5) | (blue >> kCellBits);
+    const std::uint32_t cell = (std::uint32_t(red >> kCellBits) << (2 * kSideBits)) |
+                               (std::uint32_t(green >> kCellBits) << kSideBits) | std::uint32_t(blue >> kCellBits);
     if (m_cellStart[cell] == kUnbuilt)
         BuildCell(cell);
-    const std::uint8_t* candidate = m_candidates.data() + m_cellStart[cell];
+    const Candidate* candidate = m_candidates.data() + m_cellStart[cell];
     int best = INT32_MAX;
     std::uint8_t bestIndex = 0;
-    for (int i = 0; i < m_cellCount[cell]; ++i) {
-        const CPaletteEntry& e = m_palette[candidate[i]];
-        const int d = Square(red - e.red) + Square(green - e.green) + Square(blue - e.blue);
+    for (int i = 0, n = m_cellCount[cell]; i < n; ++i) {
+        const Candidate& c = candidate[i];
+        const int d = Square(red - c.red) + Square(green - c.green) + Square(blue - c.blue);
         if (d < best) {
             best = d;
-            bestIndex = candidate[i];
+            bestIndex = c.index;
         }
     }
     return bestIndex;

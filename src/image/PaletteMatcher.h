@@ -20,7 +20,8 @@ public:
 
 private:
     static constexpr int kCellBits = 3;
-    static constexpr int kCellsPerSide = 256 >> kCellBits;
+    static constexpr int kSideBits = 8 - kCellBits;
+    static constexpr int kCellsPerSide = 1 << kSideBits;
     static constexpr std::uint32_t kUnbuilt = UINT32_MAX;
 
     void BuildCell(std::uint32_t cell);
@@ -28,5 +29,10 @@ private:
     std::vector<CPaletteEntry> m_palette;
     std::vector<std::uint32_t> m_cellStart;  // into m_candidates, or kUnbuilt
     std::vector<std::uint16_t> m_cellCount;
-    std::vector<std::uint8_t> m_candidates;  // palette indices, ascending within a cell
+    // A cell's candidates in ascending index order, each with its colour at
+    // hand so that the search reads one run of memory.
+    struct Candidate {
+        std::uint8_t red, green, blue, index;
+    };
+    std::vector<Candidate> m_candidates;
 };

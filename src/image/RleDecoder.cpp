@@ -1,5 +1,7 @@
 #include "image/RleDecoder.h"
 
+#include <algorithm>
+
 #include "image/ImageBuffer.h"
 
 CRleDecoder::CRleDecoder(const CBitmapFormat& format, CImageBuffer& image)
@@ -34,8 +36,9 @@ CRleDecoder::Step CRleDecoder::Escape(std::uint8_t code)
 {
     switch (code) {
     case 0:
+        // Ends of line past the top are harmless; pixels after them are not.
         m_nX = 0;
-        ++m_nY;
+        m_nY = std::min(m_nY + 1, m_nHeight);
         return Step::kGoOn;
     case 1:
         return Step::kEnd;

@@ -1,0 +1,67 @@
+#include "planets/PlanetElement.h"
+
+#include <algorithm>
+#include <new>
+
+#include "elements/OutlinePainter.h"
+#include "host/RenderHost.h"
+#include "planets/LightSettings.h"
+#include "planets/SphereRenderer.h"
+
+void CPlanetElement::LoadDefaults()
+{
+    m_pModel->LoadDefaults(m_strSection);
+}
+
+void CPlanetElement::SaveDefaults()
+{
+    m_pModel->SaveDefaults(m_strSection);
+}
+
+void CPlanetElement::Prepare()
+{
+    m_pModel->Prepare();
+}
+
+void CPlanetElement::DrawOutline(COutlinePainter& painter, const CPixelRect& rect)
+{
+    painter.Ellipse(rect);
+    DrawRotatedCross(painter, rect);
+}
+
+CPlanetElement::RenderStatus CPlanetElement::RenderOffscreen(CImageBuffer& image, const CPixelRect& r,
+                                                             const CImageBuffer& backdrop)
+{
+    auto offscreen = std::make_unique<CImageBuffer>();
+    auto renderer = std::make_unique<CSphereRenderer>();
+    const int w = r.Width(), h = r.Height();
+    if (!offscreen->Create(w, h))
+        return RenderStatus::kNoMemory;
+    if (!offscreen->CreateGLContext())
+        return RenderStatus::kNoContext;
+    // Every offscreen pixel starts as the picture pixel it goes back to. The
+    // backdrop is the part of r inside the picture, so it starts right of
+    // any columns of r left of the picture; rows beyond the picture stay black.
+    const int column = std::max(0, -r.left);
+    offscreen->Blit(backdrop, CPixelRect(column, 0, column + backdrop.Width(), backdrop.Height()), false, 0, 0);
+    renderer->Setup(offscreen.get(), w, h, g_lightSettings.m_nFOV, false);
+    renderer->RenderSphere(*m_pModel, CSphereRenderer::Progress::kStatusBar);
+    image.Blit(*offscreen, r, false, 0, 0);
+    return RenderStatus::kDrawn;
+}
+
+void CPlanetElement::Render(CImageBuffer& image, const CPixelRect& rect, const CImageBuffer* backdrop, bool)
+{
+    CPixelRect r = rect;
+    image.FlipRect(r);
+    m_lastStatus = RenderStatus::kNoMemory;
+    if (backdrop) {
+        try {
+            m_lastStatus = RenderOffscreen(image, r, *backdrop);
+        } catch (const std::bad_alloc&) {
+            m_lastStatus = RenderStatus::kNoMemory;
+        }
+    }
+    if (m_lastStatus == RenderStatus::kNoMemory)
+        ShowRenderMessage("Insufficent memory to render planet");
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "elements/Color.h"
+#include "planets/SurfacePoint.h"
+
+// A planet's surface: given a point of the unit sphere, its colour and
+// surface normal. A model's parameters persist in the settings section of the
+// element that owns it. ComputeSurface is a pure function of the prepared
+// model, so the renderer evaluates points on several threads at once.
+class CPlanetModel {
+public:
+    // How PerturbNormal bends normals.
+    enum BumpMode { kBumpOff = 0, kBumpGain = 1, kBumpPeriodic = 2, kBumpRamp = 3 };
+
+    CPlanetModel() = default;
+    virtual ~CPlanetModel() = default;
+    CPlanetModel(const CPlanetModel&) = default;
+    CPlanetModel& operator=(const CPlanetModel&) = default;
+
+    // Fills the point's colour and normal from its position.
+    virtual void ComputeSurface(CSurfacePoint& point) const = 0;
+    // ComputeSurface for count points: one virtual call per row of the
+    // renderer instead of one per point.
+    virtual void ComputeSurfaces(CSurfacePoint* points, int count) const = 0;
+    // Redraws the noise lattices from the random generator without changing
+    // a parameter, so the surface depends only on the seed set just before.
+    virtual void Prepare() = 0;
+    virtual void LoadDefaults(const std::string& section) = 0;
+    virtual void SaveDefaults(const std::string& section) const = 0;
+    virtual void SetBuiltinDefaults() {}
+
+    // Bends the point's normal by height (in [-1, 1] for the models' own
+    // values) as the bump mode says; modes other than 1 to 3 leave it alone.
+    void PerturbNormal(CSurfacePoint& point, float height) const;
+
+    CColor m_rimColor;              // the atmosphere ring's colour
+    int m_nRing = 0;                // 1: the renderer draws the atmosphere ring
+    int m_nBumpMode = kBumpOff;
+    double m_dFractalDimension = 1.0;  // H of the main fractal noise, stored as "Fractal"
+
+protected:
+    // Each channel trunc(c * 0.25): the rim colour a quarter of another.
+    static CColor QuarterOf(const CColor& color);
+    // The colour as a COLORREF (0x00BBGGRR), the form the settings keep.
+    static std::uint32_t ColorRefOf(const CColor& color)
+    {
+        return std::uint32_t(color.Red()) | std::uint32_t(color.Green()) << 8 | std::uint32_t(color.Blue()) << 16;
+    }
+};
+
+// The row form of ComputeSurface for a model class: calls Model's own
+// ComputeSurface directly, with no virtual dispatch per point.
+template <class Model>
+class CPlanetModelRows : public CPlanetModel {
+public:
+    void ComputeSurfaces(CSurfacePoint* points, int count) const final
+    {
+        const Model& model = static_cast<const Model&>(*this);
+        for (int i = 0; i < count; ++i)
+            model.Model::ComputeSurface(points[i]);
+    }
+};

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "planets/GLLightPool.h"
+
+class CImageBuffer;
+class CPlanetModel;
+struct CLightSettings;
+
+// One point as the renderer hands it to OpenGL (the GL_C4F_N3F_V3F layout).
+struct CPointVertex {
+    float color[4];
+    float normal[3];
+    float position[3];
+};
+
+// Set while a sphere render runs; a render started meanwhile (through the
+// message pump) draws nothing. Only the drawing thread touches it.
+extern bool g_bSphereBusy;
+
+// Draws a planet model as a lit, point-sampled sphere with OpenGL into a
+// target picture that carries an offscreen context (CImageBuffer::
+// CreateGLContext). The renderer walks a square grid over the unit disc,
+// asks the model for the colour and normal above each position, and draws a
+// one-pixel point there and at the mirror point on the far side, lit by the
+// sun of g_lightList under g_lightSettings. Points fade out by alpha toward
+// the rim; models with a ring get a glowing ring of points around the disc.
+//
+// The model is evaluated a row at a time on all cores; the rows reach OpenGL
+// on the calling thread in grid order, so the picture does not depend on
+// the number of threads.
+class CSphereRenderer {
+public:
+    enum class Progress { kNone, kStatusBar };
+    // How the points reach OpenGL. Both draw the same vertices in the same
+    // order; vertex arrays spare the per-vertex calls.
+    enum class Submit { kVertexArrays, kImmediate };
+
+    CSphereRenderer() = default;
+    CSphereRenderer(const CSphereRenderer&) = delete;
+    CSphereRenderer& operator=(const CSphereRenderer&) = delete;
+
+    // Prepares target's context: depth test, the centred square viewport of
+    // side min(width, height), the perspective of fieldOfView degrees
+    // vertically, and two lights. With clearColor every render starts from
+    // black, else from the target's pixels (only depth is cleared). The
+    // target is not owned. False when the target has no context.
+    bool Setup(CImageBuffer* target, int width, int height, int fieldOfView, bool clearColor);
+    // Draws the model into the target; nothing while g_bSphereBusy is set,
+    // without a context or without a light. Testing g_bCancelRender before
+    // every row and point, it stops early and keeps what it drew. Throws
+    // std::bad_alloc when the memory for the rows cannot be had.
+    void RenderSphere(const CPlanetModel& model, Progress progress);
+
+    void SetSubmit(Submit submit) { m_submit = submit; }
+    // Seconds of the last render spent in OpenGL (loading the target,
+    // submitting points, flushing and reading back).
+    double LastGLSeconds() const { return m_dGLSeconds; }
+
+    // The sun's direction (w = 0) for the light settings.
+    static std::array<float, 4> SunPosition(const CLightSettings& settings);
+    // The factor by which the sun's colour becomes its diffuse colour.
+    static float DiffuseFactor(const CLightSettings& settings);
+
+private:
+    void Draw(const CPlanetModel& model, Progress progress);
+    void SetUpSun();
+    void RingPass(const CPlanetModel& model, const struct CSphereGrid& grid, Progress progress);
+    void BodyPass(const CPlanetModel& model, const struct CSphereGrid& grid, Progress progress,
+                  class CRenderProgress* bar);
+    void SubmitRow(const CPointVertex* vertices, int count, int perPoint);
+    void FlushBatch();
+    void EndPass();
+
+    static constexpr std::size_t kBatchVertices = 1 << 16;
+
+    CImageBuffer* m_pTarget = nullptr;
+    int m_nWidth = 0, m_nHeight = 0;
+    bool m_bClearColor = true;
+    int m_nFieldOfView = 0;
+    CGLLightPool m_lightPool;
+    CGLLight* m_pLight0 = nullptr;
+    CGLLight* m_pLight1 = nullptr;
+    Submit m_submit = Submit::kVertexArrays;
+    double m_dGLSeconds = 0.0;
+    std::vector<CPointVertex> m_batch;  // rows waiting to be drawn, in order
+};

@@ -1,0 +1,483 @@
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <vector>
+
+#include "TestHosts.h"
+#include "elements/Placement.h"
+#include "elements/Random.h"
+#include "elements/ToolSet.h"
+#include "image/GLContext.h"
+#include "image/UndoableImage.h"
+#include "planets/EarthElement.h"
+#include "planets/LightSettings.h"
+#include "planets/LightSource.h"
+#include "planets/MoonElement.h"
+#include "planets/SphereGrid.h"
+#include "planets/SphereRenderer.h"
+#include "planets/VenusElement.h"
+
+namespace {
+
+// A picture whose every pixel differs from its neighbours, so any pixel
+// that moves or changes shows.
+void MakePattern(CImageBuffer& image, int w, int h)
+{
+    image.Create(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            std::uint8_t* p = image.Row(y) + 3 * x;
+            p[0] = std::uint8_t(x * 7 + y * 3);
+            p[1] = std::uint8_t(x * 5 + y * 11);
+            p[2] = std::uint8_t(x + y * 13);
+        }
+}
+
+// The render hosts, the sun and the default light for one test.
+class PlanetTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_lightList.clear();
+        ASSERT_TRUE(CreateSunLight(g_lightList));
+        g_lightSettings = CLightSettings();
+        g_bSphereBusy = false;
+    }
+    void TearDown() override
+    {
+        g_lightList.clear();
+        g_lightSettings = CLightSettings();
+        g_bSphereBusy = false;
+    }
+
+    // Places the planet as the view would, from seed 11.
+    PlacementOutcome Place(CPlanetElement& planet, CUndoableImage& picture, const CPixelRect& rect)
+    {
+        return PlaceDraggedElement(picture, planet, rect, 11);
+    }
+
+    ScopedTestHosts hosts;
+};
+
+// A target with a context, set up as the preview pane does (clear to black).
+struct Target {
+    CImageBuffer image;
+    CSphereRenderer renderer;
+
+    Target(int w, int h, bool clearColor = true, int fov = 45)
+    {
+        image.Create(w, h);
+        EXPECT_TRUE(image.CreateGLContext()) << CGLContext::LastError();
+        EXPECT_TRUE(renderer.Setup(&image, w, h, fov, clearColor));
+    }
+};
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb PixelAt(const CImageBuffer& image, int x, int y)
+{
+    const std::uint32_t p = image.GetPixel(x, y);
+    return {int(p >> 16 & 0xFF), int(p >> 8 & 0xFF), int(p & 0xFF)};
+}
+
+}  // namespace
+
+TEST(SphereGrid, FiguresFollowTheLargerSide)
+{
+    const CSphereGrid g100 = CSphereGrid::Make(100, 100);
+    EXPECT_EQ(g100.m_fStep, 0.02f);
+    EXPECT_EQ(g100.m_bodyRows.size(), 101u);
+    EXPECT_NEAR(g100.m_bodyRows.back(), 0.9999992f, 2e-7f);
+    EXPECT_EQ(g100.m_nProgressTotal, 100);
+    EXPECT_NEAR(g100.m_fInner, 0.8f, 1e-6f);
+    EXPECT_NEAR(g100.m_fOuter, 1.2f, 1e-6f);
+    EXPECT_EQ(g100.m_ringRows.front(), g100.m_fOuter);
+    EXPECT_EQ(g100.m_ringColumns.front(), -g100.m_fOuter);
+
+    const CSphereGrid wide = CSphereGrid::Make(200, 100);
+    EXPECT_EQ(wide.m_fStep, 0.01f);
+    EXPECT_EQ(wide.m_bodyColumns.size(), 2 * g100.m_bodyColumns.size() - 1);
+    EXPECT_EQ(CSphereGrid::Make(100, 200).m_fStep, 0.01f);
+    EXPECT_EQ(CSphereGrid::Make(333, 10).m_nProgressTotal, 332);
+
+    const CSphereGrid g2000 = CSphereGrid::Make(2000, 2000);
+    EXPECT_NEAR(g2000.m_fInner, 0.9f, 1e-5f);
+    EXPECT_NEAR(g2000.m_fOuter, 1.1f, 1e-5f);
+    EXPECT_EQ(CSphereGrid::Make(1, 1).m_bodyRows.size(), 2u);  // -1 and 1
+}
+
+TEST(SphereRenderer, SunFollowsTheLightSettings)
+{
+    CLightSettings s;
+    auto p = CSphereRenderer::SunPosition(s);
+    EXPECT_NEAR(p[0], -4.9497f, 1e-4f);
+    EXPECT_NEAR(p[1], 0.0f, 1e-6f);
+    EXPECT_NEAR(p[2], 4.9497f, 1e-4f);
+    EXPECT_EQ(p[3], 0.0f);
+    EXPECT_EQ(CSphereRenderer::DiffuseFactor(s), 0.5f);
+    s.m_nLightElevation = 0;
+    EXPECT_EQ(CSphereRenderer::SunPosition(s)[1], 25.0f);
+    s.m_nLightElevation = 100;
+    EXPECT_EQ(CSphereRenderer::SunPosition(s)[1], -25.0f);
+    CLightSource sun;
+    EXPECT_EQ(sun.ScaledDiffuse(0.5f)[1], 0.5f);
+}
+
+TEST(GLLightPool, HandsOutTheLowestFreeIndex)
+{
+    CGLLightPool pool;
+    for (int i = 0; i < CGLLightPool::kLightCount; ++i) {
+        CGLLight* light = pool.Allocate();
+        ASSERT_NE(light, nullptr);
+        EXPECT_EQ(light->Index(), i);
+    }
+    EXPECT_EQ(pool.Allocate(), nullptr);
+}
+
+TEST(LightSettings, LoadAndSave)
+{
+    ScopedTestHosts hosts;
+    CLightSettings s;
+    hosts.settings.WriteProfileInt("Options", "LightOrient", 135);
+    hosts.settings.WriteProfileInt("Options", "FOV", 40);
+    s.Load();
+    EXPECT_EQ(s.m_nLightOrient, 135);
+    EXPECT_EQ(s.m_nLightElevation, 50);
+    EXPECT_EQ(s.m_nLightInten, 50);
+    EXPECT_EQ(s.m_nFOV, 40);
+    CMemorySettingsStore fresh;
+    SetSettingsStore(&fresh);
+    s.Save();
+    EXPECT_EQ(fresh.GetProfileInt("Options", "LightOrient", 0), 135);
+    EXPECT_EQ(fresh.GetProfileInt("Options", "LightInten", 0), 50);
+    EXPECT_EQ(fresh.GetProfileString("Options", "FOV", "absent"), "absent");  // only ever read
+}
+
+TEST(GLTarget, ColourBufferStartsAsThePictureAndComesBackExactly)
+{
+    CImageBuffer image, before;
+    MakePattern(image, 37, 23);  // odd width: rows carry padding
+    MakePattern(before, 37, 23);
+    ASSERT_TRUE(image.CreateGLContext()) << CGLContext::LastError();
+    CGLContext& gl = *image.GLContext();
+    ASSERT_TRUE(gl.BeginDraw(image));
+    std::uint8_t bottomLeft[4] = {};
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, bottomLeft);
+    EXPECT_EQ(bottomLeft[2], image.Row(0)[0]);  // blue of buffer row 0: no flip
+    std::memset(image.Pixels(), 0, image.ByteCount());
+    gl.EndDraw(image);
+    EXPECT_EQ(PictureHash(image), PictureHash(before));
+
+    image.Free();
+    EXPECT_EQ(image.GLContext(), nullptr);
+    EXPECT_FALSE(image.CreateGLContext());  // an empty picture has no context
+    image.Create(4, 4);
+    EXPECT_TRUE(image.CreateGLContext());
+    image.Create(5, 5);  // a new picture drops the old context
+    EXPECT_EQ(image.GLContext(), nullptr);
+}
+
+TEST(GLTarget, ViewportIsTheCentredSquare)
+{
+    struct Case {
+        int w, h;
+        GLint viewport[4];
+    };
+    for (const Case& c : {Case{200, 100, {50, 0, 100, 100}}, Case{100, 200, {0, 50, 100, 100}},
+                          Case{101, 100, {0, 0, 100, 100}}, Case{64, 64, {0, 0, 64, 64}}}) {
+        Target t(c.w, c.h);
+        ASSERT_TRUE(t.image.GLContext()->MakeCurrent());
+        GLint v[4];
+        glGetIntegerv(GL_VIEWPORT, v);
+        t.image.GLContext()->Release();
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(v[i], c.viewport[i]) << c.w << "x" << c.h << " [" << i << "]";
+    }
+}
+
+TEST_F(PlanetTest, LightingIsAmbientPlusDiffuse)
+{
+    struct Case {
+        int orient, elevation, inten;
+        Rgb expected;  // at the centre, whose normal faces the viewer
+    };
+    const Case cases[] = {
+        {225, 50, 0, {40, 20, 10}},     // intensity 0: the global ambient 0.2 alone
+        {90, 50, 50, {40, 20, 10}},     // light straight behind the planet
+        {270, 50, 100, {240, 120, 60}}, // from the viewer at full strength: 0.2 + 1
+        {225, 50, 50, {110, 55, 27}},   // 0.2 + 0.5 cos 45 degrees
+    };
+    for (const Case& c : cases) {
+        g_lightSettings.m_nLightOrient = c.orient;
+        g_lightSettings.m_nLightElevation = c.elevation;
+        g_lightSettings.m_nLightInten = c.inten;
+        CVenusModel venus;
+        venus.m_cloudColor.SetRGB(200, 100, 50);
+        venus.m_surfaceColor.SetRGB(200, 100, 50);
+        Target t(64, 64);
+        t.renderer.RenderSphere(venus, CSphereRenderer::Progress::kNone);
+        const Rgb p = PixelAt(t.image, 32, 32);
+        EXPECT_NEAR(p.r, c.expected.r, 1) << c.orient << "/" << c.inten;
+        EXPECT_NEAR(p.g, c.expected.g, 1) << c.orient << "/" << c.inten;
+        EXPECT_NEAR(p.b, c.expected.b, 1) << c.orient << "/" << c.inten;
+        EXPECT_EQ(t.image.GetPixel(1, 1), 0u);  // outside the disc: the black clear colour
+    }
+}
+
+TEST_F(PlanetTest, DiscIsCentredAndTheBackdropStaysAroundIt)
+{
+    struct Case {
+        CPixelRect rect;       // image coordinates on a 400 x 160 picture
+        int centreX, centreY;  // of the disc, image coordinates
+    };
+    // A wide rectangle, one reaching left of the picture (the backdrop then
+    // starts at the picture's left edge), one reaching below it (cut there,
+    // so the disc is smaller) and one reaching above it (full size, cut when
+    // copied in: centred on the picture's top edge).
+    for (const Case& c : {Case{{50, 20, 350, 140}, 200, 80}, Case{{-100, 20, 200, 140}, 50, 80},
+                          Case{{250, 60, 370, 220}, 310, 110}, Case{{50, -60, 170, 60}, 110, 0}}) {
+        CUndoableImage picture;
+        CImageBuffer before;
+        MakePattern(picture.Image(), 400, 160);
+        MakePattern(before, 400, 160);
+        CMoonElement moon;
+        ASSERT_EQ(Place(moon, picture, c.rect).result, PlacementResult::kPlaced);
+        ASSERT_EQ(moon.LastRenderStatus(), CPlanetElement::RenderStatus::kDrawn);
+        CPixelRect changed(400, 160, -1, -1);  // image coordinates, inclusive
+        for (int y = 0; y < 160; ++y)
+            for (int x = 0; x < 400; ++x)
+                if (picture.Image().GetPixel(x, y) != before.GetPixel(x, y)) {
+                    changed.left = std::min(changed.left, x);
+                    changed.right = std::max(changed.right, x);
+                    changed.top = std::min(changed.top, 159 - y);
+                    changed.bottom = std::max(changed.bottom, 159 - y);
+                }
+        ASSERT_LE(changed.left, changed.right) << "nothing drawn";
+        EXPECT_NEAR((changed.left + changed.right + 1) / 2.0, c.centreX, 1.0);
+        const int height = std::min(c.rect.bottom, 160) - c.rect.top;
+        const int diameter = changed.right - changed.left + 1;
+        EXPECT_LT(diameter, height) << "the disc fits the rectangle's height";
+        EXPECT_GT(diameter, height * 2 / 3);
+        if (c.centreY > 0) {
+            EXPECT_NEAR((changed.top + changed.bottom + 1) / 2.0, c.centreY, 1.0);
+        } else {
+            EXPECT_EQ(changed.top, 0);
+            EXPECT_NEAR(changed.bottom, diameter / 2, 1.0);
+        }
+    }
+}
+
+TEST_F(PlanetTest, OnlyTheEarthHasARing)
+{
+    for (bool earth : {true, false}) {
+        CUndoableImage picture;
+        picture.Image().Create(100, 100);
+        std::unique_ptr<CPlanetElement> planet;
+        if (earth)
+            planet = std::make_unique<CEarthElement>();
+        else
+            planet = std::make_unique<CMoonElement>();
+        Place(*planet, picture, {0, 0, 100, 100});
+        // Radius 1 shows at about 37 pixels, the ring's outer edge 1.2 at 45.
+        EXPECT_EQ(picture.Image().GetPixel(50 - 41, 50) != 0, earth);
+        EXPECT_EQ(picture.Image().GetPixel(50 - 47, 50), 0u);
+        EXPECT_NE(picture.Image().GetPixel(50, 50), 0u);
+    }
+}
+
+TEST_F(PlanetTest, MemoryFailureShowsTheMessageAndDrawsNothing)
+{
+    CImageBuffer image;
+    MakePattern(image, 50, 40);
+    const std::uint64_t before = PictureHash(image);
+    CVenusElement venus;
+    venus.Render(image, {5, 5, 45, 35}, nullptr, true);  // no backdrop
+    auto backdrop = image.CopyRect(*std::make_unique<CPixelRect>(0, 0, 50, 40));
+    venus.Render(image, {5, 20, 45, 20}, backdrop.get(), true);  // no height
+    ASSERT_EQ(hosts.host.messages.size(), 2u);
+    EXPECT_EQ(hosts.host.messages[0], "Insufficent memory to render planet");
+    EXPECT_EQ(venus.LastRenderStatus(), CPlanetElement::RenderStatus::kNoMemory);
+    EXPECT_EQ(PictureHash(image), before);
+}
+
+TEST_F(PlanetTest, NestedRenderAndMissingLightDrawNothing)
+{
+    Target outer(60, 60), inner(40, 40);
+    CMoonModel moon;
+    // The pump runs between rows, as a planet preview asking to render would.
+    int nestedCalls = 0;
+    hosts.host.onPump = [&] {
+        ++nestedCalls;
+        inner.renderer.RenderSphere(moon, CSphereRenderer::Progress::kNone);
+        EXPECT_TRUE(g_bSphereBusy);
+    };
+    outer.renderer.RenderSphere(moon, CSphereRenderer::Progress::kStatusBar);
+    EXPECT_GT(nestedCalls, 50);
+    EXPECT_FALSE(g_bSphereBusy);
+    EXPECT_NE(outer.image.GetPixel(30, 30), 0u);
+    CImageBuffer black;
+    black.Create(40, 40);
+    EXPECT_EQ(PictureHash(inner.image), PictureHash(black));
+    EXPECT_EQ(hosts.host.shows, 1);
+    EXPECT_EQ(hosts.host.percents.back(), 100);
+
+    g_bSphereBusy = true;
+    hosts.host.onPump = nullptr;
+    inner.renderer.RenderSphere(moon, CSphereRenderer::Progress::kNone);
+    EXPECT_TRUE(g_bSphereBusy);
+    g_bSphereBusy = false;
+    EXPECT_EQ(PictureHash(inner.image), PictureHash(black));
+
+    g_lightList.clear();
+    inner.renderer.RenderSphere(moon, CSphereRenderer::Progress::kNone);
+    EXPECT_EQ(PictureHash(inner.image), PictureHash(black));
+    EXPECT_FALSE(g_bSphereBusy);
+}
+
+TEST_F(PlanetTest, CancelStopsBetweenRowsAndThePlacementIsUndone)
+{
+    CImageBuffer image, before;
+    MakePattern(image, 100, 100);
+    MakePattern(before, 100, 100);
+    int pumps = 0;
+    hosts.host.onPump = [&] {
+        if (++pumps == 30)
+            g_bCancelRender = true;
+    };
+    auto backdrop = image.CopyRect(*std::make_unique<CPixelRect>(0, 0, 100, 100));
+    CVenusElement venus;
+    venus.Render(image, {0, 0, 100, 100}, backdrop.get(), true);
+    EXPECT_TRUE(g_bCancelRender);
+    // Rows are drawn from the bottom of the picture up: the bottom of the
+    // disc is there, its top is not.
+    EXPECT_NE(image.GetPixel(50, 30), before.GetPixel(50, 30));
+    for (int y = 60; y < 100; ++y)
+        for (int x = 0; x < 100; ++x)
+            ASSERT_EQ(image.GetPixel(x, y), before.GetPixel(x, y)) << x << "," << y;
+
+    CUndoableImage picture;
+    MakePattern(picture.Image(), 100, 100);
+    pumps = 0;
+    EXPECT_EQ(Place(venus, picture, {0, 0, 100, 100}).result, PlacementResult::kCancelled);
+    EXPECT_EQ(PictureHash(picture.Image()), PictureHash(before));
+
+    // The flag stays set until the next placement's progress begins: a
+    // preview meanwhile draws nothing over its black.
+    ASSERT_TRUE(g_bCancelRender);
+    Target preview(50, 50);
+    MakePattern(preview.image, 50, 50);
+    ASSERT_TRUE(preview.image.CreateGLContext());
+    preview.renderer.Setup(&preview.image, 50, 50, 45, true);
+    preview.renderer.RenderSphere(venus.Model(), CSphereRenderer::Progress::kNone);
+    CImageBuffer black;
+    black.Create(50, 50);
+    EXPECT_EQ(PictureHash(preview.image), PictureHash(black));
+}
+
+TEST_F(PlanetTest, PictureIsTheSameOnAnyNumberOfThreadsAndWithEitherSubmission)
+{
+    auto render = [](const char* threads, CSphereRenderer::Submit submit) {
+        ScopedThreadCount count(threads);
+        SetRandomSeed(8);
+        CEarthModel earth;
+        Target t(130, 110);
+        t.renderer.SetSubmit(submit);
+        t.renderer.RenderSphere(earth, CSphereRenderer::Progress::kNone);
+        return PictureHash(t.image);
+    };
+    const std::uint64_t sequential = render("1", CSphereRenderer::Submit::kImmediate);
+    EXPECT_EQ(render("1", CSphereRenderer::Submit::kVertexArrays), sequential);
+    EXPECT_EQ(render("4", CSphereRenderer::Submit::kVertexArrays), sequential);
+    EXPECT_EQ(render("3", CSphereRenderer::Submit::kImmediate), sequential);
+}
+
+namespace {
+
+// Point rasterisation belongs to the OpenGL implementation, so rendered
+// planets are compared with a tolerance: few pixels may differ by more than
+// a little, and the mean difference stays small.
+void ExpectCloseToGolden(const CImageBuffer& image, const std::string& name)
+{
+    const std::string path = std::string(VASTARIA_TEST_DATA) + "/golden/" + name + ".raw";
+    if (std::getenv("VASTARIA_WRITE_GOLDEN")) {
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(image.Pixels()),
+                                                    std::streamsize(image.ByteCount()));
+        return;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> golden(image.ByteCount());
+    ASSERT_TRUE(in.read(golden.data(), std::streamsize(golden.size()))) << path;
+    int far = 0;
+    double total = 0;
+    for (int y = 0; y < image.Height(); ++y)
+        for (int x = 0; x < image.Width(); ++x) {
+            int worst = 0;
+            for (int c = 0; c < 3; ++c) {
+                const std::size_t i = std::size_t(y) * image.Stride() + 3 * x + c;
+                const int d = std::abs(int(image.Pixels()[i]) - int(std::uint8_t(golden[i])));
+                worst = std::max(worst, d);
+                total += d;
+            }
+            far += worst > 24;
+        }
+    const int pixels = image.Width() * image.Height();
+    EXPECT_LE(far, pixels / 100) << name << ": pixels far from the golden picture";
+    EXPECT_LT(total / (3.0 * pixels), 1.5) << name << ": mean difference";
+}
+
+}  // namespace
+
+TEST_F(PlanetTest, RenderedPlanetsMatchTheirGoldenPictures)
+{
+    struct Case {
+        const char* name;
+        std::unique_ptr<CPlanetElement> (*make)();
+    };
+    const Case cases[] = {
+        {"venus", [] { return std::unique_ptr<CPlanetElement>(new CVenusElement); }},
+        {"moon", [] { return std::unique_ptr<CPlanetElement>(new CMoonElement); }},
+        {"earth", [] { return std::unique_ptr<CPlanetElement>(new CEarthElement); }},
+    };
+    for (const Case& c : cases) {
+        SetRandomSeed(1);
+        std::unique_ptr<CPlanetElement> planet = c.make();
+        planet->LoadDefaults();
+        CUndoableImage picture;
+        picture.Image().Create(120, 96);
+        picture.Image().Fill(0x102030);
+        Place(*planet, picture, {4, 4, 116, 92});
+        ExpectCloseToGolden(picture.Image(), c.name);
+    }
+}
+
+TEST(PlanetElements, AreTheToolsEightToTenWithTheirSections)
+{
+    ScopedTestHosts hosts;
+    struct Case {
+        int tool;
+        const char* section;
+        int ring, bump;
+    };
+    for (const Case& c : {Case{kToolVenus, "Venus", 0, 0}, Case{kToolMoon, "Moon", 0, 2}, Case{kToolEarth, "Earth", 1, 3}}) {
+        hosts.settings.WriteProfileInt("Moon", "BumpMap", 2);
+        std::unique_ptr<CDesignElement> element = CreateToolElement(c.tool);
+        auto* planet = dynamic_cast<CPlanetElement*>(element.get());
+        ASSERT_NE(planet, nullptr) << c.section;
+        EXPECT_EQ(planet->SectionName(), c.section);
+        EXPECT_EQ(planet->CursorId(), 32512);
+        EXPECT_TRUE(planet->ClearsSelection());
+        planet->LoadDefaults();
+        EXPECT_EQ(planet->Model().m_nRing, c.ring);
+        EXPECT_EQ(planet->Model().m_nBumpMode, c.bump);
+        planet->SaveDefaults();
+        EXPECT_NE(hosts.settings.GetProfileString(c.section, "Fractal", "absent"), "absent");
+    }
+}
