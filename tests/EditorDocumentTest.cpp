@@ -23,6 +23,7 @@
 #include "app/VastariaApp.h"
 #include "app/VastariaDoc.h"
 #include "elements/StarField.h"
+#include "planets/LightSource.h"
 #include "view/VastariaView.h"
 
 namespace {
@@ -177,6 +178,8 @@ TEST_F(EditorTest, AFailedSaveLeavesTheExistingFileAndTheModifiedFlag)
 
 TEST_F(EditorTest, SettingsAreWrittenAtExitAndReadAtStart)
 {
+    ASSERT_EQ(g_lightList.size(), 1u);
+    EXPECT_EQ(g_lightList.front()->m_strName, "Sun");
     g_appSettings.bkgndColor = 0x0000FF;  // red as a COLORREF
     g_appSettings.previewDelay = 3;
     auto* stars = static_cast<CStarField*>(View().Tool(kToolStarField));
@@ -191,9 +194,12 @@ TEST_F(EditorTest, SettingsAreWrittenAtExitAndReadAtStart)
     EXPECT_EQ(written.value("StarField/Density").toString(), "0.125000");
     EXPECT_EQ(written.value("Colors/Custom15").toInt(), 0xFFFFFF);
     EXPECT_FALSE(written.contains("Options/FOV"));
+    for (const char* light : {"Options/LightOrient", "Options/LightInten", "Options/LightElevation"})
+        EXPECT_TRUE(written.contains(light)) << light;
+    EXPECT_TRUE(g_lightList.empty());  // the view took its sun along
     EXPECT_EQ(written.value("Recent File List/File1").toString(), FilePath("recent.bmp"));
     for (QString section : {"Options", "Paste", "Colors", "StarField", "Cluster", "Nebula", "Star", "Gas", "Vortex",
-                            "Lens Flare"})
+                            "Lens Flare", "Venus", "Moon", "Earth"})
         EXPECT_TRUE(written.childGroups().contains(section)) << section.toStdString();
 
     g_appSettings = CAppSettings();

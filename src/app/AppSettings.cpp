@@ -1,6 +1,7 @@
 #include "app/AppSettings.h"
 
 #include "host/SettingsStore.h"
+#include "planets/LightSettings.h"
 
 CAppSettings g_appSettings;
 std::int32_t g_nLastPreviewSeed = 0;
@@ -19,8 +20,9 @@ CAppSettings::CAppSettings()
     customColors.fill(kWhite);
 }
 
-void CAppSettings::Load(CSettingsStore& store)
+void CAppSettings::Load()
 {
+    CSettingsStore& store = Profile();
     for (int i = 0; i < 16; ++i)
         customColors[i] = std::uint32_t(store.GetProfileInt("Colors", CustomName(i), int(kWhite)));
     transColor = std::uint32_t(store.GetProfileInt("Paste", "TransColor", 0));
@@ -28,14 +30,12 @@ void CAppSettings::Load(CSettingsStore& store)
     bkgndColor = std::uint32_t(store.GetProfileInt("Options", "BkgndColor", 0));
     previewDelay = store.GetProfileInt("Options", "PreviewDelay", 1);
     pasteFilePath = store.GetProfileString("Options", "PasteFilePath", "");
-    lightOrient = store.GetProfileInt("Options", "LightOrient", 225);
-    lightInten = store.GetProfileInt("Options", "LightInten", 50);
-    lightElevation = store.GetProfileInt("Options", "LightElevation", 50);
-    fov = store.GetProfileInt("Options", "FOV", 30);
+    g_lightSettings.Load();
 }
 
-void CAppSettings::Save(CSettingsStore& store) const
+void CAppSettings::Save() const
 {
+    CSettingsStore& store = Profile();
     for (int i = 0; i < 16; ++i)
         store.WriteProfileInt("Colors", CustomName(i), int(customColors[i]));
     store.WriteProfileInt("Paste", "TransColor", int(transColor));
@@ -43,7 +43,5 @@ void CAppSettings::Save(CSettingsStore& store) const
     store.WriteProfileInt("Options", "BkgndColor", int(bkgndColor));
     store.WriteProfileInt("Options", "PreviewDelay", previewDelay);
     store.WriteProfileString("Options", "PasteFilePath", pasteFilePath);
-    store.WriteProfileInt("Options", "LightOrient", lightOrient);
-    store.WriteProfileInt("Options", "LightInten", lightInten);
-    store.WriteProfileInt("Options", "LightElevation", lightElevation);
+    g_lightSettings.Save();
 }

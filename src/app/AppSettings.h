@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <string>
 
-class CSettingsStore;
-
 // The application-wide settings, read once at start and written back once at
-// exit; in between the program changes only these values in memory. Colours
-// are COLORREF values (0x00BBGGRR).
+// exit through the installed settings store; in between the program changes
+// only these values in memory. Colours are COLORREF values (0x00BBGGRR). The
+// planet light and field of view ("LightOrient", "LightInten",
+// "LightElevation", "FOV") are g_lightSettings, loaded and saved with these.
 struct CAppSettings {
     std::array<std::uint32_t, 16> customColors;  // "Colors": the colour chooser's custom colours
     std::uint32_t transColor = 0;                // "Paste": left out by a transparent paste
@@ -16,14 +16,10 @@ struct CAppSettings {
     std::uint32_t bkgndColor = 0;                // "Options": new pictures, Clear, preview background
     int previewDelay = 1;                        // "Options": seconds; 0 renders previews on a click only
     std::string pasteFilePath;                   // "Options": where Paste File starts
-    int lightOrient = 225;                       // "Options": degrees
-    int lightInten = 50;                         // "Options": percent
-    int lightElevation = 50;                     // "Options"
-    int fov = 30;                                // "Options": degrees; read, never written
 
     CAppSettings();
-    void Load(CSettingsStore& store);
-    void Save(CSettingsStore& store) const;
+    void Load();
+    void Save() const;
 };
 
 extern CAppSettings g_appSettings;

@@ -24,7 +24,7 @@ CMainFrame::CMainFrame(CVastariaDoc& doc, CRecentFileList& recentFiles)
     : m_doc(doc), m_recentFiles(recentFiles), m_pView(new CVastariaView(doc, this))
 {
     setCentralWidget(m_pView);
-    m_pView->OnCreate();
+    m_bCreated = m_pView->OnCreate();
     CreateActions();
     CreateMenus();
     CreateToolBar();

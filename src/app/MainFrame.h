@@ -23,6 +23,8 @@ public:
     CMainFrame(CVastariaDoc& doc, CRecentFileList& recentFiles);
 
     CVastariaView* View() const { return m_pView; }
+    // False when the view could not be made; the program does not start then.
+    bool IsCreated() const { return m_bCreated; }
     // The action of a command id, or null.
     QAction* Action(int commandId) const { return m_actions.value(commandId); }
     QToolBar* ToolBar() const { return m_pToolBar; }
@@ -67,6 +69,7 @@ private:
     CVastariaDoc& m_doc;
     CRecentFileList& m_recentFiles;
     CVastariaView* m_pView;
+    bool m_bCreated;
     QMap<int, QAction*> m_actions;
     QToolBar* m_pToolBar = nullptr;
     QMenu* m_pFileMenu = nullptr;

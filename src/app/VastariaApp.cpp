@@ -40,10 +40,14 @@ bool CVastariaApp::InitInstance(const QStringList& arguments, const QString& set
                                          : std::make_unique<CQtSettingsStore>(settingsPath);
     SetSettingsStore(m_pSettings.get());
     m_recentFiles.Load(*m_pSettings);
-    g_appSettings.Load(*m_pSettings);
+    g_appSettings.Load();
 
     m_pDoc = std::make_unique<CVastariaDoc>();
     m_pFrame = std::make_unique<CMainFrame>(*m_pDoc, m_recentFiles);
+    if (!m_pFrame->IsCreated()) {
+        ExitInstance();
+        return false;
+    }
     m_pHost = std::make_unique<CStatusBarRenderHost>(*m_pFrame);
     SetRenderHost(m_pHost.get());
     m_strProgramFolder = QCoreApplication::applicationDirPath();
@@ -80,7 +84,7 @@ int CVastariaApp::ExitInstance()
     m_pHost.reset();
     m_pFrame.reset();  // the view saves the tools' defaults as it goes
     m_pDoc.reset();
-    g_appSettings.Save(*m_pSettings);
+    g_appSettings.Save();
     m_recentFiles.Save(*m_pSettings);
     m_pSettings->Flush();
     SetSettingsStore(nullptr);

@@ -7,7 +7,9 @@
 #include <QScrollBar>
 #include <QStyle>
 
+#include "app/UserPrompts.h"
 #include "app/VastariaDoc.h"
+#include "planets/LightSource.h"
 #include "res/ToolCursors.h"
 #include "view/ToolDialogs.h"
 
@@ -23,16 +25,23 @@ CVastariaView::~CVastariaView()
 {
     blockSignals(true);  // the main window is already half gone
     CloseToolDialog();
+    g_lightList.clear();
     SaveToolDefaults();
 }
 
-void CVastariaView::OnCreate()
+bool CVastariaView::OnCreate()
 {
     for (int i = 0; i < kToolCount; ++i) {
         m_tools[i] = CreateToolElement(i);
         if (m_tools[i])
             m_tools[i]->LoadDefaults();
     }
+    if (!CreateSunLight(g_lightList)) {
+        ShowMessageBox(this, "The file 'lights.txt' could not be opened.  You need to reinstall.",
+                       PromptButtons::kOk, PromptIcon::kExclamation);
+        return false;
+    }
+    return true;
 }
 
 void CVastariaView::SaveToolDefaults()

@@ -29,8 +29,9 @@ public:
     explicit CVastariaView(CVastariaDoc& doc, QWidget* parent = nullptr);
     ~CVastariaView() override;
 
-    // Makes the prototypes in tool order and loads their defaults.
-    void OnCreate();
+    // Makes the prototypes in tool order and loads their defaults, then the
+    // planets' sun. False, after a message, when the sun cannot be made.
+    bool OnCreate();
     // Saves every prototype's defaults (at exit).
     void SaveToolDefaults();
 
