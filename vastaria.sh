@@ -7,11 +7,8 @@ if [ "${1:-}" = "render" ]; then
   shift
   exec "$VASTARIA_BUILD/vastaria-render" "$@"
 fi
-if [ -x "$VASTARIA_BUILD/vastaria" ]; then
-  exec "$VASTARIA_BUILD/vastaria" "$@"
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "vastaria: there is no display to open the editor on; ./vastaria.sh render makes pictures without one (--help for its usage)." >&2
+  exit 1
 fi
-# Until the editor is built, show what the renderer makes.
-demo="$VASTARIA_BUILD/demo.bmp"
-"$VASTARIA_BUILD/vastaria-render" --size 640x480 --seed 7 \
-  --place starfield --place cluster@100,100,300,260 --place star@400,50,600,250 -o "$demo"
-echo "Wrote a demo picture to $demo"
+exec "$VASTARIA_BUILD/vastaria" "$@"

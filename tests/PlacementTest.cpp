@@ -68,7 +68,7 @@ TEST(Placement, TheStarFieldClickContinuesTheSequenceWithoutSeeding)
     SetRandomSeed(77);
     PlacementOutcome out = RenderIntoRect(picture, field, {10, 10, 50, 50});
     EXPECT_EQ(out.result, PlacementResult::kPlaced);
-    EXPECT_EQ(out.changed, CPixelRect(10, 10, 50, 50));
+    EXPECT_EQ(out.changed, CPixelRect(8, 8, 52, 52));
     EXPECT_TRUE(picture.CanUndo());
     std::int32_t after = GetRandomSeed();
     SetRandomSeed(77);

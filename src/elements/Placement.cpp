@@ -41,8 +41,13 @@ PlacementOutcome PlaceDraggedElement(CUndoableImage& picture, CDesignElement& el
 PlacementOutcome RenderIntoRect(CUndoableImage& picture, CDesignElement& element, const CPixelRect& rect)
 {
     PlacementOutcome outcome;
-    picture.SaveUndo(rect);
+    // A large star reaches up to two pixels beyond the point it is placed
+    // at, so the undo copy and the repaint take in that margin: an undo then
+    // also removes the parts of stars at the rectangle's edge.
+    CPixelRect reach = rect;
+    reach.Inflate(kStarReach, kStarReach);
+    picture.SaveUndo(reach);
     outcome.result = RenderWithUndo(picture, element, rect);
-    outcome.changed = rect;
+    outcome.changed = reach;
     return outcome;
 }

@@ -26,7 +26,11 @@ struct PlacementOutcome {
 PlacementOutcome PlaceDraggedElement(CUndoableImage& picture, CDesignElement& element,
                                      const CPixelRect& rect, std::int32_t seed);
 
+// How far a large star reaches beyond the pixel it is placed at.
+constexpr int kStarReach = 2;
+
 // The star field's single click: renders into rect (the selection, or the
 // whole picture) without setting the seed or calling Prepare, so the stars
-// continue the generator's sequence. changed is rect.
+// continue the generator's sequence. The undo copy covers rect grown by
+// kStarReach, which is also changed.
 PlacementOutcome RenderIntoRect(CUndoableImage& picture, CDesignElement& element, const CPixelRect& rect);

@@ -1,0 +1,83 @@
+// The editor's costs around a render: painting the picture into the view, and
+// pumping the message loop after every star.
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include "app/MainFrame.h"
+#include "app/StatusBarRenderHost.h"
+#include "app/VastariaApp.h"
+#include "app/VastariaDoc.h"
+#include "elements/Placement.h"
+#include "elements/StarField.h"
+#include "host/RenderHost.h"
+#include "view/VastariaView.h"
+#include "host/PortableMath.h"
+
+namespace {
+
+struct CEditor {
+    QTemporaryDir dir;
+    CVastariaApp app;
+    CEditor() { app.InitInstance({}, dir.filePath("settings.ini")); }
+    ~CEditor()
+    {
+        app.Document().SetModifiedFlag(false);
+        app.ExitInstance();
+    }
+};
+
+// One full repaint of a 1280 x 960 client area showing a 1920 x 1080 picture.
+void BM_PaintClientArea(benchmark::State& state)
+{
+    CEditor editor;
+    CImageBuffer picture;
+    picture.Create(1920, 1080);
+    std::string path = editor.dir.filePath("big.bmp").toStdString();
+    if (!picture.SaveBmp24(path) || !editor.app.Document().OnOpenDocument(QString::fromStdString(path))) {
+        state.SkipWithError("cannot make the picture");
+        return;
+    }
+    CMainFrame& frame = *editor.app.MainFrame();
+    QWidget* viewport = frame.View()->viewport();
+    frame.resize(frame.size() + QSize(1280, 960) - viewport->size());
+    QImage target(viewport->size(), QImage::Format_RGB32);
+    for (auto _ : state) {
+        viewport->render(&target);
+        benchmark::DoNotOptimize(target.constBits());
+    }
+    state.SetItemsProcessed(state.iterations() * viewport->width() * viewport->height());
+}
+BENCHMARK(BM_PaintClientArea)->Unit(benchmark::kMillisecond);
+
+// A star field of 8 stars per pixel over 640 x 480 (2.5 million stars, each
+// followed by a pump), with the editor's host and with none.
+void BM_StarFieldClick(benchmark::State& state)
+{
+    CEditor editor;
+    CRenderHost* host = state.range(0) ? editor.app.RenderHost() : nullptr;
+    SetRenderHost(host);
+    CStarField field;
+    field.m_dDensity = 8.0;
+    for (auto _ : state) {
+        RenderIntoRect(editor.app.Document().Picture(), field, CPixelRect(0, 0, 640, 480));
+        benchmark::DoNotOptimize(editor.app.Document().Image().Pixels());
+    }
+    SetRenderHost(editor.app.RenderHost());
+}
+BENCHMARK(BM_StarFieldClick)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    UsePortableMath(argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,157 @@
+#include "app/MainFrame.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDir>
+#include <QLabel>
+#include <QLayout>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+
+#include "app/AppSettings.h"
+#include "app/CommandIds.h"
+#include "app/RecentFileList.h"
+#include "app/UserPrompts.h"
+#include "app/VastariaDoc.h"
+#include "view/VastariaView.h"
+
+bool g_bFrameClosing = false;
+
+CMainFrame::CMainFrame(CVastariaDoc& doc, CRecentFileList& recentFiles)
+    : m_doc(doc), m_recentFiles(recentFiles), m_pView(new CVastariaView(doc, this))
+{
+    setCentralWidget(m_pView);
+    m_bCreated = m_pView->OnCreate();
+    CreateActions();
+    CreateMenus();
+    CreateToolBar();
+    CreateStatusBar();
+    m_pView->SetContextMenu(m_pContextMenu);
+    setAcceptDrops(true);
+    m_doc.SetWindow(this);
+    connect(m_pView, &CVastariaView::StatusChanged, this, &CMainFrame::UpdateStatusPanes);
+    connect(m_pView, &CVastariaView::FitRequested, this, &CMainFrame::ResizeParentToFit);
+    connect(&m_doc, &CVastariaDoc::StateChanged, this, &CMainFrame::UpdateCommands);
+    connect(&m_doc, &CVastariaDoc::PathNameSet, this, [this](const QString& path) {
+        m_recentFiles.Add(path);
+        FillRecentFiles();
+    });
+    resize(660, 560);
+    UpdateCommands();
+}
+
+void CMainFrame::CreateStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    m_panes[0] = new QLabel("Ready");
+    bar->addWidget(m_panes[0], 1);
+    // 50, 200 and 80 pixels, or wider where this font needs more for the
+    // largest texts the panes show.
+    const int widths[4] = {0, 50, 200, 80};
+    const char* widest[4] = {"", "0000, 0000", "(0000, 0000) - (0000, 0000) = (0000, 0000)", "0000x0000"};
+    for (int i = 1; i < 4; ++i) {
+        m_panes[i] = new QLabel;
+        int needed = m_panes[i]->fontMetrics().horizontalAdvance(widest[i]) + 8;
+        m_panes[i]->setFixedWidth(std::max(widths[i], needed));
+        m_panes[i]->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+        bar->addPermanentWidget(m_panes[i]);
+    }
+}
+
+QWidget* CMainFrame::MessagePane() const
+{
+    return m_panes[0];
+}
+
+void CMainFrame::ShowStatusMessage(const QString& text)
+{
+    statusBar()->showMessage(text);
+}
+
+void CMainFrame::UpdateStatusPanes()
+{
+    CPixelPoint mouse = m_pView->GetMousePosition();
+    m_panes[1]->setText(QString::asprintf("%d, %d", mouse.x, mouse.y));
+    CPixelRect drag = m_pView->GetDragRect();
+    m_panes[2]->setText(drag.IsEmpty() ? QString()
+                                       : QString::asprintf("(%d, %d) - (%d, %d) = (%d, %d)", drag.left, drag.top,
+                                                           drag.right, drag.bottom, drag.Width(), drag.Height()));
+    m_panes[3]->setText(QString::asprintf("%dx%d", m_doc.Width(), m_doc.Height()));
+}
+
+void CMainFrame::UpdateCommands()
+{
+    setWindowTitle(m_doc.Title() + "[*] - Vastaria");
+    setWindowModified(m_doc.IsModified());
+    m_actions[ID_EDIT_UNDO]->setEnabled(m_doc.CanUndo());
+    UpdateStatusPanes();
+}
+
+void CMainFrame::SetCommandsEnabled(bool enabled)
+{
+    menuBar()->setEnabled(enabled);
+    m_pToolBar->setEnabled(enabled);
+}
+
+void CMainFrame::FocusView()
+{
+    m_pView->setFocus();
+}
+
+void CMainFrame::ResizeParentToFit(QSize size)
+{
+    if (!isVisible()) {
+        m_pendingFit = size;
+        return;
+    }
+    m_pendingFit = QSize();
+    int frame = 2 * m_pView->frameWidth();
+    QSize wanted = size + QSize(frame, frame);
+    resize(this->size() + wanted - m_pView->size());
+}
+
+void CMainFrame::OnHelpContents()
+{
+    QString prefix = m_strInstallFolder.isEmpty() ? QString() : QDir(m_strInstallFolder).absolutePath() + '/';
+    if (!OpenWithDesktop(prefix + "help/vastariahelp.htm"))
+        OpenWithDesktop(prefix + "help/readme.rtf");
+}
+
+void CMainFrame::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // The bars take their final heights once shown; fit after that.
+    if (m_pendingFit.isValid())
+        QTimer::singleShot(0, this, [this] {
+            if (m_pendingFit.isValid())
+                ResizeParentToFit(m_pendingFit);
+        });
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    g_bFrameClosing = true;
+    if (m_doc.SaveModified())
+        event->accept();
+    else
+        event->ignore();
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls() && event->mimeData()->urls().value(0).isLocalFile())
+        event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event)
+{
+    QString path = event->mimeData()->urls().value(0).toLocalFile();
+    if (path.isEmpty())
+        return;
+    event->acceptProposedAction();
+    activateWindow();
+    m_doc.OpenDocumentFile(path);
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QMap>
+
+class CRecentFileList;
+class CVastariaDoc;
+class CVastariaView;
+class QLabel;
+class QMenu;
+class QToolBar;
+
+// Set when the user asks the main window to close (also when the close is
+// then cancelled); windows that go away during shut-down read it.
+extern bool g_bFrameClosing;
+
+// The main window: menus, accelerators, the toolbar, and a status bar with
+// the message pane and three panes (mouse position, drag rectangle, picture
+// size). The view is its central widget.
+class CMainFrame : public QMainWindow {
+    Q_OBJECT
+public:
+    CMainFrame(CVastariaDoc& doc, CRecentFileList& recentFiles);
+
+    CVastariaView* View() const { return m_pView; }
+    // False when the view could not be made; the program does not start then.
+    bool IsCreated() const { return m_bCreated; }
+    // The action of a command id, or null.
+    QAction* Action(int commandId) const { return m_actions.value(commandId); }
+    QToolBar* ToolBar() const { return m_pToolBar; }
+    QMenu* ContextMenu() const { return m_pContextMenu; }
+    // The File menu's entry for the index-th recent file (0 the newest).
+    QAction* RecentFileAction(int index) const { return m_recentActions.value(index); }
+    // Pane 0 is the message pane; 1 mouse position, 2 drag rectangle, 3 size.
+    QLabel* Pane(int index) const { return m_panes[index]; }
+    QWidget* MessagePane() const;
+
+    // The folder that holds help/; empty makes the help paths relative to the
+    // current folder.
+    void SetInstallFolder(const QString& folder) { m_strInstallFolder = folder; }
+    void ShowStatusMessage(const QString& text);
+    void OnHelpContents();
+    // Menus, toolbar and accelerators on or off for the length of a render.
+    void SetCommandsEnabled(bool enabled);
+    void FocusView();
+    // Resizes the window so that the view shows a client area of size.
+    void ResizeParentToFit(QSize size);
+
+public slots:
+    void UpdateStatusPanes();
+    void UpdateCommands();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    QAction* AddAction(int commandId, const QString& text, const QString& prompt);
+    void CreateActions();
+    void CreateToolActions();
+    void CreateMenus();
+    void CreateToolBar();
+    void CreateStatusBar();
+    void AddToolItems(QMenu* menu);
+    void FillRecentFiles();
+
+    CVastariaDoc& m_doc;
+    CRecentFileList& m_recentFiles;
+    CVastariaView* m_pView;
+    bool m_bCreated;
+    QMap<int, QAction*> m_actions;
+    QToolBar* m_pToolBar = nullptr;
+    QMenu* m_pFileMenu = nullptr;
+    QMenu* m_pContextMenu = nullptr;
+    QList<QAction*> m_recentActions;
+    QLabel* m_panes[4] = {};
+    QString m_strInstallFolder;
+    QSize m_pendingFit;  // a fit asked for before the window was laid out
+};

@@ -1,0 +1,90 @@
+#include "app/UserPrompts.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QUrl>
+
+namespace {
+
+CPromptAnswerer* g_pAnswerer = nullptr;
+
+const QStringList kSaveFilters = {"256 Color Bitmap (*.bmp)", "24-bit Bitmap (*.bmp)", "All Files (*)"};
+
+QMessageBox::Icon ToQtIcon(PromptIcon icon)
+{
+    switch (icon) {
+    case PromptIcon::kInformation:
+        return QMessageBox::Information;
+    case PromptIcon::kQuestion:
+        return QMessageBox::Question;
+    default:
+        return QMessageBox::Warning;
+    }
+}
+
+}  // namespace
+
+void SetPromptAnswerer(CPromptAnswerer* answerer)
+{
+    g_pAnswerer = answerer;
+}
+
+PromptAnswer ShowMessageBox(QWidget* parent, const QString& text, PromptButtons buttons, PromptIcon icon)
+{
+    if (g_pAnswerer)
+        return g_pAnswerer->AnswerMessage(text, buttons, icon);
+    QMessageBox box(ToQtIcon(icon), "Vastaria", text,
+                    buttons == PromptButtons::kOk ? QMessageBox::Ok
+                                                  : QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                    parent);
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return PromptAnswer::kYes;
+    case QMessageBox::No:
+        return PromptAnswer::kNo;
+    case QMessageBox::Cancel:
+        return PromptAnswer::kCancel;
+    default:
+        return PromptAnswer::kOk;
+    }
+}
+
+std::optional<QString> ChooseOpenFile(QWidget* parent, const QString& folder)
+{
+    if (g_pAnswerer)
+        return g_pAnswerer->AnswerOpenFile(folder);
+    QString path = QFileDialog::getOpenFileName(parent, "Open", folder, "Bitmap Files (*.bmp);;All Files (*)");
+    if (path.isEmpty())
+        return std::nullopt;
+    return path;
+}
+
+std::optional<QString> ChooseSaveFile(QWidget* parent, const QString& proposedName, int& formatIndex)
+{
+    if (g_pAnswerer)
+        return g_pAnswerer->AnswerSaveFile(proposedName, formatIndex);
+    QFileDialog dialog(parent, "Save As");
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix("bmp");
+    dialog.setNameFilters(kSaveFilters);
+    dialog.selectNameFilter(kSaveFilters.value(formatIndex - 1, kSaveFilters[1]));
+    dialog.selectFile(proposedName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    formatIndex = int(kSaveFilters.indexOf(dialog.selectedNameFilter())) + 1;
+    if (formatIndex < 1)
+        formatIndex = 2;
+    return dialog.selectedFiles().first();
+}
+
+bool OpenWithDesktop(const QString& path)
+{
+    if (g_pAnswerer)
+        return g_pAnswerer->OpenWithDesktop(path);
+    if (!QFileInfo(path).isFile())
+        return false;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+// Every question the editor puts to the user, and every file it hands to the
+// desktop, goes through these functions. Tests install an answerer so that no
+// modal window blocks them and no viewer starts.
+enum class PromptButtons { kOk, kYesNoCancel };
+enum class PromptIcon { kInformation, kExclamation, kQuestion };
+enum class PromptAnswer { kOk, kYes, kNo, kCancel };
+
+class CPromptAnswerer {
+public:
+    virtual ~CPromptAnswerer() = default;
+    virtual PromptAnswer AnswerMessage(const QString& text, PromptButtons buttons, PromptIcon icon) = 0;
+    // A path, or nothing for Cancel.
+    virtual std::optional<QString> AnswerOpenFile(const QString& folder) = 0;
+    // A path, or nothing for Cancel. formatIndex comes in as the entry to
+    // preselect (1 "256 Color Bitmap", 2 "24-bit Bitmap", 3 "All Files") and
+    // goes out as the entry chosen.
+    virtual std::optional<QString> AnswerSaveFile(const QString& proposedName, int& formatIndex) = 0;
+    // False when the desktop could not open the file.
+    virtual bool OpenWithDesktop(const QString& path) = 0;
+};
+
+// Installs the answerer; null gives the real dialogs back. The caller keeps ownership.
+void SetPromptAnswerer(CPromptAnswerer* answerer);
+
+PromptAnswer ShowMessageBox(QWidget* parent, const QString& text, PromptButtons buttons = PromptButtons::kOk,
+                            PromptIcon icon = PromptIcon::kExclamation);
+std::optional<QString> ChooseOpenFile(QWidget* parent, const QString& folder);
+std::optional<QString> ChooseSaveFile(QWidget* parent, const QString& proposedName, int& formatIndex);
+// Opens the file with the desktop's default viewer; false on failure,
+// including a file that does not exist.
+bool OpenWithDesktop(const QString& path);

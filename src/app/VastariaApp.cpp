@@ -1,0 +1,93 @@
+#include "app/VastariaApp.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include "app/AppSettings.h"
+#include "app/MainFrame.h"
+#include "app/QtSettingsStore.h"
+#include "app/StatusBarRenderHost.h"
+#include "app/VastariaDoc.h"
+#include "host/SettingsStore.h"
+#include "view/VastariaView.h"
+
+CVastariaApp::CVastariaApp() = default;
+
+CVastariaApp::~CVastariaApp()
+{
+    if (m_pSettings)
+        ExitInstance();
+}
+
+int CVastariaApp::Run(int& argc, char** argv)
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName("Vastaria");
+    QApplication::setOrganizationName("Zentrik Inc.");
+    QApplication::setApplicationVersion("0.1");
+    if (!InitInstance(application.arguments().mid(1)))
+        return 1;
+    int status = application.exec();
+    ExitInstance();
+    return status;
+}
+
+bool CVastariaApp::InitInstance(const QStringList& arguments, const QString& settingsPath)
+{
+    g_bFrameClosing = false;
+    m_pSettings = settingsPath.isEmpty() ? std::make_unique<CQtSettingsStore>()
+                                         : std::make_unique<CQtSettingsStore>(settingsPath);
+    SetSettingsStore(m_pSettings.get());
+    m_recentFiles.Load(*m_pSettings);
+    g_appSettings.Load();
+
+    m_pDoc = std::make_unique<CVastariaDoc>();
+    m_pFrame = std::make_unique<CMainFrame>(*m_pDoc, m_recentFiles);
+    if (!m_pFrame->IsCreated()) {
+        ExitInstance();
+        return false;
+    }
+    m_pHost = std::make_unique<CStatusBarRenderHost>(*m_pFrame);
+    SetRenderHost(m_pHost.get());
+    m_strProgramFolder = QCoreApplication::applicationDirPath();
+    m_pFrame->SetInstallFolder(InstallFolder());
+
+    QString file;
+    for (const QString& argument : arguments)
+        if (!argument.startsWith('-') && file.isEmpty())
+            file = argument;
+    // A file that cannot be opened has had its message; a new picture
+    // follows instead of ending the program.
+    if ((file.isEmpty() || !m_pDoc->OnOpenDocument(file)) && !m_pDoc->OnNewDocument()) {
+        ExitInstance();
+        return false;
+    }
+    m_pFrame->show();
+    m_pFrame->FocusView();
+    return true;
+}
+
+QString CVastariaApp::InstallFolder() const
+{
+    for (QString folder : {m_strProgramFolder, m_strProgramFolder + "/.."})
+        if (QFileInfo(folder + "/help").isDir())
+            return QDir::cleanPath(folder);
+    return QString();
+}
+
+int CVastariaApp::ExitInstance()
+{
+    if (!m_pSettings)
+        return 0;
+    SetRenderHost(nullptr);
+    m_pHost.reset();
+    m_pFrame.reset();  // the view saves the tools' defaults as it goes
+    m_pDoc.reset();
+    g_appSettings.Save();
+    m_recentFiles.Save(*m_pSettings);
+    m_pSettings->Flush();
+    SetSettingsStore(nullptr);
+    m_pSettings.reset();
+    return 0;
+}

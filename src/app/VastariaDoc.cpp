@@ -1,0 +1,135 @@
+#include "app/VastariaDoc.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+
+#include "app/AppSettings.h"
+#include "app/ImageSizeDlg.h"
+#include "app/UserPrompts.h"
+#include "elements/Color.h"
+
+CVastariaDoc::CVastariaDoc() = default;
+
+QString CVastariaDoc::Title() const
+{
+    return m_strPathName.isEmpty() ? QString("Untitled") : QFileInfo(m_strPathName).fileName();
+}
+
+void CVastariaDoc::SetModifiedFlag(bool modified)
+{
+    if (m_bModified == modified)
+        return;
+    m_bModified = modified;
+    emit StateChanged();
+}
+
+void CVastariaDoc::SetPathName(const QString& path)
+{
+    m_strPathName = QFileInfo(path).absoluteFilePath();
+    emit PathNameSet(m_strPathName);
+    emit StateChanged();
+}
+
+void CVastariaDoc::ShowMessage(const QString& text) const
+{
+    ShowMessageBox(m_pWindow, text, PromptButtons::kOk, PromptIcon::kExclamation);
+}
+
+void CVastariaDoc::SaveUndo(const CPixelRect& rect)
+{
+    m_picture.SaveUndo(rect);
+    emit StateChanged();
+}
+
+void CVastariaDoc::Undo()
+{
+    m_picture.Undo();
+    emit StateChanged();
+}
+
+void CVastariaDoc::ClearRect(const CPixelRect& rect)
+{
+    CPixelRect rows = rect;
+    Image().FlipRect(rows);
+    Image().FillRect(CColor(g_appSettings.bkgndColor, true).Packed(), rows);
+    SetModifiedFlag();
+}
+
+bool CVastariaDoc::SaveModified()
+{
+    if (!m_bModified)
+        return true;
+    PromptAnswer answer = ShowMessageBox(m_pWindow, QString("Save changes to %1?").arg(Title()),
+                                         PromptButtons::kYesNoCancel, PromptIcon::kExclamation);
+    if (answer == PromptAnswer::kCancel)
+        return false;
+    if (answer == PromptAnswer::kNo)
+        return true;
+    return OnFileSave();
+}
+
+bool CVastariaDoc::FileNew()
+{
+    return SaveModified() && OnNewDocument();
+}
+
+bool CVastariaDoc::FileOpen()
+{
+    if (!SaveModified())
+        return false;
+    QString folder = m_strPathName.isEmpty() ? QString() : QFileInfo(m_strPathName).absolutePath();
+    std::optional<QString> path = ChooseOpenFile(m_pWindow, folder);
+    return path && OnOpenDocument(*path);
+}
+
+bool CVastariaDoc::OpenDocumentFile(const QString& path)
+{
+    return SaveModified() && OnOpenDocument(path);
+}
+
+// A picture of the size, or false with a message and the previous picture
+// kept: the size entry accepts any integers, and a picture must never be
+// left without pixels.
+bool CVastariaDoc::MakePicture(int width, int height)
+{
+    CImageBuffer probe;
+    if (!probe.Create(width, height)) {
+        ShowMessage(QString("A picture of %1 x %2 pixels cannot be made. Width and height must be at least 1, "
+                            "and the picture can hold at most %3 pixels (16384 x 16384).")
+                        .arg(width)
+                        .arg(height)
+                        .arg(CImageBuffer::kMaxPixels));
+        return false;
+    }
+    probe.Free();
+    if (!Image().Create(width, height)) {
+        ShowMessage("There is not enough memory for a picture of this size.");
+        Image().Create(std::max(m_nWidth, 1), std::max(m_nHeight, 1));
+        emit UpdateAllViews();
+        return false;
+    }
+    m_nWidth = width;
+    m_nHeight = height;
+    return true;
+}
+
+bool CVastariaDoc::OnNewDocument()
+{
+    if (m_bFirstNew) {
+        if (!MakePicture(640, 480))
+            return false;
+        m_bFirstNew = false;
+    } else {
+        CImageSizeDlg dialog(m_pWindow);
+        if (dialog.exec() == QDialog::Accepted && !MakePicture(dialog.Width(), dialog.Height()))
+            return false;
+    }
+    m_strPathName.clear();
+    m_bModified = false;
+    m_picture.SaveUndo(CPixelRect());  // an undo copy of another picture has no place in this one
+    Image().Fill(CColor(g_appSettings.bkgndColor, true).Packed());
+    emit UpdateAllViews();
+    emit StateChanged();
+    return true;
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include "image/UndoableImage.h"
+
+class QWidget;
+
+// The one document of the editor: the picture, one level of undo, the path
+// and title, the modified flag and the format that Save writes. The main
+// window reuses it for every New and Open. Rectangles are in image
+// coordinates (y from the top) unless a name says otherwise.
+class CVastariaDoc : public QObject {
+    Q_OBJECT
+public:
+    // Save As file type entries; only k256Color selects the 256-colour writer.
+    enum SaveFormat { k256Color = 1, k24Bit = 2, kAllFiles = 3 };
+
+    CVastariaDoc();
+
+    // The window that owns the document's dialogs and messages.
+    void SetWindow(QWidget* window) { m_pWindow = window; }
+
+    // The commands, each asking first whether to save a modified picture.
+    // False when the user cancelled or the command failed.
+    bool FileNew();
+    bool FileOpen();
+    bool OpenDocumentFile(const QString& path);
+    bool OnFileSave();
+    bool OnFileSaveAs();
+    // "Save changes to ...?": true when the caller may go on.
+    bool SaveModified();
+
+    // The steps behind the commands, without the question.
+    bool OnNewDocument();
+    bool OnOpenDocument(const QString& path);
+    bool OnSaveDocument(const QString& path);
+
+    void SaveUndo(const CPixelRect& rect);
+    void Undo();
+    bool CanUndo() const { return m_picture.CanUndo(); }
+    // Tells the window that a placement took or used the undo copy.
+    void UndoStateChanged() { emit StateChanged(); }
+    // Fills rect with the background colour and marks the document modified.
+    void ClearRect(const CPixelRect& rect);
+
+    CUndoableImage& Picture() { return m_picture; }
+    CImageBuffer& Image() { return m_picture.Image(); }
+    const CImageBuffer& Image() const { return m_picture.Image(); }
+    int Width() const { return m_nWidth; }
+    int Height() const { return m_nHeight; }
+    CPixelRect ImageRect() const { return CPixelRect(0, 0, m_nWidth, m_nHeight); }
+
+    bool IsModified() const { return m_bModified; }
+    void SetModifiedFlag(bool modified = true);
+    const QString& PathName() const { return m_strPathName; }
+    // The file name of the path, or "Untitled".
+    QString Title() const;
+    int SaveFormatIndex() const { return m_nSaveFormat; }
+    // The name Save As proposes: the path, or the title cut at the first
+    // character a file name cannot take here, with ".BMP".
+    QString ProposedSaveName() const;
+
+signals:
+    // The picture was replaced (New, Open): views reset their sizes and repaint.
+    void UpdateAllViews();
+    // Title, modified flag or undo state changed.
+    void StateChanged();
+    // A file was opened or saved under path: it joins the recent files.
+    void PathNameSet(const QString& path);
+
+private:
+    bool MakePicture(int width, int height);
+    void SetPathName(const QString& path);
+    void ShowMessage(const QString& text) const;
+
+    CUndoableImage m_picture;
+    bool m_bFirstNew = true;
+    int m_nWidth = 0;
+    int m_nHeight = 0;
+    int m_nSaveFormat = k24Bit;
+    bool m_bModified = false;
+    QString m_strPathName;
+    QWidget* m_pWindow = nullptr;
+};

@@ -1,0 +1,84 @@
+// Opening and saving the document's picture.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "app/UserPrompts.h"
+#include "app/VastariaDoc.h"
+#include "image/BitmapReadResult.h"
+
+bool CVastariaDoc::OnOpenDocument(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ShowMessage(QString("Failed to open document.\n%1").arg(QDir::toNativeSeparators(path)));
+        return false;
+    }
+    file.close();
+    // The reader leaves the picture as it was when it refuses the file.
+    BmpReadResult outcome = BmpReadResult::kOk;
+    if (!Image().LoadBmp(QFile::encodeName(path).toStdString(), &outcome)) {
+        ShowMessage(outcome == BmpReadResult::kOutOfMemory
+                        ? QString("Out of memory.")
+                        : QString("%1 is not a bitmap file that Vastaria can read.").arg(QFileInfo(path).fileName()));
+        return false;
+    }
+    m_nWidth = Image().Width();
+    m_nHeight = Image().Height();
+    m_bModified = false;
+    m_picture.SaveUndo(CPixelRect());
+    SetPathName(path);
+    emit UpdateAllViews();
+    return true;
+}
+
+bool CVastariaDoc::OnSaveDocument(const QString& path)
+{
+    std::string name = QFile::encodeName(path).toStdString();
+    bool saved = m_nSaveFormat == k256Color ? Image().SaveBmp8(name) : Image().SaveBmp24(name);
+    if (saved) {
+        SetModifiedFlag(false);
+        return true;
+    }
+    // The writers replace a file only after a complete write, so whatever
+    // was at path is still there; say so instead of failing silently.
+    ShowMessage(QString("%1 could not be saved.").arg(QDir::toNativeSeparators(path)));
+    return false;
+}
+
+bool CVastariaDoc::OnFileSave()
+{
+    if (m_strPathName.isEmpty())
+        return OnFileSaveAs();
+    return OnSaveDocument(m_strPathName);
+}
+
+QString CVastariaDoc::ProposedSaveName() const
+{
+    if (!m_strPathName.isEmpty())
+        return m_strPathName;
+    QString title = Title();
+    qsizetype cut = title.size();
+    for (QChar c : QString(" #%;/\\")) {
+        qsizetype at = title.indexOf(c);
+        if (at >= 0)
+            cut = std::min(cut, at);
+    }
+    return title.left(cut) + ".BMP";
+}
+
+bool CVastariaDoc::OnFileSaveAs()
+{
+    int format = k24Bit;
+    std::optional<QString> path = ChooseSaveFile(m_pWindow, ProposedSaveName(), format);
+    if (!path)
+        return false;
+    m_nSaveFormat = format >= k256Color && format <= kAllFiles ? format : k24Bit;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    bool saved = OnSaveDocument(*path);
+    QApplication::restoreOverrideCursor();
+    if (saved)
+        SetPathName(*path);
+    return saved;
+}

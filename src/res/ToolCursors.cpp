@@ -1,0 +1,27 @@
+#include "res/ToolCursors.h"
+
+#include <QPainter>
+#include <QPixmap>
+
+#include "res/ToolbarIcons.h"
+#include "view/ToolTable.h"
+
+QCursor ToolCursor(int tool)
+{
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    // A black cross-hair with a white edge reads on dark and light pictures.
+    for (auto [colour, width] : {std::pair{Qt::white, 3}, std::pair{Qt::black, 1}}) {
+        p.setPen(QPen(colour, width, Qt::SolidLine, Qt::FlatCap));
+        p.drawLine(QPointF(8.5, 8.5 - 7), QPointF(8.5, 8.5 - 2));
+        p.drawLine(QPointF(8.5, 8.5 + 2), QPointF(8.5, 8.5 + 7));
+        p.drawLine(QPointF(8.5 - 7, 8.5), QPointF(8.5 - 2, 8.5));
+        p.drawLine(QPointF(8.5 + 2, 8.5), QPointF(8.5 + 7, 8.5));
+    }
+    p.translate(15, 15);
+    p.fillRect(QRect(-1, -1, 18, 18), QColor(255, 255, 255, 200));
+    DrawCommandPicture(p, ToolInfo(tool).commandId);
+    p.end();
+    return QCursor(pixmap, 8, 8);
+}

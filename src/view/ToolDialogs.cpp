@@ -1,0 +1,10 @@
+#include "view/ToolDialogs.h"
+
+QWidget* g_pToolDialog = nullptr;
+
+QWidget* OpenPropertiesDialog(int, CDesignElement&, QWidget*)
+{
+    return nullptr;
+}
+
+void CopyFromDialog(QWidget*, CDesignElement&) {}

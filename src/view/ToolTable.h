@@ -1,0 +1,14 @@
+#pragma once
+
+// What the user interface shows of each design tool, indexed like the view's
+// tool array (ToolIndex in elements/ToolSet.h).
+struct CToolInfo {
+    int commandId;
+    const char* menuText;
+    // Status-bar prompt, then after '\n' the tooltip.
+    const char* prompt;
+};
+
+const CToolInfo& ToolInfo(int tool);
+// The tool of a command id, or -1.
+int ToolFromCommand(int commandId);

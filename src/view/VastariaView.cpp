@@ -1,0 +1,188 @@
+#include "view/VastariaView.h"
+
+#include <QGuiApplication>
+#include <QMenu>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+
+#include "app/UserPrompts.h"
+#include "app/VastariaDoc.h"
+#include "planets/LightSource.h"
+#include "res/ToolCursors.h"
+#include "view/ToolDialogs.h"
+
+CVastariaView::CVastariaView(CVastariaDoc& doc, QWidget* parent) : QAbstractScrollArea(parent), m_doc(doc)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setMouseTracking(true);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    connect(&m_doc, &CVastariaDoc::UpdateAllViews, this, &CVastariaView::OnUpdate);
+}
+
+CVastariaView::~CVastariaView()
+{
+    blockSignals(true);  // the main window is already half gone
+    CloseToolDialog();
+    g_lightList.clear();
+    SaveToolDefaults();
+}
+
+bool CVastariaView::OnCreate()
+{
+    for (int i = 0; i < kToolCount; ++i) {
+        m_tools[i] = CreateToolElement(i);
+        if (m_tools[i])
+            m_tools[i]->LoadDefaults();
+    }
+    if (!CreateSunLight(g_lightList)) {
+        ShowMessageBox(this, "The file 'lights.txt' could not be opened.  You need to reinstall.",
+                       PromptButtons::kOk, PromptIcon::kExclamation);
+        return false;
+    }
+    return true;
+}
+
+void CVastariaView::SaveToolDefaults()
+{
+    for (auto& tool : m_tools)
+        if (tool)
+            tool->SaveDefaults();
+}
+
+CDesignElement* CVastariaView::Tool(int tool) const
+{
+    return tool >= 0 && tool < kToolCount ? m_tools[tool].get() : nullptr;
+}
+
+void CVastariaView::SelectTool(int tool, bool force)
+{
+    if (!Tool(tool) || (!force && tool == m_nCurrentTool))
+        return;
+    CloseToolDialog();
+    m_nCurrentTool = tool;
+    m_toolCursor = ToolCursor(tool);
+    viewport()->setCursor(*m_toolCursor);
+    g_pToolDialog = OpenPropertiesDialog(tool, *m_tools[tool], window());
+    emit ToolChanged(tool);
+}
+
+void CVastariaView::CloseToolDialog()
+{
+    if (g_pToolDialog) {
+        delete g_pToolDialog;
+        g_pToolDialog = nullptr;
+    }
+    ResetToSelectTool();
+}
+
+void CVastariaView::ResetToSelectTool()
+{
+    bool changed = m_nCurrentTool != kToolSelect;
+    m_nCurrentTool = kToolSelect;
+    if (m_toolCursor) {
+        m_toolCursor = ToolCursor(kToolSelect);
+        viewport()->setCursor(*m_toolCursor);
+    }
+    if (changed)
+        emit ToolChanged(kToolSelect);
+}
+
+CPixelRect CVastariaView::GetEditRect() const
+{
+    return m_selection.IsEmpty() ? m_doc.ImageRect() : m_selection;
+}
+
+void CVastariaView::SetSelection(const CPixelRect& rect)
+{
+    CPixelRect old = m_selection;
+    m_selection = rect;
+    for (CPixelRect frame : {old, rect}) {
+        if (frame.IsEmpty())
+            continue;
+        frame.Inflate(1, 1);
+        InvalidateImageRect(frame);
+    }
+}
+
+QPoint CVastariaView::ScrollPosition() const
+{
+    return QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+}
+
+QPoint CVastariaView::ImageOrigin() const
+{
+    return -ScrollPosition();
+}
+
+CPixelPoint CVastariaView::ClientToImage(QPoint client) const
+{
+    QPoint scroll = ScrollPosition();
+    return {client.x() + scroll.x(), client.y() + scroll.y()};
+}
+
+void CVastariaView::InvalidateImageRect(const CPixelRect& rect)
+{
+    if (rect.IsEmpty())
+        return;
+    QPoint origin = ImageOrigin();
+    viewport()->update(QRect(rect.left + origin.x(), rect.top + origin.y(), rect.Width(), rect.Height()));
+}
+
+// The client area the picture gets once the scroll bars it needs are shown;
+// deciding from the present viewport would keep scroll bars that only their
+// own room makes necessary.
+QSize CVastariaView::PageSize() const
+{
+    QSize room = maximumViewportSize();
+    int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    bool across = m_doc.Width() > room.width(), down = m_doc.Height() > room.height();
+    across = across || (down && m_doc.Width() > room.width() - bar);
+    down = down || (across && m_doc.Height() > room.height() - bar);
+    return room - QSize(down ? bar : 0, across ? bar : 0);
+}
+
+void CVastariaView::UpdateScrollBars()
+{
+    QSize page = PageSize();
+    horizontalScrollBar()->setRange(0, std::max(0, m_doc.Width() - page.width()));
+    verticalScrollBar()->setRange(0, std::max(0, m_doc.Height() - page.height()));
+    horizontalScrollBar()->setPageStep(page.width());
+    verticalScrollBar()->setPageStep(page.height());
+    horizontalScrollBar()->setSingleStep(std::max(1, page.width() / 10));
+    verticalScrollBar()->setSingleStep(std::max(1, page.height() / 10));
+}
+
+void CVastariaView::OnUpdate()
+{
+    UpdateScrollBars();
+    viewport()->update();
+    QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    QSize available = screen ? screen->size() : QSize();
+    int width = m_doc.Width(), height = m_doc.Height();
+    if (width > 400 && width < available.width() && height < available.height())
+        emit FitRequested(QSize(width, height));
+    emit StatusChanged();
+}
+
+void CVastariaView::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    UpdateScrollBars();
+}
+
+void CVastariaView::scrollContentsBy(int, int)
+{
+    // The outline is drawn in inverted colours: moving the pixels on screen
+    // would carry it along, so the whole client area is drawn again.
+    viewport()->update();
+    if (m_bDragging && m_dragPoints.size() > 1)
+        m_outlineRegion = OutlineRegion(CPixelRect(m_dragPoints[0], m_dragPoints[1]));
+}
+
+void CVastariaView::OnEditUndo()
+{
+    m_doc.Undo();
+    viewport()->update();
+}

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QImage>
+#include <QRegion>
+#include <array>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "elements/DesignElement.h"
+#include "elements/ToolSet.h"
+#include "image/PixelRect.h"
+
+class CVastariaDoc;
+class QMenu;
+
+// The view of the picture at 1:1 in a scrolling area. It owns one prototype
+// element per design tool, knows the current tool, keeps the selection, draws
+// the outline that follows a drag in inverted colours, and at the end of a
+// drag places the element into the document's picture.
+//
+// Coordinates: client points are viewport pixels; image coordinates are
+// client coordinates shifted by the scroll position (x from the left, y from
+// the top of the picture).
+class CVastariaView : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    explicit CVastariaView(CVastariaDoc& doc, QWidget* parent = nullptr);
+    ~CVastariaView() override;
+
+    // Makes the prototypes in tool order and loads their defaults, then the
+    // planets' sun. False, after a message, when the sun cannot be made.
+    bool OnCreate();
+    // Saves every prototype's defaults (at exit).
+    void SaveToolDefaults();
+
+    void SelectTool(int tool, bool force = false);
+    void CloseToolDialog();
+    void ResetToSelectTool();
+    int CurrentTool() const { return m_nCurrentTool; }
+    // The prototype of a tool, or null for a tool this build lacks.
+    CDesignElement* Tool(int tool) const;
+
+    // The selection if there is one, else the whole picture.
+    CPixelRect GetEditRect() const;
+    const CPixelRect& Selection() const { return m_selection; }
+    void SetSelection(const CPixelRect& rect);
+    CPixelPoint GetMousePosition() const { return m_lastMousePos; }
+    CPixelRect GetDragRect() const { return m_dragRect; }
+    bool IsDragging() const { return m_bDragging; }
+    QPoint ScrollPosition() const;
+
+    CPixelPoint ClientToImage(QPoint client) const;
+    void InvalidateImageRect(const CPixelRect& rect);
+    // The document replaced its picture: new scroll sizes, a repaint, and the
+    // main window fitted to the picture where that is sensible.
+    void OnUpdate();
+    // The right-button menu; owned by the caller.
+    void SetContextMenu(QMenu* menu) { m_pContextMenu = menu; }
+    // Undoes the document's last change and repaints.
+    void OnEditUndo();
+
+signals:
+    // The mouse position or the drag rectangle changed.
+    void StatusChanged();
+    // The current tool changed.
+    void ToolChanged(int tool);
+    // The main window should be resized so that the client area shows size.
+    void FitRequested(QSize size);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    void OnLButtonDown(QPoint client);
+    void OnMouseMove(QPoint client);
+    void OnLButtonUp(QPoint client);
+    void StarFieldClick();
+    void PlaceElement(const CPixelRect& rect);
+    void AutoScroll(QPoint client, CPixelPoint image);
+    // Moves the drag's end to the last mouse position and repaints where the
+    // outline was and where it is now; returns the normalised rectangle.
+    CPixelRect MoveRubberBand();
+    QRegion OutlineRegion(const CPixelRect& rect) const;
+    void DrawPicture(QPainter& painter, const QRect& client);
+    void DrawSelectionFrame(QPainter& painter);
+    QSize PageSize() const;
+    void UpdateScrollBars();
+    QPoint ImageOrigin() const;
+
+    CVastariaDoc& m_doc;
+    bool m_bDragging = false;
+    std::vector<CPixelPoint> m_dragPoints;
+    CPixelRect m_selection;
+    std::optional<QCursor> m_toolCursor;
+    int m_nCurrentTool = kToolSelect;
+    std::array<std::unique_ptr<CDesignElement>, kToolCount> m_tools;
+    CPixelPoint m_lastMousePos;
+    CPixelRect m_dragRect;
+    QRegion m_outlineRegion;  // viewport area of the outline on screen
+    QImage m_scratch;         // the rows of one paint, top-down
+    QMenu* m_pContextMenu = nullptr;
+};

@@ -1,0 +1,166 @@
+// The view's mouse and key protocol: dragging, the rubber band, automatic
+// scrolling and placement.
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScrollBar>
+
+#include "app/AppSettings.h"
+#include "app/VastariaDoc.h"
+#include "elements/Placement.h"
+#include "host/RenderHost.h"
+#include "view/ToolDialogs.h"
+#include "view/VastariaView.h"
+#include "view/ViewOutlinePainter.h"
+
+void CVastariaView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        OnLButtonDown(event->position().toPoint());
+    } else if (event->button() == Qt::RightButton && m_pContextMenu && !m_bDragging) {
+        m_pContextMenu->popup(viewport()->mapToGlobal(event->position().toPoint()));
+    }
+}
+
+void CVastariaView::mouseMoveEvent(QMouseEvent* event)
+{
+    OnMouseMove(event->position().toPoint());
+}
+
+void CVastariaView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        OnLButtonUp(event->position().toPoint());
+}
+
+void CVastariaView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape)
+        g_bCancelRender = true;
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+void CVastariaView::OnLButtonDown(QPoint client)
+{
+    if (m_bDragging)
+        return;
+    CDesignElement* tool = Tool(m_nCurrentTool);
+    if (tool->ClearsSelection())
+        SetSelection(CPixelRect());
+    if (m_nCurrentTool == kToolStarField) {
+        StarFieldClick();
+        return;
+    }
+    m_bDragging = true;
+    m_dragPoints.assign(1, ClientToImage(client));
+    m_outlineRegion = QRegion();
+}
+
+void CVastariaView::StarFieldClick()
+{
+    CDesignElement& tool = *Tool(kToolStarField);
+    CPixelRect rect = GetEditRect();
+    if (g_pToolDialog)
+        CopyFromDialog(g_pToolDialog, tool);
+    PlacementOutcome outcome = RenderIntoRect(m_doc.Picture(), tool, rect);
+    m_doc.UndoStateChanged();
+    if (outcome.result == PlacementResult::kPlaced)
+        m_doc.SetModifiedFlag();
+    InvalidateImageRect(outcome.changed);
+}
+
+void CVastariaView::OnMouseMove(QPoint client)
+{
+    CPixelPoint image = ClientToImage(client);
+    if (image == m_lastMousePos)
+        return;
+    m_lastMousePos = image;
+    if (m_bDragging)
+        m_dragRect = MoveRubberBand();
+    emit StatusChanged();
+    if (m_bDragging)
+        AutoScroll(client, image);
+}
+
+// Scrolls toward the mouse while it moves outside the client area during a
+// drag; a mouse held still outside does not scroll further.
+void CVastariaView::AutoScroll(QPoint client, CPixelPoint image)
+{
+    int width = m_doc.Width(), height = m_doc.Height();
+    QSize page = viewport()->size();
+    if (!(page.width() < width - 1 || page.height() < height - 1) || viewport()->rect().contains(client))
+        return;
+    auto axis = [](int scroll, int clientPos, int imagePos, int size, int pageSize) {
+        if (clientPos < 0)
+            return imagePos < 0 ? 0 : scroll + clientPos;
+        if (imagePos > size - 1)
+            return size - 1;
+        if (clientPos - pageSize > 0)
+            return scroll + (clientPos - pageSize);
+        return scroll;
+    };
+    QPoint scroll = ScrollPosition();
+    QPoint target(axis(scroll.x(), client.x(), image.x, width, page.width()),
+                  axis(scroll.y(), client.y(), image.y, height, page.height()));
+    if (target == scroll)
+        return;
+    horizontalScrollBar()->setValue(target.x());
+    verticalScrollBar()->setValue(target.y());
+}
+
+QRegion CVastariaView::OutlineRegion(const CPixelRect& rect) const
+{
+    CViewOutlinePainter recorder(nullptr, ImageOrigin());
+    Tool(m_nCurrentTool)->DrawOutline(recorder, rect);
+    return recorder.Touched();
+}
+
+CPixelRect CVastariaView::MoveRubberBand()
+{
+    if (m_dragPoints.size() == 1)
+        m_dragPoints.push_back(m_lastMousePos);
+    else
+        m_dragPoints[1] = m_lastMousePos;
+    CPixelRect rect(m_dragPoints[0], m_dragPoints[1]);
+    QRegion now = OutlineRegion(rect);
+    viewport()->update(m_outlineRegion.united(now));
+    m_outlineRegion = now;
+    return rect;
+}
+
+void CVastariaView::OnLButtonUp(QPoint client)
+{
+    if (!m_bDragging)
+        return;
+    m_bDragging = false;
+    m_dragRect = CPixelRect();
+    viewport()->update(m_outlineRegion);
+    m_outlineRegion = QRegion();
+    emit StatusChanged();
+    if (m_dragPoints.size() > 1) {
+        CPixelRect rect(m_dragPoints[0], ClientToImage(client));
+        CPixelRect inside;
+        CPixelRect repaint = rect;
+        repaint.Inflate(1, 1);
+        if (!rect.IsEmpty() && inside.Intersect(rect, m_doc.ImageRect())) {
+            if (m_nCurrentTool == kToolSelect)
+                SetSelection(rect);
+            else
+                PlaceElement(rect);
+        }
+        InvalidateImageRect(repaint);
+    }
+    m_dragPoints.clear();
+}
+
+void CVastariaView::PlaceElement(const CPixelRect& rect)
+{
+    CDesignElement& tool = *Tool(m_nCurrentTool);
+    if (g_pToolDialog)
+        CopyFromDialog(g_pToolDialog, tool);
+    PlacementOutcome outcome = PlaceDraggedElement(m_doc.Picture(), tool, rect, g_nLastPreviewSeed);
+    m_doc.UndoStateChanged();
+    if (outcome.result == PlacementResult::kPlaced)
+        m_doc.SetModifiedFlag();
+    InvalidateImageRect(outcome.changed);
+}

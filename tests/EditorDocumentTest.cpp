@@ -1,0 +1,317 @@
+// The document and the application: New and the size dialog, Save As,
+// failed saves, settings at start and exit, help.
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QDropEvent>
+#include <QUrl>
+#include <QSettings>
+#include <QTimer>
+#include <csignal>
+#include <functional>
+#include <sys/resource.h>
+
+#include "EditorFixture.h"
+#include "TestHosts.h"
+#include "app/AppSettings.h"
+#include "app/CommandIds.h"
+#include "app/ImageSizeDlg.h"
+#include "app/MainFrame.h"
+#include "app/VastariaApp.h"
+#include "app/VastariaDoc.h"
+#include "elements/StarField.h"
+#include "planets/LightSource.h"
+#include "view/VastariaView.h"
+
+namespace {
+
+// Runs answer on the size dialog once File New shows it; a timer that
+// found no dialog goes with context.
+void AnswerSizeDialog(QObject* context, std::function<void(CImageSizeDlg&)> answer)
+{
+    QTimer::singleShot(0, context, [answer] {
+        if (auto* dialog = qobject_cast<CImageSizeDlg*>(QApplication::activeModalWidget()))
+            answer(*dialog);
+    });
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+TEST(ImageSizeDlgTest, SizeTexts)
+{
+    const struct {
+        const char* text;
+        std::optional<std::pair<int, int>> size;
+    } cases[] = {
+        {"800x600", std::pair{800, 600}}, {"800X600", std::pair{800, 600}}, {" 48x48", std::pair{48, 48}},
+        {"x100", std::pair{0, 100}},      {"100x", std::nullopt},           {"100", std::nullopt},
+        {"-5x+7", std::pair{-5, 7}},      {"12abcx3y", std::pair{12, 3}},   {"99999999999x1", std::pair{INT_MAX, 1}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CImageSizeDlg::ParseSize(c.text), c.size) << c.text;
+}
+
+TEST(ImageSizeDlgTest, ARefusedTextKeepsTheDialogOpen)
+{
+    CImageSizeDlg dialog;
+    EXPECT_EQ(dialog.SizeEdit()->text(), "320x240");
+    dialog.show();
+    dialog.SizeEdit()->setText("100x");
+    dialog.accept();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    dialog.SizeEdit()->setText("800X600");
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.Width(), 800);
+    EXPECT_EQ(dialog.Height(), 600);
+}
+
+TEST_F(EditorTest, TheFirstNewAsksNothingAndTheSecondAsksForASize)
+{
+    EXPECT_EQ(Doc().Width(), 640);
+    EXPECT_EQ(Doc().Height(), 480);
+    EXPECT_EQ(Doc().Image().GetPixel(0, 0), 0u);
+    QString proposed;
+    AnswerSizeDialog(&Frame(), [&](CImageSizeDlg& dialog) {
+        proposed = dialog.SizeEdit()->text();
+        dialog.SizeEdit()->setText("320x240");
+        dialog.accept();
+    });
+    Frame().Action(ID_FILE_NEW)->trigger();
+    EXPECT_EQ(proposed, "320x240");
+    EXPECT_EQ(Doc().Width(), 320);
+    EXPECT_EQ(Frame().Pane(3)->text(), "320x240");
+
+    // Cancel: a blank picture of the same size, not modified.
+    Doc().Image().Fill(0x123456);
+    Doc().SetModifiedFlag();
+    m_answerer.answers = {PromptAnswer::kNo};  // do not save the changes
+    AnswerSizeDialog(&Frame(), [](CImageSizeDlg& dialog) { dialog.reject(); });
+    Frame().Action(ID_FILE_NEW)->trigger();
+    EXPECT_EQ(m_answerer.messages.value(0), "Save changes to Untitled?");
+    EXPECT_EQ(Doc().Width(), 320);
+    EXPECT_EQ(Doc().Image().GetPixel(5, 5), 0u);
+    EXPECT_FALSE(Doc().IsModified());
+}
+
+TEST_F(EditorTest, ASizeThatCannotBeMadeKeepsThePicture)
+{
+    for (const char* size : {"x100", "-5x10", "100000x100000"}) {
+        Doc().Image().Fill(0x654321);
+        m_answerer.messages.clear();
+        AnswerSizeDialog(&Frame(), [size](CImageSizeDlg& dialog) {
+            dialog.SizeEdit()->setText(size);
+            dialog.accept();
+        });
+        EXPECT_FALSE(Doc().FileNew()) << size;
+        EXPECT_EQ(m_answerer.messages.size(), 1) << size;
+        EXPECT_EQ(Doc().Width(), 640);
+        EXPECT_EQ(Doc().Image().Width(), 640);
+        EXPECT_EQ(Doc().Image().GetPixel(1, 1), 0x654321u);
+    }
+}
+
+TEST_F(EditorTest, SaveAsProposesUntitledAndRemembersTheFormat)
+{
+    Doc().SetModifiedFlag();
+    m_answerer.savePath = FilePath("picture.bmp");
+    m_answerer.saveFormat = 2;
+    EXPECT_TRUE(Doc().OnFileSaveAs());
+    EXPECT_EQ(m_answerer.proposedName, "Untitled.BMP");
+    EXPECT_EQ(m_answerer.preselectedFormat, 2);
+    QByteArray file = ReadFile(FilePath("picture.bmp"));
+    ASSERT_EQ(file.size(), 54 + 640 * 480 * 3);
+    EXPECT_EQ(file[28], 24);
+    EXPECT_FALSE(Doc().IsModified());
+    EXPECT_EQ(Frame().windowTitle(), "picture.bmp[*] - Vastaria");
+    EXPECT_EQ(m_pApp->RecentFiles().Files().value(0), FilePath("picture.bmp"));
+
+    // "256 Color Bitmap" stays the format of later plain saves.
+    m_answerer.saveFormat = 1;
+    m_answerer.savePath = FilePath("palette.bmp");
+    EXPECT_TRUE(Doc().OnFileSaveAs());
+    EXPECT_EQ(Doc().SaveFormatIndex(), 1);
+    Doc().SetModifiedFlag();
+    ASSERT_TRUE(QFile::remove(FilePath("palette.bmp")));
+    EXPECT_TRUE(Doc().OnFileSave());
+    EXPECT_EQ(ReadFile(FilePath("palette.bmp"))[28], 8);
+}
+
+TEST_F(EditorTest, AFailedSaveLeavesTheExistingFileAndTheModifiedFlag)
+{
+    QString path = FilePath("old.bmp");
+    QByteArray old(100, 'k');
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(old);
+    }
+    Doc().SetModifiedFlag();
+    m_answerer.savePath = path;
+    // Files may grow to 4 KiB only, so the 900 KB picture fails part-way.
+    rlimit previous{};
+    getrlimit(RLIMIT_FSIZE, &previous);
+    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = previous;
+    small.rlim_cur = 4096;
+    setrlimit(RLIMIT_FSIZE, &small);
+    bool saved = Doc().OnFileSaveAs();
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(ReadFile(path), old);
+    EXPECT_TRUE(Doc().IsModified());
+    EXPECT_TRUE(Doc().PathName().isEmpty());
+    EXPECT_EQ(m_answerer.messages.size(), 1);
+}
+
+TEST_F(EditorTest, SettingsAreWrittenAtExitAndReadAtStart)
+{
+    ASSERT_EQ(g_lightList.size(), 1u);
+    EXPECT_EQ(g_lightList.front()->m_strName, "Sun");
+    g_appSettings.bkgndColor = 0x0000FF;  // red as a COLORREF
+    g_appSettings.previewDelay = 3;
+    auto* stars = static_cast<CStarField*>(View().Tool(kToolStarField));
+    stars->m_dDensity = 0.125;
+    m_answerer.savePath = FilePath("recent.bmp");
+    ASSERT_TRUE(Doc().OnFileSaveAs());
+    EXPECT_FALSE(QFile::exists(SettingsPath()));  // nothing before exit
+    Stop();
+
+    QSettings written(SettingsPath(), QSettings::IniFormat);
+    EXPECT_EQ(written.value("Options/BkgndColor").toInt(), 255);
+    EXPECT_EQ(written.value("StarField/Density").toString(), "0.125000");
+    EXPECT_EQ(written.value("Colors/Custom15").toInt(), 0xFFFFFF);
+    EXPECT_FALSE(written.contains("Options/FOV"));
+    for (const char* light : {"Options/LightOrient", "Options/LightInten", "Options/LightElevation"})
+        EXPECT_TRUE(written.contains(light)) << light;
+    EXPECT_TRUE(g_lightList.empty());  // the view took its sun along
+    EXPECT_EQ(written.value("Recent File List/File1").toString(), FilePath("recent.bmp"));
+    for (QString section : {"Options", "Paste", "Colors", "StarField", "Cluster", "Nebula", "Star", "Gas", "Vortex",
+                            "Lens Flare", "Venus", "Moon", "Earth"})
+        EXPECT_TRUE(written.childGroups().contains(section)) << section.toStdString();
+
+    g_appSettings = CAppSettings();
+    Start();
+    EXPECT_EQ(g_appSettings.previewDelay, 3);
+    EXPECT_EQ(Doc().Image().GetPixel(10, 10), 0xFF0000u);  // the new picture in the background colour
+    EXPECT_EQ(static_cast<CStarField*>(View().Tool(kToolStarField))->m_dDensity, 0.125);
+    EXPECT_EQ(m_pApp->RecentFiles().Files(), QStringList{FilePath("recent.bmp")});
+}
+
+TEST_F(EditorTest, ClosingAModifiedPictureAsksAndCancelKeepsTheWindow)
+{
+    Doc().SetModifiedFlag();
+    m_answerer.answers = {PromptAnswer::kCancel};
+    EXPECT_FALSE(Frame().close());
+    EXPECT_TRUE(g_bFrameClosing);
+    EXPECT_EQ(m_answerer.messages, QStringList{"Save changes to Untitled?"});
+    m_answerer.answers = {PromptAnswer::kNo};
+    EXPECT_TRUE(Frame().close());
+}
+
+TEST_F(EditorTest, OpeningAFileThatIsNoBitmapKeepsThePicture)
+{
+    QString path = FilePath("notes.bmp");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a picture");
+    }
+    Doc().Image().Fill(0x010203);
+    EXPECT_FALSE(Doc().OpenDocumentFile(path));
+    EXPECT_EQ(Doc().Image().GetPixel(0, 0), 0x010203u);
+    EXPECT_EQ(Doc().Width(), 640);
+    EXPECT_TRUE(Doc().PathName().isEmpty());
+    EXPECT_EQ(m_answerer.messages.size(), 1);
+    EXPECT_FALSE(Doc().OpenDocumentFile(FilePath("missing.bmp")));
+    EXPECT_TRUE(m_answerer.messages.value(1).startsWith("Failed to open document."));
+}
+
+TEST_F(EditorTest, HelpContentsFallsBackToTheReadme)
+{
+    Frame().SetInstallFolder(FilePath(""));
+    Frame().Action(ID_HELP_CONTENTS)->trigger();
+    ASSERT_EQ(m_answerer.opened.size(), 2);
+    EXPECT_TRUE(m_answerer.opened[0].endsWith("/help/vastariahelp.htm"));
+    EXPECT_TRUE(m_answerer.opened[1].endsWith("/help/readme.rtf"));
+}
+
+TEST_F(EditorTest, AFileOnTheCommandLineIsOpenedInsteadOfANewPicture)
+{
+    Stop();
+    QString path = FilePath("start.bmp");
+    CImageBuffer picture;
+    MakePicture(picture, 120, 90, 0x00FF00);
+    ASSERT_TRUE(picture.SaveBmp24(QFile::encodeName(path).toStdString()));
+    Start({path});
+    EXPECT_EQ(Doc().Width(), 120);
+    EXPECT_EQ(Doc().PathName(), path);
+    EXPECT_EQ(Doc().Image().GetPixel(3, 3), 0x00FF00u);
+    bool asked = false;
+    AnswerSizeDialog(&Frame(), [&](CImageSizeDlg& dialog) {
+        asked = true;
+        dialog.reject();
+    });
+    EXPECT_TRUE(Doc().FileNew());
+    EXPECT_FALSE(asked);  // the first New of the run asks nothing
+    EXPECT_EQ(Doc().Width(), 640);
+}
+
+TEST_F(EditorTest, APictureWiderThan400PixelsResizesTheWindowToFit)
+{
+    auto newPicture = [this](const char* size) {
+        AnswerSizeDialog(&Frame(), [size](CImageSizeDlg& dialog) {
+            dialog.SizeEdit()->setText(size);
+            dialog.accept();
+        });
+        ASSERT_TRUE(Doc().FileNew());
+        QCoreApplication::processEvents();
+    };
+    Frame().resize(300, 250);
+    newPicture("401x300");
+    EXPECT_EQ(View().viewport()->size(), QSize(401, 300));
+    QSize fitted = Frame().size();
+    newPicture("400x300");
+    EXPECT_EQ(Frame().size(), fitted);
+}
+
+TEST_F(EditorTest, RecentFilesAndDroppedFilesOpen)
+{
+    auto writePicture = [this](const QString& name, int width) {
+        CImageBuffer picture;
+        MakePicture(picture, width, 50, 0x0000FF);
+        EXPECT_TRUE(picture.SaveBmp24(QFile::encodeName(FilePath(name)).toStdString()));
+        return FilePath(name);
+    };
+    QString first = writePicture("first.bmp", 101), second = writePicture("second.bmp", 102);
+    ASSERT_TRUE(Doc().OpenDocumentFile(first));
+    AnswerSizeDialog(&Frame(), [](CImageSizeDlg& dialog) { dialog.accept(); });  // 320x240
+    ASSERT_TRUE(Doc().FileNew());
+    ASSERT_EQ(Doc().Width(), 320);
+
+    Frame().RecentFileAction(0)->trigger();
+    EXPECT_EQ(Doc().Width(), 101);
+    EXPECT_EQ(Doc().PathName(), first);
+
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(second)});
+    QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&Frame(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&Frame(), &drop);
+    EXPECT_EQ(Doc().Width(), 102) << m_answerer.messages.join("|").toStdString();
+    EXPECT_EQ(m_pApp->RecentFiles().Files(), (QStringList{second, first}));
+}

@@ -1,0 +1,108 @@
+#include "EditorFixture.h"
+
+#include <QAction>
+#include <QTest>
+
+#include "app/AppSettings.h"
+#include "app/MainFrame.h"
+#include "app/VastariaApp.h"
+#include "app/VastariaDoc.h"
+#include "host/RenderHost.h"
+#include "view/ToolTable.h"
+#include "view/VastariaView.h"
+
+PromptAnswer CScriptedAnswerer::AnswerMessage(const QString& text, PromptButtons, PromptIcon)
+{
+    messages.append(text);
+    if (answers.empty())
+        return PromptAnswer::kOk;
+    PromptAnswer answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+std::optional<QString> CScriptedAnswerer::AnswerSaveFile(const QString& proposed, int& formatIndex)
+{
+    proposedName = proposed;
+    preselectedFormat = formatIndex;
+    formatIndex = saveFormat;
+    return savePath;
+}
+
+bool CScriptedAnswerer::OpenWithDesktop(const QString& path)
+{
+    opened.append(path);
+    return openable.contains(path);
+}
+
+void EditorTest::SetUp()
+{
+    ASSERT_TRUE(m_dir.isValid());
+    g_appSettings = CAppSettings();
+    g_nLastPreviewSeed = 0;
+    g_bCancelRender = false;
+    SetPromptAnswerer(&m_answerer);
+    Start();
+}
+
+void EditorTest::TearDown()
+{
+    Stop();
+    SetPromptAnswerer(nullptr);
+}
+
+void EditorTest::Start(const QStringList& arguments)
+{
+    m_pApp = std::make_unique<CVastariaApp>();
+    ASSERT_TRUE(m_pApp->InitInstance(arguments, SettingsPath()));
+    QCoreApplication::processEvents();
+}
+
+void EditorTest::Stop()
+{
+    if (!m_pApp)
+        return;
+    Doc().SetModifiedFlag(false);
+    m_pApp->ExitInstance();
+    m_pApp.reset();
+}
+
+CMainFrame& EditorTest::Frame() const
+{
+    return *m_pApp->MainFrame();
+}
+
+CVastariaView& EditorTest::View() const
+{
+    return *Frame().View();
+}
+
+CVastariaDoc& EditorTest::Doc() const
+{
+    return m_pApp->Document();
+}
+
+QWidget* EditorTest::Viewport() const
+{
+    return View().viewport();
+}
+
+void EditorTest::Drag(QPoint from, QPoint to, bool release)
+{
+    QTest::mousePress(Viewport(), Qt::LeftButton, {}, from);
+    const int steps = 4;
+    for (int i = 1; i <= steps; ++i)
+        QTest::mouseMove(Viewport(), from + (to - from) * i / steps);
+    if (release)
+        QTest::mouseRelease(Viewport(), Qt::LeftButton, {}, to);
+}
+
+void EditorTest::Click(QPoint at)
+{
+    QTest::mouseClick(Viewport(), Qt::LeftButton, {}, at);
+}
+
+void EditorTest::SelectTool(int tool)
+{
+    Frame().Action(ToolInfo(tool).commandId)->trigger();
+}

@@ -1,0 +1,15 @@
+// The editor's widget tests run on Qt's offscreen platform, so that they need
+// no display.
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include "host/PortableMath.h"
+
+int main(int argc, char** argv)
+{
+    UsePortableMath(argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,300 @@
+// The view driven with synthesized mouse and key events: placement with every
+// tool, selection, the star field click, cancelling, the status panes, the
+// rubber band and automatic scrolling.
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <set>
+
+#include "EditorFixture.h"
+#include "TestHosts.h"
+#include "app/CommandIds.h"
+#include "app/MainFrame.h"
+#include "app/StatusBarRenderHost.h"
+#include "app/VastariaApp.h"
+#include "app/VastariaDoc.h"
+#include "elements/Placement.h"
+#include "host/RenderHost.h"
+#include "res/ToolCursors.h"
+#include "view/ToolTable.h"
+#include "view/VastariaView.h"
+
+namespace {
+
+// The pixels of the picture that differ from before, as image coordinates
+// (y from the top), and whether any lies outside allowed.
+struct CChange {
+    int inside = 0;
+    int outside = 0;
+};
+
+CChange Compare(const CImageBuffer& before, const CImageBuffer& after, const CPixelRect& allowed)
+{
+    CChange change;
+    for (int y = 0; y < after.Height(); ++y)
+        for (int x = 0; x < after.Width(); ++x) {
+            if (before.GetPixel(x, after.Height() - 1 - y) == after.GetPixel(x, after.Height() - 1 - y))
+                continue;
+            bool in = x >= allowed.left && x < allowed.right && y >= allowed.top && y < allowed.bottom;
+            ++(in ? change.inside : change.outside);
+        }
+    return change;
+}
+
+void CopyPicture(const CImageBuffer& from, CImageBuffer& to)
+{
+    to.Create(from.Width(), from.Height());
+    std::memcpy(to.Pixels(), from.Pixels(), from.ByteCount());
+}
+
+void PressEscapeDuringRender(QObject* target)
+{
+    QTimer::singleShot(0, target, [target] {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &press);
+    });
+}
+
+}  // namespace
+
+TEST_F(EditorTest, ADragWithEachToolChangesPixelsInsideItsBoundsOnly)
+{
+    int tried = 0;
+    for (int tool = kToolCluster; tool < kToolCount; ++tool) {
+        if (!View().Tool(tool))
+            continue;  // not in this build yet
+        ++tried;
+        SCOPED_TRACE(ToolInfo(tool).menuText);
+        Doc().Image().Fill(0x102030);
+        CImageBuffer before;
+        CopyPicture(Doc().Image(), before);
+        SelectTool(tool);
+        EXPECT_TRUE(Frame().Action(ToolInfo(tool).commandId)->isChecked());
+        Drag({100, 90}, {300, 250});
+        CPixelRect bounds(100, 90, 300, 250);
+        View().Tool(tool)->GetBounds(bounds);
+        CChange change = Compare(before, Doc().Image(), bounds);
+        EXPECT_GT(change.inside, 0);
+        EXPECT_EQ(change.outside, 0);
+        EXPECT_TRUE(Doc().IsModified());
+        ASSERT_TRUE(Frame().Action(ID_EDIT_UNDO)->isEnabled());
+        Frame().Action(ID_EDIT_UNDO)->trigger();
+        EXPECT_EQ(PictureHash(Doc().Image()), PictureHash(before));
+        EXPECT_FALSE(Frame().Action(ID_EDIT_UNDO)->isEnabled());
+        Doc().SetModifiedFlag(false);
+    }
+    EXPECT_GT(tried, 0);
+}
+
+TEST_F(EditorTest, ToolsMissingFromTheBuildAreDisabled)
+{
+    for (int tool = 0; tool < kToolCount; ++tool)
+        EXPECT_EQ(Frame().Action(ToolInfo(tool).commandId)->isEnabled(), View().Tool(tool) != nullptr) << tool;
+}
+
+TEST_F(EditorTest, ASelectDragSelectsTheNormalisedRectangleAndAClickSelectsNothing)
+{
+    const struct {
+        QPoint from, to;
+    } drags[] = {{{10, 10}, {60, 40}}, {{60, 40}, {10, 10}}, {{10, 40}, {60, 10}}};
+    for (const auto& drag : drags) {
+        Drag(drag.from, drag.to);
+        EXPECT_EQ(View().Selection(), CPixelRect(10, 10, 60, 40));
+    }
+    Click({30, 30});
+    EXPECT_TRUE(View().Selection().IsEmpty());
+    Drag({10, 10}, {60, 10});  // no height
+    EXPECT_TRUE(View().Selection().IsEmpty());
+    EXPECT_FALSE(Doc().IsModified());
+}
+
+TEST_F(EditorTest, TheStarFieldClickFillsTheSelectionOrThePicture)
+{
+    Drag({100, 100}, {200, 180});
+    SelectTool(kToolStarField);
+    CImageBuffer before;
+    CopyPicture(Doc().Image(), before);
+    Click({10, 10});
+    CPixelRect reach(100, 100, 200, 180);
+    reach.Inflate(kStarReach, kStarReach);  // large stars at the edge
+    CChange change = Compare(before, Doc().Image(), reach);
+    EXPECT_GT(change.inside, 0);
+    EXPECT_EQ(change.outside, 0);
+    EXPECT_EQ(View().Selection(), CPixelRect(100, 100, 200, 180));
+    EXPECT_TRUE(Doc().IsModified());
+
+    Frame().Action(ID_EDIT_UNDO)->trigger();
+    EXPECT_EQ(PictureHash(Doc().Image()), PictureHash(before));
+    SelectTool(kToolSelect);
+    Click({5, 5});  // drops the selection
+    SelectTool(kToolStarField);
+    Click({5, 5});
+    // Stars everywhere: in each quarter of the picture.
+    for (CPixelRect quarter : {CPixelRect(0, 0, 320, 240), CPixelRect(320, 0, 640, 240),
+                               CPixelRect(0, 240, 320, 480), CPixelRect(320, 240, 640, 480)}) {
+        CImageBuffer blank;
+        MakePicture(blank, 640, 480, 0);
+        EXPECT_GT(Compare(blank, Doc().Image(), quarter).inside, 0);
+    }
+}
+
+TEST_F(EditorTest, EscapeDuringAPlacementRestoresThePictureExactly)
+{
+    Doc().Image().Fill(0x302010);
+    CImageBuffer before;
+    CopyPicture(Doc().Image(), before);
+    for (int tool : {int(kToolStarField), int(kToolCluster), int(kToolStar)}) {
+        SCOPED_TRACE(tool);
+        SelectTool(tool);
+        bool barOverPane = false, commandsOff = false;
+        QTimer::singleShot(0, &Frame(), [&] {
+            QProgressBar* bar = m_pApp->RenderHost()->ProgressBar();
+            barOverPane = bar && bar->isVisible() && bar->geometry() == Frame().MessagePane()->geometry();
+            commandsOff = !Frame().menuBar()->isEnabled() && !Frame().ToolBar()->isEnabled();
+        });
+        PressEscapeDuringRender(&View());
+        if (tool == kToolStarField)
+            Click({20, 20});
+        else
+            Drag({50, 50}, {400, 400});
+        EXPECT_TRUE(g_bCancelRender);
+        EXPECT_TRUE(barOverPane);
+        EXPECT_TRUE(commandsOff);
+        EXPECT_EQ(PictureHash(Doc().Image()), PictureHash(before));
+        EXPECT_FALSE(Frame().Action(ID_EDIT_UNDO)->isEnabled());
+        EXPECT_FALSE(Doc().IsModified());
+        EXPECT_EQ(m_pApp->RenderHost()->ProgressBar(), nullptr);
+        EXPECT_TRUE(Frame().menuBar()->isEnabled());
+        EXPECT_TRUE(Frame().ToolBar()->isEnabled());
+    }
+}
+
+TEST_F(EditorTest, ClicksAndShortcutsWaitWhileARenderRuns)
+{
+    SelectTool(kToolCluster);
+    QTimer::singleShot(0, &Frame(), [&] {
+        QTest::keyClick(&View(), Qt::Key_Z, Qt::ControlModifier);
+        QTest::mouseClick(Viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        Frame().close();
+    });
+    Drag({50, 50}, {300, 300});
+    EXPECT_TRUE(Frame().isVisible());
+    EXPECT_TRUE(Doc().CanUndo());  // the placement's undo copy, untouched by Ctrl+Z
+    EXPECT_TRUE(Doc().IsModified());
+}
+
+TEST_F(EditorTest, TheStatusPanesFollowTheDrag)
+{
+    EXPECT_EQ(Frame().Pane(3)->text(), "640x480");
+    for (auto [from, to] : {std::pair{QPoint(10, 20), QPoint(110, 70)}, {QPoint(110, 70), QPoint(10, 20)}}) {
+        Drag(from, to, false);
+        EXPECT_EQ(Frame().Pane(2)->text(), "(10, 20) - (110, 70) = (100, 50)");
+        EXPECT_EQ(Frame().Pane(1)->text(), QString("%1, %2").arg(to.x()).arg(to.y()));
+        QTest::mouseRelease(Viewport(), Qt::LeftButton, {}, to);
+        EXPECT_EQ(Frame().Pane(2)->text(), "");
+    }
+}
+
+TEST_F(EditorTest, TheRubberBandIsDrawnInInvertedColoursAndGoesWithTheRelease)
+{
+    Doc().Image().Fill(0x204060);
+    Viewport()->update();
+    Drag({10, 10}, {60, 40}, false);
+    QImage during = Viewport()->grab().toImage();
+    EXPECT_EQ(during.pixel(10, 10) & 0xFFFFFF, 0xDFBF9Fu);  // 0x204060 inverted
+    int rightEdge = 0, beyond = 0;  // the right edge is right - 1
+    for (int y = 10; y < 40; ++y) {
+        rightEdge += (during.pixel(59, y) & 0xFFFFFF) == 0xDFBF9Fu;
+        beyond += (during.pixel(60, y) & 0xFFFFFF) != 0x204060u;
+    }
+    EXPECT_GT(rightEdge, 10);
+    EXPECT_EQ(beyond, 0);
+    EXPECT_EQ(during.pixel(15, 10) & 0xFFFFFF, 0x204060u);  // a gap: the Select outline is dashed
+    EXPECT_EQ(during.pixel(30, 25) & 0xFFFFFF, 0x204060u);
+    EXPECT_EQ(during.pixel(61, 10) & 0xFFFFFF, 0x204060u);
+    QTest::mouseRelease(Viewport(), Qt::LeftButton, {}, {60, 40});
+    SelectTool(kToolCluster);  // drops the selection frame with the next press
+    Click({300, 300});
+    QImage after = Viewport()->grab().toImage();
+    EXPECT_EQ(after.pixel(10, 10) & 0xFFFFFF, 0x204060u);
+}
+
+TEST_F(EditorTest, DraggingOutsideTheClientAreaScrolls)
+{
+    for (int i = 0; i < 3; ++i)
+        Frame().resize(Frame().size() + QSize(400, 300) - Viewport()->size());
+    ASSERT_EQ(Viewport()->size(), QSize(400, 300));
+    View().horizontalScrollBar()->setValue(100);
+    Drag({200, 150}, {-5, 150}, false);
+    EXPECT_EQ(View().ScrollPosition().x(), 95);
+    QTest::mouseRelease(Viewport(), Qt::LeftButton, {}, {-5, 150});
+
+    View().horizontalScrollBar()->setValue(0);
+    Drag({200, 150}, {-5, 150}, false);
+    EXPECT_EQ(View().ScrollPosition().x(), 0);  // the image x is already negative
+    QTest::mouseMove(Viewport(), {200, 320});   // below the client area
+    EXPECT_EQ(View().ScrollPosition().y(), 20);
+    QTest::mouseRelease(Viewport(), Qt::LeftButton, {}, {200, 320});
+}
+
+TEST_F(EditorTest, EveryToolHasItsOwnCursor)
+{
+    std::set<QByteArray> looks;
+    for (int tool = 0; tool < kToolCount; ++tool) {
+        QImage image = ToolCursor(tool).pixmap().toImage();
+        looks.insert(QByteArray(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes()));
+    }
+    EXPECT_EQ(looks.size(), std::size_t(kToolCount));
+    EXPECT_EQ(Viewport()->cursor().shape(), Qt::ArrowCursor);  // until a tool is chosen
+}
+
+TEST_F(EditorTest, ThePictureIsShownOneToOneFromTheScrollPosition)
+{
+    CImageBuffer& image = Doc().Image();
+    // Every pixel different: blue and green from x and y, red from their high bits.
+    for (int y = 0; y < image.Height(); ++y) {  // buffer rows: y counts from the bottom
+        std::uint8_t* row = image.Row(y);
+        for (int x = 0; x < image.Width(); ++x) {
+            row[x * 3] = std::uint8_t(x);
+            row[x * 3 + 1] = std::uint8_t(y);
+            row[x * 3 + 2] = std::uint8_t(x >> 8 | (y >> 8) << 4);
+        }
+    }
+    for (int i = 0; i < 3; ++i)
+        Frame().resize(Frame().size() + QSize(300, 200) - Viewport()->size());
+    View().horizontalScrollBar()->setValue(123);
+    View().verticalScrollBar()->setValue(77);
+    QImage shown = Viewport()->grab().toImage();
+    for (QPoint client : {QPoint(0, 0), QPoint(299, 0), QPoint(17, 199), QPoint(150, 100)}) {
+        int x = client.x() + 123, y = client.y() + 77;
+        EXPECT_EQ(shown.pixel(client) & 0xFFFFFF, image.GetPixel(x, image.Height() - 1 - y)) << x << "," << y;
+    }
+}
+
+TEST_F(EditorTest, AMessageDuringARenderTakesTheUsersAnswer)
+{
+    SetPromptAnswerer(nullptr);  // the real message box
+    CStatusBarRenderHost& host = *m_pApp->RenderHost();
+    ASSERT_TRUE(host.ShowProgress());
+    bool answered = false;
+    QTimer::singleShot(0, &Frame(), [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        QTest::keyClick(box, Qt::Key_Return);
+        answered = !box->isVisible();
+        if (!answered)
+            box->close();
+    });
+    ShowRenderMessage("Insufficent memory to render planet");
+    host.EndProgress(true);
+    SetPromptAnswerer(&m_answerer);
+    EXPECT_TRUE(answered);
+}
