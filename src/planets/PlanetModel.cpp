@@ -4,7 +4,9 @@
 
 namespace {
 
-// 1 - 0.8 in double precision, the base of the gain curve, and log2(e).
+// 1 - 0.8 in double precision, the base of the gain curve, and the factor
+// of its exponent: close to log2(10), but written to the last digit as the
+// gain curve has always used it.
 constexpr double kGainBase = 1.0 - 0.8;
 constexpr double kLog2E = 3.3219280944898872;
 
