@@ -14,7 +14,11 @@ if [ ! -f "$asan/build.ninja" ]; then
         -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON >&2
 fi
 if cmake --build "$asan" >&2; then
-  (cd "$asan" && ctest --output-on-failure -j"$(nproc)") || status=1
+  # The leak checker's tracking of dynamic thread-local storage misreads the
+  # blocks of the dlopen'ed Mesa drivers and crashes at exit, depending on
+  # the size of the environment; the OpenGL tests need it off.
+  (cd "$asan" && ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}intercept_tls_get_addr=0" \
+     ctest --output-on-failure -j"$(nproc)") || status=1
 else
   status=1
 fi

@@ -192,6 +192,25 @@ TEST(CloudElements, ProgressGrowsRowByRowAndACancelLeavesOnlyWholeRows)
     }
 }
 
+TEST(CloudElements, AHugeRotatedRectangleCountsItsProgressIn64Bits)
+{
+    // Turned by 30 degrees, the box about this rectangle is over 2^31 pixels
+    // wide and reaches a billion rows below the picture.
+    for (const Kind& kind : Kinds()) {
+        ScopedTestHosts hosts;
+        auto element = kind.make();
+        element->m_dRotation = 30.0;
+        CImageBuffer image;
+        MakePattern(image, 64, 64);
+        Place(*element, image, {-1000000000, -1000000000, 1000000000, 64}, 4, true);
+        ASSERT_FALSE(hosts.host.percents.empty()) << kind.name;
+        for (std::size_t i = 1; i < hosts.host.percents.size(); ++i)
+            EXPECT_LE(hosts.host.percents[i - 1], hosts.host.percents[i]) << kind.name;
+        EXPECT_GE(hosts.host.percents.front(), 0) << kind.name;
+        EXPECT_LE(hosts.host.percents.back(), 100) << kind.name;
+    }
+}
+
 TEST(CloudElements, GoldenPictures)
 {
     const std::uint64_t golden[] = {16975369836711490244ull, 11393253499673401548ull, 10636509186085831373ull,

@@ -19,6 +19,9 @@ TEST(RenderProgress, ShowsWholePercent)
     progress.Begin(3'000'000'000);  // a pixel count beyond an int
     progress.Step(2'999'999'999);
     EXPECT_EQ(hosts.host.percents.back(), 99);
+    progress.Begin(4'000'000'000'000'000'000);  // done * 100 is beyond 64 bits
+    progress.Step(3'000'000'000'000'000'000);
+    EXPECT_EQ(hosts.host.percents.back(), 75);
 }
 
 TEST(RenderProgress, WithoutABarNothingIsShownButEndStillRuns)

@@ -81,9 +81,10 @@ void CDesignElement::RenderScanRows(CImageBuffer& image, const CPixelRect& scan,
     const int x0 = std::max(scan.left, 0), x1 = std::min(scan.right, image.Width());
     const int y0 = std::max(scan.top, 0);
     const int y1 = x0 < x1 ? std::min(scan.bottom, image.Height()) : y0;
-    const std::int64_t width = scan.Width();
+    // In 64 bits: a rotated box about a huge rectangle is wider than an int.
+    const std::int64_t width = std::int64_t(scan.right) - scan.left;
     if (showProgress)
-        m_progress.Begin(std::int64_t(scan.Height()) * width);
+        m_progress.Begin((std::int64_t(scan.bottom) - scan.top) * width);
     CParallelRows::RenderRows(
         image, y0, std::max(y0, y1), [&](int y, std::uint8_t* row) { kernel(y, row, x0, x1); },
         [&](int rowsDone) {

@@ -23,7 +23,8 @@ void CRenderProgress::Step(std::int64_t done)
 {
     if (!m_bShowing || m_nTotal <= 0)
         return;
-    int percent = int(done * 100 / m_nTotal);
+    // In 128 bits: a rotated element's scan box can count over 10^17 pixels.
+    int percent = int(static_cast<__int128>(done) * 100 / m_nTotal);
     if (percent == m_nPercent)
         return;  // the bar shows whole percent; spare the host the same value
     m_nPercent = percent;
