@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QWindow>
 #include <set>
 
 #include "EditorFixture.h"
@@ -189,6 +190,28 @@ TEST_F(EditorTest, ClicksAndShortcutsWaitWhileARenderRuns)
     EXPECT_TRUE(Frame().isVisible());
     EXPECT_TRUE(Doc().CanUndo());  // the placement's undo copy, untouched by Ctrl+Z
     EXPECT_TRUE(Doc().IsModified());
+}
+
+// The button of a star field click usually comes up while the stars render;
+// the window must still learn of it, or it keeps sending the mouse to the
+// view: the toolbar under the mouse would show neither highlight nor prompt.
+TEST_F(EditorTest, AButtonReleasedDuringARenderLeavesTheMouseFree)
+{
+    SelectTool(kToolStarField);
+    QWindow* window = Frame().windowHandle();
+    ASSERT_NE(window, nullptr);
+    QPoint click = Viewport()->mapTo(&Frame(), QPoint(20, 20));
+    bool rendering = false;
+    QTimer::singleShot(0, &Frame(), [&] {
+        rendering = m_pApp->RenderHost()->IsRendering();
+        QTest::mouseRelease(window, Qt::LeftButton, {}, click);
+    });
+    QTest::mousePress(window, Qt::LeftButton, {}, click);
+    ASSERT_TRUE(rendering);
+    ASSERT_TRUE(Doc().IsModified());
+    CPixelPoint before = View().GetMousePosition();
+    QTest::mouseMove(window, Frame().ToolBar()->mapTo(&Frame(), Frame().ToolBar()->rect().center()));
+    EXPECT_EQ(View().GetMousePosition(), before);
 }
 
 TEST_F(EditorTest, TheStatusPanesFollowTheDrag)

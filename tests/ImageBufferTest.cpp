@@ -311,6 +311,50 @@ static bool SaveUnderFileSizeLimit(const std::function<bool()>& save, rlim_t lim
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// Runs save in a child process as an ordinary user (root may write any file);
+// true when the child reported success.
+static bool SaveAsOrdinaryUser(const std::function<bool()>& save)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(2);
+        ::_exit(save() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 2);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST_F(SaveBmp24Test, AFileThatMayNotBeWrittenIsNotReplaced)
+{
+    fs::path file = dir / "protected.bmp";
+    std::ofstream(file) << "old contents";
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(dir, fs::perms::all);  // the folder itself takes new files
+    CImageBuffer image;
+    MakePicture(image, 3, 2);
+    EXPECT_FALSE(SaveAsOrdinaryUser([&] { return image.SaveBmp24(file.string()); }));
+    EXPECT_FALSE(SaveAsOrdinaryUser([&] { return image.SaveBmp8(file.string()); }));
+    EXPECT_EQ(ReadFile(file).size(), 12u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+    EXPECT_TRUE(SaveAsOrdinaryUser([&] { return image.SaveBmp24((dir / "new.bmp").string()); }));
+}
+
+TEST_F(SaveBmp24Test, SavingThroughALinkReplacesTheFileItPointsTo)
+{
+    fs::path file = dir / "real.bmp", link = dir / "link.bmp";
+    std::ofstream(file) << "old contents";
+    fs::create_symlink("real.bmp", link);
+    CImageBuffer image;
+    MakePicture(image, 3, 2);
+    ASSERT_TRUE(image.SaveBmp24(link.string()));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(ReadFile(file).size(), 78u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
+}
+
 TEST_F(SaveBmp24Test, AShortWriteNeverReplacesTheTarget)
 {
     fs::path file = dir / "keep.bmp";

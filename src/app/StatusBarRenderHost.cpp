@@ -108,9 +108,13 @@ bool CStatusBarRenderHost::eventFilter(QObject* watched, QEvent* event)
     case QEvent::ShortcutOverride:
         event->accept();  // taken as a plain key, which is then held back: no shortcut fires
         return true;
+    case QEvent::MouseButtonRelease:
+        // The window itself must see a release, or it keeps sending the
+        // mouse to the widget that had the press (a star field click comes
+        // up during its render); the widget's own copy is held back.
+        return watched->isWidgetType();
     case QEvent::KeyRelease:
     case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
     case QEvent::Wheel:
     case QEvent::ContextMenu:

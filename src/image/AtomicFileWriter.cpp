@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,6 +35,18 @@ static std::string NameOf(const std::string& path)
 bool CAtomicFileWriter::Open()
 {
     if (m_strTarget.empty() || m_strTarget.back() == '/')
+        return false;
+    // Written in place, a file is saved through a symbolic link and a file
+    // that may not be written is refused; replacing it by renaming must do
+    // the same.
+    struct stat link;
+    if (lstat(m_strTarget.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        if (char* real = realpath(m_strTarget.c_str(), nullptr)) {
+            m_strTarget = real;
+            std::free(real);
+        }
+    }
+    if (::access(m_strTarget.c_str(), F_OK) == 0 && ::access(m_strTarget.c_str(), W_OK) != 0)
         return false;
     std::string folder = FolderOf(m_strTarget);
     std::string pattern = folder + (folder.back() == '/' ? "" : "/") + "." + NameOf(m_strTarget) + ".XXXXXX";

@@ -16,7 +16,9 @@ public:
     CAtomicFileWriter(const CAtomicFileWriter&) = delete;
     CAtomicFileWriter& operator=(const CAtomicFileWriter&) = delete;
 
-    // Creates the temporary file; false when the folder does not take it.
+    // Creates the temporary file; false when the folder does not take it or
+    // the target exists and may not be written. A target that is a symbolic
+    // link is saved through: the file it points to is the one replaced.
     bool Open();
     // False when not all bytes could be written; later writes then fail too.
     bool Write(const void* data, std::size_t size);

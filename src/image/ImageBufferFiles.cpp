@@ -103,7 +103,9 @@ static bool MapToPalette(const CImageBuffer& image, const std::vector<CPaletteEn
                           : int(std::clamp(std::thread::hardware_concurrency(), 1u, 16u));
     std::vector<std::thread> workers;
     for (int band = 1; band < bands; ++band) {
-        const int y0 = image.Height() * band / bands, y1 = image.Height() * (band + 1) / bands;
+        // In 64 bits: a picture may be tall enough for height x band to pass an int.
+        const int y0 = int(std::int64_t(image.Height()) * band / bands);
+        const int y1 = int(std::int64_t(image.Height()) * (band + 1) / bands);
         try {
             workers.emplace_back(MapRows, std::cref(image), std::cref(palette), stride, y0, y1, rows.data());
         } catch (const std::system_error&) {

@@ -146,6 +146,7 @@ QSize CVastariaView::PageSize() const
 void CVastariaView::UpdateScrollBars()
 {
     QSize page = PageSize();
+    // The whole picture scrolls into view, its last column and row included.
     horizontalScrollBar()->setRange(0, std::max(0, m_doc.Width() - page.width()));
     verticalScrollBar()->setRange(0, std::max(0, m_doc.Height() - page.height()));
     horizontalScrollBar()->setPageStep(page.width());
