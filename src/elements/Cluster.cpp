@@ -4,7 +4,6 @@
 
 #include "elements/Color.h"
 #include "elements/GaussianRandom.h"
-#include "elements/OutlinePainter.h"
 #include "elements/Truncate.h"
 #include "host/RenderHost.h"
 
@@ -28,15 +27,14 @@ void CCluster::SetBuiltinDefaults()
 
 void CCluster::DrawOutline(COutlinePainter& painter, const CPixelRect& rect)
 {
-    painter.Ellipse(rect);
-    DrawRotatedCross(painter, rect);
+    DrawEllipseAndCross(painter, rect);
 }
 
 void CCluster::Render(CImageBuffer& image, const CPixelRect& rect, const CImageBuffer*, bool showProgress)
 {
     CPixelRect r = rect;
     image.FlipRect(r);
-    CGaussianRandom brightness(0.19, 0.27);
+    CGaussianRandom brightness(kBrightnessMean, kBrightnessSigma);
     double hue, saturation, lightness;
     CColor(m_crColor, true).ToHLS(hue, saturation, lightness);
 

@@ -61,6 +61,12 @@ CPixelRect CDesignElement::RotatedBoundingBox(const CPixelRect& rect, double deg
     return CPixelRect(int(minX) + cx, int(minY) + cy, int(maxX) + cx, int(maxY) + cy);
 }
 
+void CDesignElement::DrawEllipseAndCross(COutlinePainter& painter, const CPixelRect& rect) const
+{
+    painter.Ellipse(rect);
+    DrawRotatedCross(painter, rect);
+}
+
 void CDesignElement::DrawRotatedCross(COutlinePainter& painter, const CPixelRect& rect) const
 {
     int previous = painter.SelectPenStyle(COutlinePainter::kDashed);

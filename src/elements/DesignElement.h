@@ -60,6 +60,8 @@ public:
 protected:
     // The inscribed ellipse's axes, turned by the rotation, dashed.
     void DrawRotatedCross(COutlinePainter& painter, const CPixelRect& rect) const;
+    // The outline of the elliptical elements: the inscribed ellipse and the rotated cross.
+    void DrawEllipseAndCross(COutlinePainter& painter, const CPixelRect& rect) const;
 
     // Renders columns [x0, x1) of buffer row y, whose pixels start at row,
     // testing the cancel flag before every pixel; a pure function of what

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "elements/OutlinePainter.h"
 #include "host/RenderHost.h"
 #include "host/SettingsStore.h"
 
@@ -49,8 +48,7 @@ void CInterstellarGas::Prepare()
 
 void CInterstellarGas::DrawOutline(COutlinePainter& painter, const CPixelRect& rect)
 {
-    painter.Ellipse(rect);
-    DrawRotatedCross(painter, rect);
+    DrawEllipseAndCross(painter, rect);
 }
 
 CInterstellarGas::Frame CInterstellarGas::MakeFrame(const CImageBuffer& image, const CPixelRect& rect) const

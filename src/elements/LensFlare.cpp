@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "elements/OutlinePainter.h"
 #include "host/RenderHost.h"
 #include "host/SettingsStore.h"
 
@@ -78,8 +77,7 @@ void CLensFlare::SaveDefaults()
 
 void CLensFlare::DrawOutline(COutlinePainter& painter, const CPixelRect& rect)
 {
-    painter.Ellipse(rect);
-    DrawRotatedCross(painter, rect);
+    DrawEllipseAndCross(painter, rect);
 }
 
 std::uint32_t CLensFlare::DerivedRingColor() const

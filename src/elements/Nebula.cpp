@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "elements/OutlinePainter.h"
 #include "host/RenderHost.h"
 #include "host/SettingsStore.h"
 
@@ -57,8 +56,7 @@ void CNebula::Prepare()
 
 void CNebula::DrawOutline(COutlinePainter& painter, const CPixelRect& rect)
 {
-    painter.Ellipse(rect);
-    DrawRotatedCross(painter, rect);
+    DrawEllipseAndCross(painter, rect);
 }
 
 CNebula::Frame CNebula::MakeFrame(const CImageBuffer& image, const CPixelRect& rect) const

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "elements/OutlinePainter.h"
 #include "host/RenderHost.h"
 #include "host/SettingsStore.h"
 
@@ -49,8 +48,7 @@ void CStar::SaveDefaults()
 
 void CStar::DrawOutline(COutlinePainter& painter, const CPixelRect& rect)
 {
-    painter.Ellipse(rect);
-    DrawRotatedCross(painter, rect);
+    DrawEllipseAndCross(painter, rect);
 }
 
 CStar::Frame CStar::MakeFrame(const CImageBuffer& image, const CPixelRect& rect) const

@@ -11,8 +11,6 @@
 
 namespace {
 constexpr std::uint32_t kGrey192 = 12632256;
-constexpr double kBrightnessMean = 0.19;
-constexpr double kBrightnessSigma = 0.27;
 }  // namespace
 
 CStarField::CStarField()

@@ -28,6 +28,10 @@ public:
     bool m_bClusterDefaults;  // chooses the cluster's default texts
 
 protected:
+    // The normal distribution of the stars' brightness, shared with the cluster.
+    static constexpr double kBrightnessMean = 0.19;
+    static constexpr double kBrightnessSigma = 0.27;
+
     // Draws the brightness sample and the large-star number, then adds the
     // star at (x, y) in buffer rows. hue and saturation are of m_crColor.
     void DrawRandomStar(CImageBuffer& image, int x, int y, CGaussianRandom& brightness, double hue,

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "elements/OutlinePainter.h"
 #include "host/RenderHost.h"
 #include "host/SettingsStore.h"
 
@@ -68,8 +67,7 @@ void CVortex::Prepare()
 
 void CVortex::DrawOutline(COutlinePainter& painter, const CPixelRect& rect)
 {
-    painter.Ellipse(rect);
-    DrawRotatedCross(painter, rect);
+    DrawEllipseAndCross(painter, rect);
 }
 
 CVortex::Frame CVortex::MakeFrame(const CImageBuffer& image, const CPixelRect& rect) const

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <new>
 
-#include "elements/OutlinePainter.h"
 #include "host/RenderHost.h"
 #include "planets/LightSettings.h"
 #include "planets/SphereRenderer.h"
@@ -25,8 +24,7 @@ void CPlanetElement::Prepare()
 
 void CPlanetElement::DrawOutline(COutlinePainter& painter, const CPixelRect& rect)
 {
-    painter.Ellipse(rect);
-    DrawRotatedCross(painter, rect);
+    DrawEllipseAndCross(painter, rect);
 }
 
 CPlanetElement::RenderStatus CPlanetElement::RenderOffscreen(CImageBuffer& image, const CPixelRect& r,
