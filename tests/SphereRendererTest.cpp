@@ -239,11 +239,11 @@ TEST_F(PlanetTest, DiscIsCentredAndTheBackdropStaysAroundIt)
         int centreX, centreY;  // of the disc, image coordinates
     };
     // A wide rectangle, one reaching left of the picture (the backdrop then
-    // starts at the picture's left edge), one reaching below it (cut there,
-    // so the disc is smaller) and one reaching above it (full size, cut when
-    // copied in: centred on the picture's top edge).
+    // starts at the picture's left edge), and one reaching below and one
+    // above it: the planet keeps its size, centred in the whole rectangle,
+    // and is cut when copied in.
     for (const Case& c : {Case{{50, 20, 350, 140}, 200, 80}, Case{{-100, 20, 200, 140}, 50, 80},
-                          Case{{250, 60, 370, 220}, 310, 110}, Case{{50, -60, 170, 60}, 110, 0}}) {
+                          Case{{250, 60, 370, 220}, 310, 140}, Case{{50, -60, 170, 60}, 110, 0}}) {
         CUndoableImage picture;
         CImageBuffer before;
         MakeBackdropPattern(picture.Image(), 400, 160);
@@ -262,16 +262,12 @@ TEST_F(PlanetTest, DiscIsCentredAndTheBackdropStaysAroundIt)
                 }
         ASSERT_LE(changed.left, changed.right) << "nothing drawn";
         EXPECT_NEAR((changed.left + changed.right + 1) / 2.0, c.centreX, 1.0);
-        const int height = std::min(c.rect.bottom, 160) - c.rect.top;
+        const int side = std::min(c.rect.Width(), c.rect.Height());
         const int diameter = changed.right - changed.left + 1;
-        EXPECT_LT(diameter, height) << "the disc fits the rectangle's height";
-        EXPECT_GT(diameter, height * 2 / 3);
-        if (c.centreY > 0) {
-            EXPECT_NEAR((changed.top + changed.bottom + 1) / 2.0, c.centreY, 1.0);
-        } else {
-            EXPECT_EQ(changed.top, 0);
-            EXPECT_NEAR(changed.bottom, diameter / 2, 1.0);
-        }
+        EXPECT_LT(diameter, side) << "the disc fits the rectangle's shorter side";
+        EXPECT_GT(diameter, side * 2 / 3);
+        EXPECT_NEAR(changed.top, std::max(0.0, c.centreY - diameter / 2.0), 1.0);
+        EXPECT_NEAR(changed.bottom, std::min(159.0, c.centreY + diameter / 2.0), 1.0);
     }
 }
 

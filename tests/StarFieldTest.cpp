@@ -53,7 +53,7 @@ TEST(StarField, GreyParametersGiveGreyStarsAddedWithSaturation)
 {
     ScopedTestHosts hosts;
     CStarField field;
-    field.m_dDensity = 0.3;
+    field.m_dDensity = 0.2;
     field.m_dLargeStars = 0.2;
     CImageBuffer image;
     MakePicture(image, 64, 64, 0x0A0A0A);
@@ -70,7 +70,7 @@ TEST(StarField, GreyParametersGiveGreyStarsAddedWithSaturation)
         }
     EXPECT_GT(brighter, 64 * 64 / 5);
     // One progress step and one pump per star.
-    EXPECT_EQ(hosts.host.pumps, int(64 * 64 * 0.3));
+    EXPECT_EQ(hosts.host.pumps, int(64 * 64 * 0.2));
     EXPECT_EQ(hosts.host.percents.back(), 99);
 }
 
@@ -89,18 +89,22 @@ TEST(StarField, RotationOnlyGrowsTheUndoRegion)
 TEST(StarField, ALargeStarAtTheLeftEdgeLosesOnlyItsLeftPixel)
 {
     CStarField field;
-    field.m_dDensity = 1.0;     // one star in a one-pixel rectangle
+    field.m_dDensity = 0.2;     // one star in a five-pixel column
     field.m_dLargeStars = 1.0;  // always large
     field.m_dBrightness = 1.0;
     CImageBuffer image;
     MakePicture(image, 5, 5);
-    SetRandomSeed(1);
-    field.Render(image, {0, 4, 1, 5}, nullptr, false);  // view row 4 is buffer row 0
+    SetRandomSeed(2);
+    field.Render(image, {0, 0, 1, 5}, nullptr, false);  // the star lands in column 0
+    int y = 0;  // its lowest row, which this seed puts low enough for the whole star
+    while (y < 5 && image.GetPixel(0, y) == 0)
+        ++y;
+    ASSERT_LE(y, 2);
     EXPECT_EQ(LitPixels(image), 7);
-    for (auto [x, y] : {std::pair{0, 0}, {1, 0}, {0, 1}, {1, 1}, {2, 1}, {0, 2}, {1, 2}})
-        EXPECT_NE(image.GetPixel(x, y), 0u) << x << "," << y;
+    for (auto [dx, dy] : {std::pair{0, 0}, {1, 0}, {0, 1}, {1, 1}, {2, 1}, {0, 2}, {1, 2}})
+        EXPECT_NE(image.GetPixel(dx, y + dy), 0u) << dx << "," << dy;
     // The core is the bright pair in the middle row.
-    EXPECT_GE(image.GetPixel(0, 1) & 0xFF, image.GetPixel(0, 0) & 0xFF);
+    EXPECT_GE(image.GetPixel(0, y + 1) & 0xFF, image.GetPixel(0, y) & 0xFF);
 }
 
 TEST(StarField, TwoClicksInARowGiveDifferentStars)

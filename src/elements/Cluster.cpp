@@ -30,18 +30,51 @@ void CCluster::DrawOutline(COutlinePainter& painter, const CPixelRect& rect)
     DrawEllipseAndCross(painter, rect);
 }
 
+namespace {
+
+// centre + trunc(offset), or a place just outside the picture where that lies
+// further out: a cluster over a huge rectangle can throw stars beyond the
+// int range, and a large star reaches two pixels from its place.
+int StarPosition(int centre, double offset, int size)
+{
+    const double p = double(centre) + std::trunc(offset);
+    if (!(p >= -4.0))
+        return -4;
+    return p > size + 4.0 ? size + 4 : int(p);
+}
+
+}  // namespace
+
+void CCluster::GetBounds(CPixelRect& rect) const
+{
+    CPixelRect reach = MirrorRows(rect);  // the render's geometry, in buffer rows
+    const double sx = (reach.Width() / 2) * 0.25, sy = (reach.Height() / 2) * 0.25;
+    const double theta = m_dRotation * kDegreesToRadians;
+    const double c = std::fabs(std::cos(theta)), s = std::fabs(std::sin(theta));
+    // One pixel more for the rounding of the turned offsets, which are
+    // truncated toward the centre.
+    const double rx = CGaussianRandom::kReach * (sx * c + sy * s) + 1.0, ry = CGaussianRandom::kReach * (sx * s + sy * c) + 1.0;
+    const int cx = FloorCentre(reach.left, reach.right), cy = FloorCentre(reach.top, reach.bottom);
+    // A large star covers columns x - 1 to x + 2 and rows y to y + 2.
+    reach = CPixelRect(SaturatingTrunc(cx - rx) - 1, SaturatingTrunc(cy - ry), SaturatingTrunc(cx + rx) + 3,
+                       SaturatingTrunc(cy + ry) + 3);
+    CStarField::GetBounds(rect);
+    if (!reach.IsEmpty())
+        rect.Union(rect, MirrorRows(reach));
+}
+
 void CCluster::Render(CImageBuffer& image, const CPixelRect& rect, const CImageBuffer*, bool showProgress)
 {
     CPixelRect r = rect;
-    image.FlipRect(r);
+    image.ToBufferRows(r);
     CGaussianRandom brightness(kBrightnessMean, kBrightnessSigma);
     double hue, saturation, lightness;
     CColor(m_crColor, true).ToHLS(hue, saturation, lightness);
 
     const int hw = r.Width() / 2, hh = r.Height() / 2;
     CGaussianRandom gx(0.0, hw * 0.25), gy(0.0, hh * 0.25);
-    const int cx = (r.right + r.left) / 2, cy = (r.top + r.bottom) / 2;
-    const int count = SaturatingTrunc(double(r.Height()) * double(r.Width()) * m_dDensity);
+    const int cx = FloorCentre(r.left, r.right), cy = FloorCentre(r.top, r.bottom);
+    const int count = StarCount(r);
     const double theta = m_dRotation * kDegreesToRadians;
     const double c = std::cos(theta), s = std::sin(theta);
 
@@ -50,10 +83,12 @@ void CCluster::Render(CImageBuffer& image, const CPixelRect& rect, const CImageB
     for (int i = 0; i < count && !g_bCancelRender; ++i) {
         double oy = gy.Sample();
         double ox = gx.Sample();
-        int x = cx + int(ox * c - s * oy);
-        int y = cy + int(ox * s + c * oy);
-        if (!image.IsInside(x, y))
-            continue;
+        const int x = StarPosition(cx, ox * c - s * oy, image.Width());
+        const int y = StarPosition(cy, ox * s + c * oy, image.Height());
+        // Every star draws its numbers, also one that lands outside the
+        // picture: the stars then do not depend on where the picture ends,
+        // and a placement shows the stars of its preview, whose picture is
+        // only the rectangle.
         DrawRandomStar(image, x, y, brightness, hue, saturation);
         if (showProgress) {
             m_progress.Step(i);

@@ -12,5 +12,9 @@ public:
     void Render(CImageBuffer& image, const CPixelRect& rect, const CImageBuffer* backdrop,
                 bool showProgress) override;
     void DrawOutline(COutlinePainter& painter, const CPixelRect& rect) override;
+    // Also takes in every place a star can land: the normal samples reach
+    // at most CGaussianRandom::kReach standard deviations, and a large star two
+    // pixels beyond its place.
+    void GetBounds(CPixelRect& rect) const override;
     void SetBuiltinDefaults() override;
 };

@@ -30,15 +30,26 @@ void CDesignElement::GetBounds(CPixelRect& rect) const
 {
     if (m_dRotation == 0.0)
         return;
-    CPixelRect box = RotatedBoundingBox(rect, m_dRotation);
+    // The renderers turn the rectangle in buffer rows, whose centre can lie
+    // a pixel from the centre in image coordinates; the box they scan is the
+    // mirror image of the box of the mirrored rectangle, whatever the
+    // picture's height, so the bounds take in that box too.
+    const CPixelRect box = RotatedBoundingBox(rect, m_dRotation);
+    const CPixelRect scanned = MirrorRows(RotatedBoundingBox(MirrorRows(rect), m_dRotation));
     rect.Union(rect, box);
+    rect.Union(rect, scanned);
+}
+
+CPixelRect CDesignElement::MirrorRows(const CPixelRect& rect)
+{
+    return CPixelRect(rect.left, -rect.bottom, rect.right, -rect.top);
 }
 
 CPixelRect CDesignElement::RotatedBoundingBox(const CPixelRect& rect, double degrees)
 {
     double theta = degrees * kDegreesToRadians;
     double c = std::cos(theta), s = std::sin(theta);
-    int cx = (rect.left + rect.right) / 2, cy = (rect.top + rect.bottom) / 2;
+    const int cx = FloorCentre(rect.left, rect.right), cy = FloorCentre(rect.top, rect.bottom);
     double xs[2] = {double(rect.left - cx), double(rect.right - cx)};
     double ys[2] = {double(rect.top - cy), double(rect.bottom - cy)};
     double minX = 0, maxX = 0, minY = 0, maxY = 0;
@@ -100,6 +111,11 @@ void CDesignElement::RenderScanRows(CImageBuffer& image, const CPixelRect& scan,
             }
         },
         showProgress);
-    if (showProgress)
+    if (showProgress) {
+        // Rows outside the picture count as done, so a finished render
+        // fills the bar wherever the rectangle lies.
+        if (!g_bCancelRender)
+            m_progress.Step((std::int64_t(scan.bottom) - scan.top) * width);
         m_progress.End();
+    }
 }

@@ -47,8 +47,11 @@ public:
     virtual bool ClearsSelection() const { return m_bClearsSelection; }
     virtual void SetBuiltinDefaults();
 
-    // The box of rect turned by degrees about its truncated centre.
+    // The box of rect turned by degrees about its centre (FloorCentre).
     static CPixelRect RotatedBoundingBox(const CPixelRect& rect, double degrees);
+    // Image coordinates to buffer rows of a picture of height 0 and back
+    // (y becomes -y): geometry in buffer rows, independent of the picture.
+    static CPixelRect MirrorRows(const CPixelRect& rect);
 
     double m_dRotation;  // degrees, counter-clockwise on screen; a parameter like the subclasses' fields
 
@@ -70,8 +73,9 @@ protected:
     // The per-pixel render loop over scan (buffer rows; it may reach outside
     // the picture, whose part alone is visited): with showProgress, Begin
     // with the pixels of scan, after each row Step with the pixels of the
-    // scan rows below it and pump messages, End at the end, also when
-    // cancelled. Rows run on all cores with the bytes of one thread.
+    // scan rows below it and pump messages, Step with them all when the
+    // render finished, End at the end, also when cancelled. Rows run on all
+    // cores with the bytes of one thread.
     void RenderScanRows(CImageBuffer& image, const CPixelRect& scan, bool showProgress, const RowKernel& kernel);
 
     int m_nCursorId;

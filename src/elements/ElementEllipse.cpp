@@ -5,10 +5,10 @@
 CElementEllipse::CElementEllipse(const CImageBuffer& image, const CPixelRect& rect, double degrees)
 {
     CPixelRect e = rect;
-    image.FlipRect(e);
+    image.ToBufferRows(e);
     rotated = degrees > 0.0;
     scan = rotated ? CDesignElement::RotatedBoundingBox(e, degrees) : e;
-    const int cx = (e.left + e.right) / 2, cy = (e.top + e.bottom) / 2;
+    const int cx = FloorCentre(e.left, e.right), cy = FloorCentre(e.top, e.bottom);
     centerX = cx * 0.05;
     centerY = cy * 0.05;
     rx = (e.right - e.left) * 0.025;

@@ -16,7 +16,7 @@ struct CElementEllipse {
     double c = 1, s = 0;              // cos and sin of the rotation
 
     // The nebula's and the vortex's: rect in image coordinates (y from the
-    // top), centre (left + right) / 2, turned by degrees when above 0.
+    // top), centre the middle of its sides rounded down, turned by degrees when above 0.
     CElementEllipse(const CImageBuffer& image, const CPixelRect& rect, double degrees);
     // The star's and the gas's: unrotated, centre left + width / 2 (which
     // differs for a rectangle reaching left of the picture).

@@ -4,6 +4,11 @@
 // the second value of each pair as a spare for the next call.
 class CGaussianRandom {
 public:
+    // No sample lies further than this many sigmas from the mean: |z| is at
+    // most sqrt(-2 ln s) for the smallest s the generator can draw, (2 / M)^2,
+    // which is 8.97 for M = 2^30.
+    static constexpr double kReach = 9.0;
+
     CGaussianRandom() = default;
     CGaussianRandom(double mean, double sigma) { Set(mean, sigma); }
 

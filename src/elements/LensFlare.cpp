@@ -90,9 +90,9 @@ CLensFlare::Frame CLensFlare::MakeFrame(const CImageBuffer& image, const CPixelR
 {
     Frame f;
     f.rows = rect;
-    image.FlipRect(f.rows);
-    f.cx = (f.rows.left + f.rows.right) / 2;
-    f.cy = (f.rows.top + f.rows.bottom) / 2;
+    image.ToBufferRows(f.rows);
+    f.cx = FloorCentre(f.rows.left, f.rows.right);
+    f.cy = FloorCentre(f.rows.top, f.rows.bottom);
     const int r = std::min(f.rows.Width() / 2, f.rows.Height() / 2);
     f.scale = r + double(r) * r;
     f.dropoff = m_dDropoff;

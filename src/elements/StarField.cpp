@@ -1,5 +1,6 @@
 #include "elements/StarField.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "elements/Color.h"
@@ -76,15 +77,21 @@ void CStarField::DrawRandomStar(CImageBuffer& image, int x, int y, CGaussianRand
     image.AddPixel(x + 1, y + 2, d);
 }
 
+int CStarField::StarCount(const CPixelRect& rows) const
+{
+    const double density = std::min(m_dDensity, kMaxDensity);  // NaN stays NaN, which counts 0
+    return SaturatingTrunc(std::min(double(rows.Height()) * double(rows.Width()) * density, kMaxStars));
+}
+
 void CStarField::Render(CImageBuffer& image, const CPixelRect& rect, const CImageBuffer*, bool showProgress)
 {
     CPixelRect r = rect;
-    image.FlipRect(r);
+    image.ToBufferRows(r);
     CGaussianRandom brightness(kBrightnessMean, kBrightnessSigma);
     double hue, saturation, lightness;
     CColor(m_crColor, true).ToHLS(hue, saturation, lightness);
 
-    const int count = SaturatingTrunc(double(r.Height()) * double(r.Width()) * m_dDensity);
+    const int count = StarCount(r);
     if (showProgress)
         m_progress.Begin(count);
     for (int i = 0; i < count && !g_bCancelRender; ++i) {

@@ -27,6 +27,9 @@ public:
     int m_nCaptionStringId;   // 0 star field, 1 cluster
     bool m_bClusterDefaults;  // chooses the cluster's default texts
 
+    // The number of stars a render into rows (buffer rows) draws.
+    int StarCount(const CPixelRect& rows) const;
+
 protected:
     // The normal distribution of the stars' brightness, shared with the cluster.
     static constexpr double kBrightnessMean = 0.19;
@@ -36,4 +39,13 @@ protected:
     // star at (x, y) in buffer rows. hue and saturation are of m_crColor.
     void DrawRandomStar(CImageBuffer& image, int x, int y, CGaussianRandom& brightness, double hue,
                         double saturation) const;
+
+    // The densest field the properties dialog offers, in stars per pixel,
+    // and the most stars a render draws: that density over 2^30 pixels, a
+    // rectangle twice the largest picture on each side. Every density and
+    // rectangle a user can drag renders as the parameters say; a hand-edited
+    // density of 1e308 or a selection of a billion pixels a side would only
+    // add stars that cannot be seen, for minutes.
+    static constexpr double kMaxDensity = 0.2;
+    static constexpr double kMaxStars = kMaxDensity * double(std::int64_t(1) << 30);
 };

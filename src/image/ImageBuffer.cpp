@@ -86,6 +86,12 @@ void CImageBuffer::FlipRect(CPixelRect& rect) const
     rect.Normalize();
 }
 
+void CImageBuffer::ToBufferRows(CPixelRect& rect) const
+{
+    rect = CPixelRect(rect.left, m_nHeight - rect.bottom, rect.right, m_nHeight - rect.top);
+    rect.Normalize();
+}
+
 int CImageBuffer::ClipRect(CPixelRect& rect) const
 {
     int cut = 0;

@@ -54,8 +54,13 @@ public:
     // colorsUsed when set, else 2^bitCount for 8 bits or fewer, else 0.
     static int GetColorCount(const BitmapInfoHeader& header);
 
-    // Image coordinates (y from the top) to buffer rows, in place.
+    // Image coordinates (y from the top) to buffer rows, in place. Rows below
+    // the picture are clamped to row 0, as the rectangle operations (undo
+    // copy, blits) want them.
     void FlipRect(CPixelRect& rect) const;
+    // The same conversion without the clamp: rows below the picture become
+    // negative, so a renderer sees the whole rectangle at every edge.
+    void ToBufferRows(CPixelRect& rect) const;
     // Clips to the picture in place; returns the ClipSide flags of the cut sides.
     int ClipRect(CPixelRect& rect) const;
     // packed is 0x00RRGGBB.

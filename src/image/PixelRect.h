@@ -4,6 +4,17 @@
 // right and bottom exclusive; which way y counts (from the top in image
 // coordinates, from the bottom in buffer rows) is up to the user.
 
+#include <cstdint>
+
+// The middle of [a, b), rounded down: the centre of an element's rectangle.
+// Rounding down rather than toward zero keeps an element the same wherever
+// the picture's edges are, also when its centre lies left of or below them.
+inline int FloorCentre(int a, int b)
+{
+    const std::int64_t sum = std::int64_t(a) + b;
+    return int(sum >= 0 ? sum / 2 : -((-sum + 1) / 2));
+}
+
 struct CPixelPoint {
     int x = 0;
     int y = 0;

@@ -39,9 +39,11 @@ CPlanetElement::RenderStatus CPlanetElement::RenderOffscreen(CImageBuffer& image
         return RenderStatus::kNoContext;
     // Every offscreen pixel starts as the picture pixel it goes back to. The
     // backdrop is the part of r inside the picture, so it starts right of
-    // any columns of r left of the picture; rows beyond the picture stay black.
-    const int column = std::max(0, -r.left);
-    offscreen->Blit(backdrop, CPixelRect(column, 0, column + backdrop.Width(), backdrop.Height()), false, 0, 0);
+    // any columns of r left of the picture and above any rows below it;
+    // pixels beyond the picture stay black.
+    const int column = std::max(0, -r.left), row = std::max(0, -r.top);
+    offscreen->Blit(backdrop, CPixelRect(column, row, column + backdrop.Width(), row + backdrop.Height()), false, 0,
+                    0);
     renderer->Setup(offscreen.get(), w, h, g_lightSettings.m_nFOV, false);
     renderer->RenderSphere(*m_pModel, CSphereRenderer::Progress::kStatusBar);
     image.Blit(*offscreen, r, false, 0, 0);
@@ -50,8 +52,10 @@ CPlanetElement::RenderStatus CPlanetElement::RenderOffscreen(CImageBuffer& image
 
 void CPlanetElement::Render(CImageBuffer& image, const CPixelRect& rect, const CImageBuffer* backdrop, bool)
 {
+    // The whole rectangle, also where it reaches below the picture: the
+    // planet keeps its size at every edge and is cut when copied in.
     CPixelRect r = rect;
-    image.FlipRect(r);
+    image.ToBufferRows(r);
     m_lastStatus = RenderStatus::kNoMemory;
     if (backdrop) {
         try {
