@@ -165,3 +165,39 @@ TEST(GaussianRandom, HasTheRequestedMeanAndSigma)
     EXPECT_NEAR(mean, 0.19, 0.003);
     EXPECT_NEAR(sigma, 0.27, 0.003);
 }
+
+TEST(GaussianRandom, SkipDrawsWhatSampleDrawsAndLeavesTheSpareExact)
+{
+    // Skipping at any of these places leaves every other sample, and the
+    // generator, as sampling throughout does.
+    const std::vector<std::vector<bool>> patterns = {
+        {true, false, false, false}, {false, true, false, false}, {true, true, false, true}, {true, false, true, false}};
+    for (const auto& skips : patterns) {
+        SetRandomSeed(99);
+        CGaussianRandom all(0.19, 0.27);
+        std::vector<double> expected;
+        for (std::size_t i = 0; i < skips.size() * 50; ++i)
+            expected.push_back(all.Sample());
+        const std::int32_t state = GetRandomSeed();
+
+        SetRandomSeed(99);
+        CGaussianRandom some(0.19, 0.27);
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            if (skips[i % skips.size()])
+                some.Skip();
+            else
+                ASSERT_EQ(some.Sample(), expected[i]) << i;
+        }
+        EXPECT_EQ(GetRandomSeed(), state);
+    }
+}
+
+TEST(GaussianRandom, NoSampleLiesBeyondItsReach)
+{
+    // The largest |z| comes from the smallest sum of squares the generator
+    // can draw, (2 / M)^2, with v = 0.
+    const double smallest = 2.0 / double(kRandomModulus);
+    const double z = smallest * std::sqrt(-2.0 * std::log(smallest * smallest) / (smallest * smallest));
+    EXPECT_GT(z, 8.9);
+    EXPECT_LT(z, CGaussianRandom::kReach);
+}

@@ -54,6 +54,13 @@ void CStarField::SaveDefaults()
 void CStarField::DrawRandomStar(CImageBuffer& image, int x, int y, CGaussianRandom& brightness, double hue,
                                 double saturation) const
 {
+    // A large star covers columns x - 1 to x + 2 and rows y to y + 2; one
+    // that cannot touch the picture only draws its numbers.
+    if (std::int64_t(x) + 2 < 0 || std::int64_t(x) - 1 >= image.Width() || std::int64_t(y) + 2 < 0 || y >= image.Height()) {
+        brightness.Skip();
+        RandomUnit();
+        return;
+    }
     double b = std::fabs(brightness.Sample());
     if (b > 1.0)
         b = 1.0;
