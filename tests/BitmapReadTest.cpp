@@ -2,11 +2,16 @@
 // refusals that leave the buffer as it was.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fcntl.h>
 #include <filesystem>
+#include <future>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "BitmapBytes.h"
 #include "TestHosts.h"
+#include "image/BitmapFile.h"
 #include "image/ImageBuffer.h"
 
 namespace fs = std::filesystem;
@@ -33,6 +38,22 @@ std::vector<std::uint32_t> RowOf(const CImageBuffer& image, int y)
 }
 
 using Row = std::vector<std::uint32_t>;
+
+// A folder of the test's own, removed with what it holds.
+struct CScratchDir {
+    fs::path path;
+    CScratchDir()
+    {
+        std::string pattern = (fs::temp_directory_path() / "vastaria-read-XXXXXX").string();
+        if (::mkdtemp(pattern.data()))
+            path = pattern;
+    }
+    ~CScratchDir()
+    {
+        if (!path.empty())
+            fs::remove_all(path);
+    }
+};
 
 CBitmapBytes Sized(std::int32_t width, std::int32_t height, std::uint16_t bits)
 {
@@ -234,6 +255,65 @@ TEST(BitmapRead, FilesThatAreNotBitmapsAreRefused)
     EXPECT_FALSE(image.LoadBmp(dir.string(), &outcome));  // a folder
     EXPECT_EQ(outcome, BmpReadResult::kCannotOpen);
     fs::remove_all(dir);
+}
+
+TEST(BitmapRead, APipeIsRefusedWithoutWaitingForAWriter)
+{
+    CScratchDir dir;
+    ASSERT_FALSE(dir.path.empty());
+    const fs::path pipe = dir.path / "pipe.bmp";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    struct Outcome {
+        bool read;
+        BmpReadResult result;
+        std::uint32_t pixel;
+    };
+    auto reading = std::async(std::launch::async, [&] {
+        CImageBuffer image;
+        MakePicture(image, 2, 2, 7);
+        Outcome o{};
+        o.read = image.LoadBmp(pipe.string(), &o.result);
+        o.pixel = image.GetPixel(1, 1);
+        return o;
+    });
+    if (reading.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+        // A writer that closes at once lets a waiting open return, so the test ends.
+        ::close(::open(pipe.c_str(), O_WRONLY | O_NONBLOCK));
+        FAIL() << "opening the pipe waited for a writer";
+    }
+    const Outcome o = reading.get();
+    EXPECT_FALSE(o.read);
+    EXPECT_EQ(o.result, BmpReadResult::kCannotOpen);
+    EXPECT_EQ(o.pixel, 7u);
+}
+
+// A good picture followed by 64 MiB (a hole, so the test writes nothing):
+// the picture opens, and only a few kilobytes of the file are read.
+TEST(BitmapRead, AFileFarLongerThanItsPictureIsReadOnlyAsFarAsThePictureNeeds)
+{
+    CScratchDir dir;
+    ASSERT_FALSE(dir.path.empty());
+    CBitmapBytes rows = Sized(2, 2, 24);
+    rows.data = {1, 2, 3, 4, 5, 6, 0, 0, 7, 8, 9, 10, 11, 12, 0, 0};
+    CBitmapBytes runs = Sized(4, 2, 8);
+    runs.compression = 1;
+    runs.colorsUsed = 2;
+    runs.table = {0, 0x010203};
+    runs.data = {4, 1, 0, 0, 2, 1};  // no end of bitmap: the stream runs into the tail
+    for (const CBitmapBytes& bmp : {rows, runs}) {
+        const fs::path file = dir.path / "long.bmp";
+        WriteBytes(file, bmp.File());
+        fs::resize_file(file, fs::file_size(file) + (std::uintmax_t(64) << 20));
+        CBitmapFile reader;
+        CBitmapFormat format;
+        ASSERT_EQ(reader.Read(file.string(), format), BmpReadResult::kOk);
+        EXPECT_LT(reader.BytesRead(), 4096u);
+        CImageBuffer image;
+        ASSERT_TRUE(image.LoadBmp(file.string()));
+        CImageBuffer expected;
+        ASSERT_TRUE(expected.SetFromDIB(bmp.Dib()));
+        EXPECT_EQ(PictureHash(image), PictureHash(expected));
+    }
 }
 
 // RLE8 codes: a run (count, index), 0 0 end of line, 0 1 end of bitmap,
