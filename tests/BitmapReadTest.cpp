@@ -2,11 +2,16 @@
 // refusals that leave the buffer as it was.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fcntl.h>
 #include <filesystem>
+#include <future>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "BitmapBytes.h"
 #include "TestHosts.h"
+#include "image/BitmapFile.h"
 #include "image/ImageBuffer.h"
 
 namespace fs = std::filesystem;
@@ -33,6 +38,22 @@ std::vector<std::uint32_t> RowOf(const CImageBuffer& image, int y)
 }
 
 using Row = std::vector<std::uint32_t>;
+
+// A folder of the test's own, removed with what it holds.
+struct CScratchDir {
+    fs::path path;
+    CScratchDir()
+    {
+        std::string pattern = (fs::temp_directory_path() / "vastaria-read-XXXXXX").string();
+        if (::mkdtemp(pattern.data()))
+            path = pattern;
+    }
+    ~CScratchDir()
+    {
+        if (!path.empty())
+            fs::remove_all(path);
+    }
+};
 
 CBitmapBytes Sized(std::int32_t width, std::int32_t height, std::uint16_t bits)
 {
@@ -236,6 +257,65 @@ TEST(BitmapRead, FilesThatAreNotBitmapsAreRefused)
     fs::remove_all(dir);
 }
 
+TEST(BitmapRead, APipeIsRefusedWithoutWaitingForAWriter)
+{
+    CScratchDir dir;
+    ASSERT_FALSE(dir.path.empty());
+    const fs::path pipe = dir.path / "pipe.bmp";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    struct Outcome {
+        bool read;
+        BmpReadResult result;
+        std::uint32_t pixel;
+    };
+    auto reading = std::async(std::launch::async, [&] {
+        CImageBuffer image;
+        MakePicture(image, 2, 2, 7);
+        Outcome o{};
+        o.read = image.LoadBmp(pipe.string(), &o.result);
+        o.pixel = image.GetPixel(1, 1);
+        return o;
+    });
+    if (reading.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+        // A writer that closes at once lets a waiting open return, so the test ends.
+        ::close(::open(pipe.c_str(), O_WRONLY | O_NONBLOCK));
+        FAIL() << "opening the pipe waited for a writer";
+    }
+    const Outcome o = reading.get();
+    EXPECT_FALSE(o.read);
+    EXPECT_EQ(o.result, BmpReadResult::kCannotOpen);
+    EXPECT_EQ(o.pixel, 7u);
+}
+
+// A good picture followed by 64 MiB (a hole, so the test writes nothing):
+// the picture opens, and only a few kilobytes of the file are read.
+TEST(BitmapRead, AFileFarLongerThanItsPictureIsReadOnlyAsFarAsThePictureNeeds)
+{
+    CScratchDir dir;
+    ASSERT_FALSE(dir.path.empty());
+    CBitmapBytes rows = Sized(2, 2, 24);
+    rows.data = {1, 2, 3, 4, 5, 6, 0, 0, 7, 8, 9, 10, 11, 12, 0, 0};
+    CBitmapBytes runs = Sized(4, 2, 8);
+    runs.compression = 1;
+    runs.colorsUsed = 2;
+    runs.table = {0, 0x010203};
+    runs.data = {4, 1, 0, 0, 2, 1};  // no end of bitmap: the stream runs into the tail
+    for (const CBitmapBytes& bmp : {rows, runs}) {
+        const fs::path file = dir.path / "long.bmp";
+        WriteBytes(file, bmp.File());
+        fs::resize_file(file, fs::file_size(file) + (std::uintmax_t(64) << 20));
+        CBitmapFile reader;
+        CBitmapFormat format;
+        ASSERT_EQ(reader.Read(file.string(), format), BmpReadResult::kOk);
+        EXPECT_LT(reader.BytesRead(), 4096u);
+        CImageBuffer image;
+        ASSERT_TRUE(image.LoadBmp(file.string()));
+        CImageBuffer expected;
+        ASSERT_TRUE(expected.SetFromDIB(bmp.Dib()));
+        EXPECT_EQ(PictureHash(image), PictureHash(expected));
+    }
+}
+
 // RLE8 codes: a run (count, index), 0 0 end of line, 0 1 end of bitmap,
 // 0 2 dx dy a jump, 0 n a literal run of n indices padded to 16 bits.
 TEST(BitmapRead, RunLengthDataIsDecodedAndUnreachedPixelsStayBlack)
@@ -269,31 +349,48 @@ TEST(BitmapRead, RunLengthDataIsDecodedAndUnreachedPixelsStayBlack)
     }
 }
 
-TEST(BitmapRead, RunLengthDataReachingOutsideThePictureIsRefused)
+// Writers pad run-length rows past the width (RLE8 to a multiple of four
+// pixels): what reaches past the end of a row or above the top is dropped,
+// the rest drawn, and nothing outside the picture (its row padding) written.
+TEST(BitmapRead, RunLengthDataReachingOutsideThePictureIsClipped)
 {
     struct Case {
         const char* what;
         std::uint16_t bits;
+        int width;
         std::vector<std::uint8_t> data;
+        Row bottom, top;
     };
+    const std::uint32_t A = 0x0000AA, B = 0x00BB00, C = 0xCC0000;
     const Case cases[] = {
-        {"a run past the end of the row", 8, {5, 1, 0, 1}},
-        {"a literal run past the end of the row", 8, {2, 1, 0, 3, 1, 1, 1, 0, 0, 1}},
-        {"a jump past the end of the row", 8, {0, 2, 5, 0, 0, 1}},
-        {"a jump above the top", 8, {0, 2, 0, 3, 0, 1}},
-        {"pixels above the top", 8, {0, 0, 0, 0, 1, 1, 0, 1}},
-        {"a four-bit run past the end of the row", 4, {5, 0x11, 0, 1}},
+        {"a run of 4 in a row of 3", 8, 3, {4, 1, 0, 0, 2, 2, 0, 1}, {A, A, A}, {B, B, 0}},
+        {"a literal run of 8 in a row of 5", 8, 5, {0, 8, 1, 2, 3, 1, 2, 3, 1, 2, 0, 0, 1, 3, 0, 1},
+         {A, B, C, A, B}, {C, 0, 0, 0, 0}},
+        {"an odd literal run past the row keeps its padding", 8, 2, {0, 3, 1, 2, 3, 0, 0, 0, 1, 3, 0, 1},
+         {A, B}, {C, 0}},
+        {"pixels after a clipped run in the same row", 8, 3, {2, 1, 2, 2, 1, 3, 0, 0, 1, 3, 0, 1},
+         {A, A, B}, {C, 0, 0}},
+        {"a four-bit run of 4 in a row of 3", 4, 3, {4, 0x12, 0, 0, 3, 0x33, 0, 1}, {A, B, A}, {C, C, C}},
+        {"a four-bit literal run of 8 in a row of 5", 4, 5, {0, 8, 0x12, 0x31, 0x23, 0x12, 0, 0, 1, 0x30, 0, 1},
+         {A, B, C, A, B}, {C, 0, 0, 0, 0}},
+        {"a jump past the end of the row", 8, 4, {0, 2, 5, 0, 1, 1, 0, 0, 1, 2, 0, 1}, {0, 0, 0, 0}, {B, 0, 0, 0}},
+        {"a jump above the top", 8, 4, {1, 1, 0, 2, 1, 3, 1, 2, 0, 1}, {A, 0, 0, 0}, {0, 0, 0, 0}},
+        {"a run past the row of the top", 8, 4, {0, 0, 6, 3, 0, 0, 1, 1, 0, 1}, {0, 0, 0, 0}, {C, C, C, C}},
+        {"pixels above the top", 8, 4, {1, 2, 0, 0, 0, 0, 4, 1, 0, 1}, {B, 0, 0, 0}, {0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
-        CBitmapBytes bmp = Sized(4, 2, c.bits);
+        CBitmapBytes bmp = Sized(c.width, 2, c.bits);
         bmp.compression = c.bits == 8 ? 1 : 2;
-        bmp.colorsUsed = 2;
-        bmp.table = {0, 0xFFFFFF};
+        bmp.colorsUsed = 4;
+        bmp.table = {0x555555, A, B, C};
         bmp.data = c.data;
         CImageBuffer image;
-        MakePicture(image, 1, 1, 0x42);
-        EXPECT_EQ(Read(bmp, image), BmpReadResult::kRefused) << c.what;
-        EXPECT_EQ(image.GetPixel(0, 0), 0x42u) << c.what;
+        ASSERT_EQ(Read(bmp, image), BmpReadResult::kOk) << c.what;
+        EXPECT_EQ(RowOf(image, 0), c.bottom) << c.what;
+        EXPECT_EQ(RowOf(image, 1), c.top) << c.what;
+        for (int y = 0; y < image.Height(); ++y)
+            for (std::size_t i = 3 * std::size_t(c.width); i < image.Stride(); ++i)
+                EXPECT_EQ(image.Row(y)[i], 0) << c.what << ": padding of row " << y;
     }
 }
 

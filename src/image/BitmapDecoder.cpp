@@ -60,7 +60,8 @@ BmpReadResult CBitmapDecoder::Decode(CImageBuffer& image) const
         return BmpReadResult::kOk;
     case CBitmapFormat::Coding::kRle8:
     case CBitmapFormat::Coding::kRle4:
-        return CRleDecoder(m_format, image).Decode() ? BmpReadResult::kOk : BmpReadResult::kRefused;
+        CRleDecoder(m_format, image).Decode();
+        return BmpReadResult::kOk;
     }
     return BmpReadResult::kRefused;
 }

@@ -13,8 +13,7 @@ public:
     explicit CBitmapDecoder(const CBitmapFormat& format) : m_format(format) {}
 
     // Makes image a picture of the format's size and decodes into it.
-    // kOutOfMemory when the picture cannot be made, kRefused for run-length
-    // data that reaches outside the picture.
+    // kOutOfMemory when the picture cannot be made.
     BmpReadResult Decode(CImageBuffer& image) const;
 
 private:

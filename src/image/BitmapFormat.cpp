@@ -1,8 +1,10 @@
 #include "image/BitmapFormat.h"
 
+#include <algorithm>
 #include <bit>
 #include <climits>
 
+#include "image/CheckedSize.h"
 #include "image/ImageBuffer.h"
 
 namespace {
@@ -20,6 +22,12 @@ constexpr std::uint32_t kCoreHeaderSize = 12, kShortTwoPartHeaderSize = 16, kTwo
 constexpr std::uint64_t kFreePixels = std::uint64_t(1) << 16;
 constexpr std::uint64_t kMaxPixelsPerDataByte = 512;
 
+// The longest run-length stream worth reading: a run of one for every pixel
+// (two bytes each, the least compact coding any writer uses), room in each
+// row for the padding pixels writers add past the width and the end of line,
+// and the end-of-bitmap code. What a stream holds beyond it is never drawn.
+constexpr std::uint64_t kRleBytesPerPixel = 2, kRleBytesPerRow = 32, kRleEndBytes = 2;
+
 std::uint32_t Le16(std::span<const std::uint8_t> b, std::size_t at)
 {
     return b[at] | (std::uint32_t(b[at + 1]) << 8);
@@ -28,6 +36,11 @@ std::uint32_t Le16(std::span<const std::uint8_t> b, std::size_t at)
 std::uint32_t Le32(std::span<const std::uint8_t> b, std::size_t at)
 {
     return Le16(b, at) | (Le16(b, at + 2) << 16);
+}
+
+std::uint64_t PixelCount(const CBitmapFormat& format)
+{
+    return std::uint64_t(format.Width()) * std::uint64_t(format.Height());
 }
 
 bool IsKnownHeaderSize(std::uint32_t size)
@@ -51,27 +64,59 @@ bool IsKnownBitCount(int bits)
 BmpReadResult CBitmapFormat::Parse(std::span<const std::uint8_t> dib, CBitmapFormat& format)
 {
     CBitmapFormat f;
+    BmpReadResult result = ParseHead(dib, dib.size(), f);
+    if (result == BmpReadResult::kOk)
+        result = f.SetData(dib.subspan(std::size_t(f.DataOffset())));
+    if (result == BmpReadResult::kOk)
+        format = f;
+    return result;
+}
+
+BmpReadResult CBitmapFormat::ParseHead(std::span<const std::uint8_t> head, std::uint64_t dibSize,
+                                       CBitmapFormat& format)
+{
+    CBitmapFormat f;
     std::uint32_t tableStart = 0;
     std::uint64_t colorCount = 0;
     unsigned entrySize = 0;
-    BmpReadResult result = f.ReadHeader(dib, tableStart, colorCount, entrySize);
+    BmpReadResult result = f.ReadHeader(head, tableStart, colorCount, entrySize);
     if (result != BmpReadResult::kOk)
         return result;
 
     // Sizes below are at most 2^32 * 4 + 2^32, far from overflowing 64 bits.
     const std::uint64_t tableEnd = tableStart + colorCount * entrySize;
-    if (tableStart > dib.size() || tableEnd > dib.size())
+    const std::uint64_t entries = std::min<std::uint64_t>(colorCount, f.m_palette.size());
+    if (tableStart > dibSize || tableEnd > dibSize || tableStart + entries * entrySize > head.size())
         return BmpReadResult::kRefused;
-    for (std::uint64_t i = 0; i < colorCount && i < f.m_palette.size(); ++i) {
-        const std::uint8_t* entry = dib.data() + tableStart + i * entrySize;
+    for (std::uint64_t i = 0; i < entries; ++i) {
+        const std::uint8_t* entry = head.data() + tableStart + i * entrySize;
         f.m_palette[i] = entry[0] | (entry[1] << 8) | (std::uint32_t(entry[2]) << 16);
     }
-    f.m_data = dib.subspan(std::size_t(tableEnd));
+    f.m_nDataOffset = tableEnd;
 
-    result = f.CheckPictureSize();
-    if (result == BmpReadResult::kOk)
-        format = f;
-    return result;
+    if (PixelCount(f) > std::uint64_t(CImageBuffer::kMaxPixels))
+        return BmpReadResult::kOutOfMemory;
+    format = f;
+    return BmpReadResult::kOk;
+}
+
+std::uint64_t CBitmapFormat::DataBound() const
+{
+    const std::uint64_t pixels = PixelCount(*this);
+    if (m_coding == Coding::kRle8 || m_coding == Coding::kRle4)
+        return kRleBytesPerPixel * pixels + kRleBytesPerRow * std::uint64_t(m_nHeight) + kRleEndBytes;
+    std::uint32_t stride = 0;
+    RowStride(m_nWidth, m_nBitCount, stride);  // fits: ParseHead bounded the picture
+    return std::uint64_t(stride) * std::uint64_t(m_nHeight);
+}
+
+BmpReadResult CBitmapFormat::SetData(std::span<const std::uint8_t> data)
+{
+    m_data = data.first(std::size_t(std::min<std::uint64_t>(data.size(), DataBound())));
+    const std::uint64_t pixels = PixelCount(*this);
+    if (pixels > kFreePixels && pixels / kMaxPixelsPerDataByte > m_data.size())
+        return BmpReadResult::kRefused;
+    return BmpReadResult::kOk;
 }
 
 BmpReadResult CBitmapFormat::ReadHeader(std::span<const std::uint8_t> dib, std::uint32_t& tableStart,
@@ -174,14 +219,4 @@ bool CBitmapFormat::MasksFit() const
         seen |= mask;
     }
     return true;
-}
-
-BmpReadResult CBitmapFormat::CheckPictureSize() const
-{
-    const std::uint64_t pixels = std::uint64_t(m_nWidth) * std::uint64_t(m_nHeight);
-    if (pixels > std::uint64_t(CImageBuffer::kMaxPixels))
-        return BmpReadResult::kOutOfMemory;
-    if (pixels > kFreePixels && pixels / kMaxPixelsPerDataByte > m_data.size())
-        return BmpReadResult::kRefused;
-    return BmpReadResult::kOk;
 }

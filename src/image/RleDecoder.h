@@ -9,22 +9,25 @@ class CImageBuffer;
 
 // Decodes 8- and 4-bit run-length data into a black picture of the format's
 // size. A stream that ends early (no end-of-bitmap code) leaves the rest
-// black; a run or a position jump that reaches outside the picture means the
-// data is damaged, and the decoder stops before writing outside it.
+// black. Runs, literal runs and jumps are clipped at the end of the row and
+// at the top of the picture: the pixels past them are dropped and decoding
+// goes on, since common writers pad every row past the picture's width.
 class CRleDecoder {
 public:
     CRleDecoder(const CBitmapFormat& format, CImageBuffer& image);
 
-    // False when the data is damaged; the picture then holds what came before.
-    bool Decode();
+    void Decode();
 
 private:
-    enum class Step { kGoOn, kEnd, kDamaged };
-    Step Escape(std::uint8_t code);
-    Step Run(int count, std::uint8_t value);
-    Step Literal(int count);
-    bool Fits(int count) const { return m_nY < m_nHeight && count <= m_nWidth - m_nX; }
-    void Put(unsigned index);
+    // Each step returns false once the stream has ended.
+    bool Escape(std::uint8_t code);
+    bool Jump();
+    void Run(int count, std::uint8_t value);
+    bool Literal(int count);
+    // Pixels of a run of count that still lie in the current row.
+    int InRow(int count) const { return count < m_nWidth - m_nX ? count : m_nWidth - m_nX; }
+    void Advance(int count) { m_nX += InRow(count); }
+    void Put(int x, unsigned index);
 
     const CBitmapFormat& m_format;
     CImageBuffer& m_image;
@@ -32,6 +35,6 @@ private:
     std::size_t m_nSize;
     std::size_t m_nPos;
     int m_nWidth, m_nHeight;
-    int m_nX, m_nY;
+    int m_nX, m_nY;  // 0..m_nWidth and 0..m_nHeight: the end of a row or the top clip what follows
     bool m_bFourBit;
 };

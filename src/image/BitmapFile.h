@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "image/BitmapFormat.h"
+
+// A bitmap file read from disk. Only a regular file is taken: a pipe, a
+// device or a folder is refused without waiting for data that may never
+// come. Only the bytes the headers give a use for are read (the headers, the
+// colour entries that can be indexed, and at most CBitmapFormat::DataBound()
+// bytes of pixel data), so a file far longer than its picture needs costs no
+// more than the picture.
+class CBitmapFile {
+public:
+    CBitmapFile() = default;
+    CBitmapFile(const CBitmapFile&) = delete;
+    CBitmapFile& operator=(const CBitmapFile&) = delete;
+    ~CBitmapFile();
+
+    // Opens and reads the file. kCannotOpen when it cannot be opened or read
+    // or is not a regular file, else the outcome of parsing its headers. On
+    // kOk, format's spans point into this object.
+    BmpReadResult Read(const std::string& path, CBitmapFormat& format);
+
+    // The number of bytes asked of the file so far.
+    std::uint64_t BytesRead() const { return m_nBytesRead; }
+
+private:
+    BmpReadResult Open(const std::string& path);
+    BmpReadResult ReadHead(CBitmapFormat& format);
+    BmpReadResult ReadData(CBitmapFormat& format);
+    bool ReadAt(std::uint64_t offset, std::uint8_t* out, std::size_t size);
+
+    int m_fd = -1;
+    std::uint64_t m_nFileSize = 0;
+    std::uint64_t m_nBytesRead = 0;
+    std::vector<std::uint8_t> m_head;
+    std::unique_ptr<std::uint8_t[]> m_pData;  // not zeroed first, as every byte is read over
+};
