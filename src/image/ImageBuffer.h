@@ -77,7 +77,9 @@ public:
     // Adds the packed value to the pixel with saturation; nothing when outside.
     void AddPixel(int x, int y, std::uint32_t packed);
 
-    // Reads a bitmap file of any depth and header the reader takes. On any
+    // Reads a bitmap file of any depth and header the reader takes; a pipe,
+    // a device or a folder is refused at once as a file that cannot be
+    // opened, and no more of a file is read than its picture can use. On any
     // outcome but kOk the buffer is left exactly as it was; outcome (when
     // given) tells a refusal from a picture too large to hold, for which the
     // caller reports "Out of memory.".
