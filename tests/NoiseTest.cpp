@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "elements/FractalNoise2D.h"
 #include "elements/FractalNoise3D.h"
@@ -78,15 +79,48 @@ TEST(Noise3D, ShiftsThePointInPlace)
     CPoint3D lattice{3, 4, 5};
     EXPECT_EQ(noise.Noise(lattice), 0.0);
 
+}
+
+TEST(Noise3D, VectorNoiseTakesItsComponentsFromUnrelatedPlaces)
+{
+    SetRandomSeed(8);
+    CNoise3D noise;
+    noise.Init();
     CPoint3D q{0.1, 0.2, 0.3};
     CPoint3D copy = q;
-    CPoint3D v = noise.VectorNoise(q);
-    EXPECT_EQ(q.x, 0.1 + 12288.0);
-    EXPECT_EQ(q.y, 0.2 + 12288.0);
-    EXPECT_EQ(q.z, 0.3 + 12288.0);
+    const CPoint3D v = noise.VectorNoise(q);
+    EXPECT_EQ(q.x, 0.1 + 4096.0 + 4096.0 + 4096.0);  // moved as by three Noise calls
+    EXPECT_EQ(q.y, 0.2 + 4096.0 + 4096.0 + 4096.0);
+    EXPECT_EQ(q.z, 0.3 + 4096.0 + 4096.0 + 4096.0);
     EXPECT_EQ(v.x, 2 * noise.Noise(copy) - 1);
-    EXPECT_EQ(v.y, 2 * noise.Noise(copy) - 1);
-    EXPECT_EQ(v.z, 2 * noise.Noise(copy) - 1);
+
+    // Components that come from one place, or from places a cell apart,
+    // move together: the vector keeps to the diagonal. From unrelated
+    // places they are uncorrelated.
+    std::vector<CPoint3D> samples;
+    for (int i = 0; i < 2000; ++i) {
+        CPoint3D p{i * 0.37, i * 0.61 + 3.1, i * 0.23 - 7.9};
+        const CPoint3D s = noise.VectorNoise(p);
+        ASSERT_NE(s.x, s.y);
+        ASSERT_NE(s.y, s.z);
+        ASSERT_NE(s.x, s.z);
+        samples.push_back(s);
+    }
+    auto correlation = [&](double CPoint3D::*a, double CPoint3D::*b) {
+        double ma = 0, mb = 0;
+        for (const CPoint3D& s : samples)
+            ma += s.*a / samples.size(), mb += s.*b / samples.size();
+        double ab = 0, aa = 0, bb = 0;
+        for (const CPoint3D& s : samples) {
+            ab += (s.*a - ma) * (s.*b - mb);
+            aa += (s.*a - ma) * (s.*a - ma);
+            bb += (s.*b - mb) * (s.*b - mb);
+        }
+        return ab / std::sqrt(aa * bb);
+    };
+    EXPECT_LT(std::fabs(correlation(&CPoint3D::x, &CPoint3D::y)), 0.2);
+    EXPECT_LT(std::fabs(correlation(&CPoint3D::y, &CPoint3D::z)), 0.2);
+    EXPECT_LT(std::fabs(correlation(&CPoint3D::x, &CPoint3D::z)), 0.2);
 }
 
 TEST(FractalNoise, WeightsAndTheFractionalOctave)

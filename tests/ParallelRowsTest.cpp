@@ -90,3 +90,47 @@ TEST(ParallelRows, ARunStartedFromAPumpedMessageRunsToo)
     EXPECT_EQ(outer, 8);
     EXPECT_EQ(inner, 50);
 }
+
+TEST(ParallelRows, ThreadCountTakesAWholeNumberFromOneTo256AndRefusesTheRest)
+{
+    int hardware = 0;
+    std::string error;
+    {
+        ScopedThreadCount unset("");
+        ASSERT_TRUE(CParallelRows::ThreadCountFromEnvironment(hardware, error));
+        ASSERT_GE(hardware, 1);
+    }
+    struct Case {
+        const char* text;
+        int count;  // 0: refused
+    };
+    for (const Case& c : {Case{"1", 1}, Case{"256", 256}, Case{" 8 ", 8}, Case{"007", 7}, Case{"", hardware},
+                          Case{"0", 0}, Case{"257", 0}, Case{"-3", 0}, Case{"+4", 0}, Case{"4x", 0}, Case{"abc", 0},
+                          Case{"1e2", 0}, Case{"3.5", 0}, Case{"99999999999999999999", 0}, Case{"4\n2", 0}}) {
+        ScopedThreadCount threads(c.text);
+        int count = -1;
+        error.clear();
+        const bool ok = CParallelRows::ThreadCountFromEnvironment(count, error);
+        EXPECT_EQ(ok, c.count != 0) << c.text;
+        EXPECT_EQ(count, c.count != 0 ? c.count : hardware) << c.text;
+        if (!ok) {
+            EXPECT_NE(error.find("VASTARIA_THREADS must be a whole number from 1 to 256"), std::string::npos);
+            EXPECT_EQ(error.find('\n'), std::string::npos) << "one line";
+        }
+        EXPECT_EQ(CParallelRows::ThreadCount(), count) << c.text;
+    }
+}
+
+TEST(ParallelRows, ABadThreadCountIsReportedOnceOnStderr)
+{
+    ScopedThreadCount threads("lots");
+    int hardware = 0;
+    std::string error;
+    EXPECT_FALSE(CParallelRows::ThreadCountFromEnvironment(hardware, error));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(CParallelRows::ThreadCount(), hardware);
+    EXPECT_EQ(CParallelRows::ThreadCount(), hardware);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(printed, "vastaria: VASTARIA_THREADS must be a whole number from 1 to 256, not \"lots\"; using " +
+                           std::to_string(hardware) + " threads\n");
+}

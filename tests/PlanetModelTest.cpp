@@ -436,5 +436,5 @@ TEST(PlanetModels, GoldenSurfaces)
     earth.Prepare();
     EXPECT_EQ(SurfaceHash(venus), 7636066548418909904u);
     EXPECT_EQ(SurfaceHash(moon), 15579645610308117915u);
-    EXPECT_EQ(SurfaceHash(earth), 10120858514759960321u);
+    EXPECT_EQ(SurfaceHash(earth), 6663812308955723992u);
 }

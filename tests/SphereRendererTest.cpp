@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -159,6 +160,40 @@ TEST(LightSettings, LoadAndSave)
     EXPECT_EQ(fresh.GetProfileInt("Options", "LightOrient", 0), 135);
     EXPECT_EQ(fresh.GetProfileInt("Options", "LightInten", 0), 50);
     EXPECT_EQ(fresh.GetProfileString("Options", "FOV", "absent"), "absent");  // only ever read
+}
+
+TEST(LightSettings, HandEditedValuesAreBroughtIntoTheirRanges)
+{
+    struct Case {
+        const char* entry;
+        int CLightSettings::*field;
+        int stored, loaded;
+    };
+    const Case cases[] = {
+        {"LightElevation", &CLightSettings::m_nLightElevation, INT_MIN, 0},
+        {"LightElevation", &CLightSettings::m_nLightElevation, INT_MAX, 100},
+        {"LightElevation", &CLightSettings::m_nLightElevation, 100, 100},
+        {"LightOrient", &CLightSettings::m_nLightOrient, -1, 0},
+        {"LightOrient", &CLightSettings::m_nLightOrient, 360, 359},
+        {"LightOrient", &CLightSettings::m_nLightOrient, 0, 0},
+        {"LightInten", &CLightSettings::m_nLightInten, -5, 0},
+        {"LightInten", &CLightSettings::m_nLightInten, 101, 100},
+        {"LightInten", &CLightSettings::m_nLightInten, 7, 7},
+        {"FOV", &CLightSettings::m_nFOV, 0, 1},
+        {"FOV", &CLightSettings::m_nFOV, 180, 179},
+        {"FOV", &CLightSettings::m_nFOV, INT_MIN, 1},
+        {"FOV", &CLightSettings::m_nFOV, 1, 1},
+    };
+    for (const Case& c : cases) {
+        ScopedTestHosts hosts;
+        hosts.settings.WriteProfileInt("Options", c.entry, c.stored);
+        CLightSettings s;
+        s.Load();
+        EXPECT_EQ(s.*c.field, c.loaded) << c.entry << " " << c.stored;
+        // The sun follows from the loaded values without overflow (the sanitizer build checks).
+        for (float v : CSphereRenderer::SunPosition(s))
+            EXPECT_TRUE(std::isfinite(v)) << c.entry;
+    }
 }
 
 TEST(GLTarget, ColourBufferStartsAsThePictureAndComesBackExactly)

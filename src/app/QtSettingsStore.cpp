@@ -1,7 +1,10 @@
 #include "app/QtSettingsStore.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+
+#include "app/IniValueText.h"
 
 namespace {
 
@@ -40,13 +43,27 @@ bool CQtSettingsStore::Flush()
 std::string CQtSettingsStore::GetProfileString(const std::string& section, const std::string& entry,
                                                const std::string& defaultText)
 {
-    QVariant value = m_settings->value(Key(section, entry));
+    const QString key = Key(section, entry);
+    QVariant value = m_settings->value(key);
     if (!value.isValid())
         return defaultText;
     // An unquoted comma in a hand-edited file makes QSettings read a list.
-    if (value.typeId() == QMetaType::QStringList)
-        return value.toStringList().join(',').toStdString();
+    if (value.typeId() == QMetaType::QStringList || value.typeId() == QMetaType::QVariantList)
+        return ListedValueText(key, value.toStringList()).toStdString();
     return value.toString().toStdString();
+}
+
+QString CQtSettingsStore::ListedValueText(const QString& key, const QStringList& list) const
+{
+    // The list has lost the blanks beside the commas; the file still has
+    // them. Its text counts only where it is the value QSettings read: the
+    // file may have changed since, or the value may come from a fallback file.
+    QFile file(m_settings->fileName());
+    QString text;
+    QStringList parts;
+    if (file.open(QIODevice::ReadOnly) && CIniValueText::Find(file.readAll(), key, text, parts) && parts == list)
+        return text;
+    return list.join(',');
 }
 
 int CQtSettingsStore::GetProfileInt(const std::string& section, const std::string& entry, int defaultValue)

@@ -6,7 +6,8 @@
 #include "host/SettingsStore.h"
 
 // The settings store on a QSettings file in INI format: one group per
-// section, values under the names used exactly as given.
+// section, values under the names used exactly as given. A value reads as the
+// text that is stored, also one with unquoted commas written by hand.
 class CQtSettingsStore : public CSettingsStore {
 public:
     // The user's own settings file: organisation "Zentrik Inc.", application "Vastaria".
@@ -28,5 +29,8 @@ public:
     bool WriteProfileInt(const std::string& section, const std::string& entry, int value) override;
 
 private:
+    // The text of a value that QSettings read as a list, as the file has it.
+    QString ListedValueText(const QString& key, const QStringList& list) const;
+
     std::unique_ptr<QSettings> m_settings;
 };

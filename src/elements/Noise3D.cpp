@@ -31,10 +31,31 @@ double CNoise3D::FarNoise(const CPoint3D& t) const
     return NoiseInCell(t, ix, iy, iz);
 }
 
+namespace {
+
+// Where the second and third components are sampled, relative to the first.
+// Noise moves its point by 4096, a whole number of lattice periods, so
+// without these the three samples would come from one place and the vector
+// would always point along the diagonal. No coordinate is a multiple of the
+// 256-unit period or near another, so the three places are unrelated.
+constexpr CPoint3D kSecondSample{31.416, 47.853, 12.793};
+constexpr CPoint3D kThirdSample{-65.27, 21.19, 83.61};
+
+}  // namespace
+
+double CNoise3D::NoiseNear(CPoint3D& point, const CPoint3D& offset) const
+{
+    CPoint3D sample{point.x + offset.x, point.y + offset.y, point.z + offset.z};
+    point.x += 4096.0;
+    point.y += 4096.0;
+    point.z += 4096.0;
+    return Noise(sample);
+}
+
 CPoint3D CNoise3D::VectorNoise(CPoint3D& point) const
 {
     const double a = Noise(point);
-    const double b = Noise(point);
-    const double c = Noise(point);
+    const double b = NoiseNear(point, kSecondSample);
+    const double c = NoiseNear(point, kThirdSample);
     return {2.0 * a - 1.0, 2.0 * b - 1.0, 2.0 * c - 1.0};
 }

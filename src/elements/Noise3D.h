@@ -6,9 +6,10 @@
 #include "elements/Point3D.h"
 
 // Gradient noise on a 256^3 lattice of random unit gradients. Noise shifts
-// the caller's point by 4096 on every axis in place, so repeated calls on the
-// same point sample different places of the lattice; VectorNoise and the
-// fractal sum rely on that. Init draws 1024 numbers from the generator.
+// the caller's point by 4096 on every axis in place: sixteen whole periods,
+// so a second call on the same point gives the same value, but the fractal
+// sum scales the shifted point and so samples each octave elsewhere. Init
+// draws 1024 numbers from the generator.
 class CNoise3D {
 public:
     static constexpr int kSize = 256;
@@ -17,7 +18,9 @@ public:
     void Init();
     // point is moved by +4096 on each axis.
     double Noise(CPoint3D& point) const;
-    // Three Noise calls on point, each mapped to 2n - 1; point ends 12288 higher.
+    // Three noise values from three unrelated places of the lattice near
+    // point, each mapped to 2n - 1; point ends 12288 higher on each axis, as
+    // after three Noise calls.
     CPoint3D VectorNoise(CPoint3D& point) const;
 
 private:
@@ -26,6 +29,9 @@ private:
     // The noise at the shifted point t in the cell ix, iy, iz.
     double NoiseInCell(const CPoint3D& t, std::int64_t ix, std::int64_t iy, std::int64_t iz) const;
     double FarNoise(const CPoint3D& t) const;
+    // Noise at point + offset (shifted as Noise shifts), while point itself
+    // moves by 4096 on each axis as a Noise call would move it.
+    double NoiseNear(CPoint3D& point, const CPoint3D& offset) const;
 
     CPoint3D m_gradient[kTableSize];
     int m_permutation[kTableSize];

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -12,16 +13,73 @@
 #include "host/RenderHost.h"
 #include "image/ImageBuffer.h"
 
+namespace {
+
+int HardwareThreads()
+{
+    const unsigned hardware = std::thread::hardware_concurrency();
+    return hardware == 0 ? 1 : int(std::min(hardware, unsigned(CParallelRows::kMaxThreads)));
+}
+
+// The whole number in text, digits with blanks around them, when it lies in
+// [1, highest].
+bool ParseCount(const char* text, int highest, int& count)
+{
+    while (*text == ' ' || *text == '\t')
+        ++text;
+    long value = 0;
+    const char* digit = text;
+    for (; *digit >= '0' && *digit <= '9'; ++digit)
+        if ((value = value * 10 + (*digit - '0')) > highest)
+            return false;
+    if (digit == text)
+        return false;
+    while (*digit == ' ' || *digit == '\t')
+        ++digit;
+    if (*digit || value < 1)
+        return false;
+    count = int(value);
+    return true;
+}
+
+// text as it may stand in a one-line message: control characters as '?',
+// cut after 40 characters.
+std::string Printable(const char* text)
+{
+    std::string shown;
+    for (; *text && shown.size() < 40; ++text)
+        shown += (static_cast<unsigned char>(*text) < 0x20 || *text == 0x7F) ? '?' : *text;
+    return *text ? shown + "..." : shown;
+}
+
+}  // namespace
+
+bool CParallelRows::ThreadCountFromEnvironment(int& count, std::string& error)
+{
+    const char* text = std::getenv("VASTARIA_THREADS");
+    count = HardwareThreads();
+    if (!text || !*text || ParseCount(text, kMaxThreads, count))
+        return true;
+    error = "VASTARIA_THREADS must be a whole number from 1 to " + std::to_string(kMaxThreads) + ", not \"" +
+            Printable(text) + "\"";
+    return false;
+}
+
 int CParallelRows::ThreadCount()
 {
-    if (const char* text = std::getenv("VASTARIA_THREADS")) {
-        char* end = nullptr;
-        long n = std::strtol(text, &end, 10);
-        if (end != text && *end == '\0' && n >= 1 && n <= 256)
-            return int(n);
+    int count = 1;
+    std::string error;
+    if (!ThreadCountFromEnvironment(count, error)) {
+        // Every render asks; one line per bad value is enough.
+        static std::mutex mutex;
+        static std::string warned;
+        std::lock_guard lock(mutex);
+        if (error != warned) {
+            std::fprintf(stderr, "vastaria: %s; using %d threads\n", error.c_str(), count);
+            warned = error;
+        }
     }
-    unsigned hardware = std::thread::hardware_concurrency();
-    return hardware == 0 ? 1 : int(std::min(hardware, 256u));
+    return count;
 }
 
 namespace {

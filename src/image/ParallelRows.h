@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 class CImageBuffer;
 
@@ -15,7 +16,19 @@ class CImageBuffer;
 // its index.
 class CParallelRows {
 public:
-    // VASTARIA_THREADS when set to 1..256, else the hardware's thread count.
+    static constexpr int kMaxThreads = 256;
+
+    // The thread count that VASTARIA_THREADS asks for. Unset or empty, it asks
+    // for the hardware's thread count (at most kMaxThreads). True with count
+    // set when the variable is unset, empty or a whole number from 1 to
+    // kMaxThreads (decimal digits, blanks around them allowed); false when
+    // it is anything else, with count the hardware's thread count and error
+    // a one-line message naming the variable and its value (no program name,
+    // no line break). Reads the environment on every call.
+    static bool ThreadCountFromEnvironment(int& count, std::string& error);
+    // The count ThreadCountFromEnvironment gives. A bad value is not silent:
+    // the first call that meets it (and the first after it changes) prints
+    // "vastaria: <error>; using N threads" on stderr.
     static int ThreadCount();
 
     // Calls produce(i, slot) for i in [0, count) on ThreadCount() - 1 worker

@@ -1,16 +1,28 @@
 #include "planets/LightSettings.h"
 
+#include <algorithm>
+
 #include "host/SettingsStore.h"
 
 CLightSettings g_lightSettings;
 
+namespace {
+
+int LoadClamped(const char* entry, int defaultValue, int lowest, int highest)
+{
+    return std::clamp(Profile().GetProfileInt("Options", entry, defaultValue), lowest, highest);
+}
+
+}  // namespace
+
 void CLightSettings::Load()
 {
     const CLightSettings defaults;
-    m_nLightOrient = Profile().GetProfileInt("Options", "LightOrient", defaults.m_nLightOrient);
-    m_nLightInten = Profile().GetProfileInt("Options", "LightInten", defaults.m_nLightInten);
-    m_nLightElevation = Profile().GetProfileInt("Options", "LightElevation", defaults.m_nLightElevation);
-    m_nFOV = Profile().GetProfileInt("Options", "FOV", defaults.m_nFOV);
+    m_nLightOrient = LoadClamped("LightOrient", defaults.m_nLightOrient, 0, 359);
+    m_nLightInten = LoadClamped("LightInten", defaults.m_nLightInten, 0, 100);
+    m_nLightElevation = LoadClamped("LightElevation", defaults.m_nLightElevation, 0, 100);
+    // gluPerspective needs an angle strictly between 0 and 180 degrees.
+    m_nFOV = LoadClamped("FOV", defaults.m_nFOV, 1, 179);
 }
 
 void CLightSettings::Save() const

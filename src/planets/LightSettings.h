@@ -5,12 +5,15 @@
 // them at exit (all but FOV, which is only read); the lighting dialog changes
 // the values in g_lightSettings, and every planet render reads them afresh.
 struct CLightSettings {
-    int m_nLightOrient = 225;    // degrees: 0 right of the planet, 90 behind it, 270 toward the viewer
-    int m_nLightElevation = 50;  // 0 above the planet, 50 level with its centre, 100 below
-    int m_nLightInten = 50;      // diffuse strength in percent
-    int m_nFOV = 30;             // vertical field of view of placed planets, degrees
+    int m_nLightOrient = 225;    // degrees, 0..359: 0 right of the planet, 90 behind it, 270 toward the viewer
+    int m_nLightElevation = 50;  // 0..100: 0 above the planet, 50 level with its centre, 100 below
+    int m_nLightInten = 50;      // diffuse strength in percent, 0..100
+    int m_nFOV = 30;             // vertical field of view of placed planets, degrees, 1..179
 
-    // Reads the four values, each with its default when absent.
+    // Reads the four values, each with its default when absent. A stored value
+    // outside its range (the lighting dialog's slider range; for FOV, the angles
+    // a perspective projection can have) is brought to the nearer end of it, so
+    // a hand-edited store cannot push the renderer's arithmetic out of bounds.
     void Load();
     // Writes the three light values; FOV is never written.
     void Save() const;
