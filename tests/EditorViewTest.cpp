@@ -95,6 +95,26 @@ TEST_F(EditorTest, ADragWithEachToolChangesPixelsInsideItsBoundsOnly)
     EXPECT_GT(tried, 0);
 }
 
+// The undone picture is not the one on disk: closing must ask again.
+TEST_F(EditorTest, UndoAfterASaveMarksThePictureModified)
+{
+    SelectTool(kToolCluster);
+    Drag({100, 90}, {300, 250});
+    m_answerer.savePath = FilePath("placed.bmp");
+    ASSERT_TRUE(Doc().OnFileSaveAs());
+    ASSERT_FALSE(Doc().IsModified());
+    Frame().Action(ID_EDIT_UNDO)->trigger();
+    EXPECT_TRUE(Doc().IsModified());
+    EXPECT_TRUE(Frame().isWindowModified());
+    m_answerer.answers = {PromptAnswer::kCancel};
+    EXPECT_FALSE(Frame().close());
+    EXPECT_EQ(m_answerer.messages, QStringList{"Save changes to placed.bmp?"});
+
+    Doc().SetModifiedFlag(false);
+    Doc().Undo();  // nothing left to undo: nothing changes
+    EXPECT_FALSE(Doc().IsModified());
+}
+
 TEST_F(EditorTest, ToolsMissingFromTheBuildAreDisabled)
 {
     for (int tool = 0; tool < kToolCount; ++tool)
