@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -244,6 +245,30 @@ TEST_F(EditorTest, TheStatusPanesFollowTheDrag)
         QTest::mouseRelease(Viewport(), Qt::LeftButton, {}, to);
         EXPECT_EQ(Frame().Pane(2)->text(), "");
     }
+}
+
+TEST_F(EditorTest, TheStatusPanesHoldTheirLongestTexts)
+{
+    QFontMetrics metrics = Frame().Pane(0)->fontMetrics();
+    auto room = [](QLabel* pane) { return pane->contentsRect().width(); };
+    // The window as it starts, fitted to the first picture.
+    const QString prompt = "Click and drag to generate a Globular Cluster";
+    EXPECT_GE(room(Frame().Pane(0)), metrics.horizontalAdvance(prompt));
+    Frame().Action(ID_TOOL_CLUSTER)->showStatusText(&Frame());  // as when the mouse rests on it
+    EXPECT_EQ(Frame().statusBar()->currentMessage(), prompt);
+    EXPECT_FALSE(Frame().Pane(2)->isVisible());
+
+    Drag({10, 20}, {110, 70}, false);
+    EXPECT_TRUE(Frame().Pane(2)->isVisible());
+    const struct {
+        int pane;
+        const char* text;
+    } longest[] = {{1, "-16384, -16384"}, {2, "(-16384, -16384) - (16384, 16384) = (32768, 32768)"}, {3, "16384x16384"}};
+    for (const auto& c : longest)
+        EXPECT_GE(room(Frame().Pane(c.pane)), metrics.horizontalAdvance(c.text)) << c.text;
+    EXPECT_GE(room(Frame().Pane(0)), metrics.horizontalAdvance("Ready"));
+    QTest::mouseRelease(Viewport(), Qt::LeftButton, {}, {110, 70});
+    EXPECT_FALSE(Frame().Pane(2)->isVisible());
 }
 
 TEST_F(EditorTest, TheRubberBandIsDrawnInInvertedColoursAndGoesWithTheRelease)

@@ -49,16 +49,21 @@ void CMainFrame::CreateStatusBar()
     m_panes[0] = new QLabel("Ready");
     bar->addWidget(m_panes[0], 1);
     // 50, 200 and 80 pixels, or wider where this font needs more for the
-    // largest texts the panes show.
+    // longest texts of five-digit numbers (pictures reach 16384 pixels, and
+    // a drag may leave the picture on any side).
     const int widths[4] = {0, 50, 200, 80};
-    const char* widest[4] = {"", "0000, 0000", "(0000, 0000) - (0000, 0000) = (0000, 0000)", "0000x0000"};
+    const char* widest[4] = {"", "-00000, -00000", "(-00000, -00000) - (-00000, -00000) = (00000, 00000)",
+                             "00000x00000"};
     for (int i = 1; i < 4; ++i) {
         m_panes[i] = new QLabel;
-        int needed = m_panes[i]->fontMetrics().horizontalAdvance(widest[i]) + 8;
-        m_panes[i]->setFixedWidth(std::max(widths[i], needed));
         m_panes[i]->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+        int needed = m_panes[i]->fontMetrics().horizontalAdvance(widest[i]) + 2 * m_panes[i]->frameWidth() + 6;
+        m_panes[i]->setFixedWidth(std::max(widths[i], needed));
         bar->addPermanentWidget(m_panes[i]);
     }
+    // The drag pane shows only during a drag: left standing it would take
+    // from the prompts the room they need.
+    m_panes[2]->hide();
 }
 
 QWidget* CMainFrame::MessagePane() const
@@ -79,6 +84,11 @@ void CMainFrame::UpdateStatusPanes()
     m_panes[2]->setText(drag.IsEmpty() ? QString()
                                        : QString::asprintf("(%d, %d) - (%d, %d) = (%d, %d)", drag.left, drag.top,
                                                            drag.right, drag.bottom, drag.Width(), drag.Height()));
+    if (m_panes[2]->isVisibleTo(statusBar()) == drag.IsEmpty()) {
+        m_panes[2]->setVisible(!drag.IsEmpty());
+        // A render may follow at once and lays its bar over the message pane.
+        statusBar()->layout()->activate();
+    }
     m_panes[3]->setText(QString::asprintf("%dx%d", m_doc.Width(), m_doc.Height()));
 }
 

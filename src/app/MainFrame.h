@@ -31,7 +31,8 @@ public:
     QMenu* ContextMenu() const { return m_pContextMenu; }
     // The File menu's entry for the index-th recent file (0 the newest).
     QAction* RecentFileAction(int index) const { return m_recentActions.value(index); }
-    // Pane 0 is the message pane; 1 mouse position, 2 drag rectangle, 3 size.
+    // Pane 0 is the message pane; 1 mouse position, 2 drag rectangle (shown
+    // only during a drag), 3 size.
     QLabel* Pane(int index) const { return m_panes[index]; }
     QWidget* MessagePane() const;
 
