@@ -8,7 +8,10 @@
 #include <QMimeData>
 #include <QDropEvent>
 #include <QUrl>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTimer>
 #include <csignal>
 #include <functional>
@@ -271,20 +274,35 @@ TEST_F(EditorTest, AFileOnTheCommandLineIsOpenedInsteadOfANewPicture)
 
 TEST_F(EditorTest, APictureWiderThan400PixelsResizesTheWindowToFit)
 {
-    auto newPicture = [this](const char* size) {
+    auto newPicture = [this](QSize size) {
         AnswerSizeDialog(&Frame(), [size](CImageSizeDlg& dialog) {
-            dialog.SizeEdit()->setText(size);
+            dialog.SizeEdit()->setText(QString("%1x%2").arg(size.width()).arg(size.height()));
             dialog.accept();
         });
         ASSERT_TRUE(Doc().FileNew());
         QCoreApplication::processEvents();
     };
     Frame().resize(300, 250);
-    newPicture("401x300");
+    newPicture({401, 300});
     EXPECT_EQ(View().viewport()->size(), QSize(401, 300));
     QSize fitted = Frame().size();
-    newPicture("400x300");
+    newPicture({400, 300});
     EXPECT_EQ(Frame().size(), fitted);
+
+    // Just smaller than the screen: the window with its bars would not fit.
+    QRect available = Frame().screen()->availableGeometry();
+    QSize picture = Frame().screen()->size() - QSize(10, 10);
+    Frame().move(available.topLeft() + QPoint(200, 150));
+    newPicture(picture);
+    EXPECT_TRUE(available.contains(Frame().frameGeometry())) << Frame().frameGeometry().x() << ","
+                                                             << Frame().frameGeometry().y();
+    QRect status(Frame().statusBar()->mapToGlobal(QPoint(0, 0)), Frame().statusBar()->size());
+    EXPECT_TRUE(Frame().statusBar()->isVisible());
+    EXPECT_TRUE(available.contains(status));
+    QSize page = View().viewport()->size();
+    EXPECT_EQ(View().horizontalScrollBar()->maximum() + page.width(), picture.width());
+    EXPECT_EQ(View().verticalScrollBar()->maximum() + page.height(), picture.height());
+    EXPECT_GT(View().verticalScrollBar()->maximum(), 0);
 }
 
 TEST_F(EditorTest, RecentFilesAndDroppedFilesOpen)

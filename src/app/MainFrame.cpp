@@ -3,11 +3,14 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 
@@ -119,8 +122,37 @@ void CMainFrame::ResizeParentToFit(QSize size)
     }
     m_pendingFit = QSize();
     int frame = 2 * m_pView->frameWidth();
-    QSize wanted = size + QSize(frame, frame);
-    resize(this->size() + wanted - m_pView->size());
+    QSize wanted = this->size() + size + QSize(frame, frame) - m_pView->size();
+    QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen) {
+        resize(wanted);
+        return;
+    }
+    // The window with its frame stays inside the screen's free area; what
+    // does not fit is left to the scroll bars, and room is made for a bar
+    // that one side's cut brings, so that the other side need not scroll too.
+    QRect available = screen->availableGeometry();
+    QSize decoration = frameGeometry().size() - this->size();
+    QSize room = available.size() - decoration;
+    int bar = m_pView->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_pView);
+    if (wanted.height() > room.height())
+        wanted.rwidth() += bar;
+    if (wanted.width() > room.width())
+        wanted.rheight() += bar;
+    wanted = wanted.boundedTo(room);
+    resize(wanted);
+    MoveInside(available, wanted + decoration);
+}
+
+void CMainFrame::MoveInside(const QRect& area, QSize outline)
+{
+    // Where the window cannot fit at all, its top left corner (the title
+    // bar and the menus) stays in the area.
+    QPoint corner = frameGeometry().topLeft();
+    QPoint inside(std::max(area.left(), std::min(corner.x(), area.right() + 1 - outline.width())),
+                  std::max(area.top(), std::min(corner.y(), area.bottom() + 1 - outline.height())));
+    if (inside != corner)
+        move(inside);
 }
 
 void CMainFrame::OnHelpContents()

@@ -44,7 +44,8 @@ public:
     // Menus, toolbar and accelerators on or off for the length of a render.
     void SetCommandsEnabled(bool enabled);
     void FocusView();
-    // Resizes the window so that the view shows a client area of size.
+    // Resizes the window so that the view shows a client area of size, as
+    // far as the screen's free area allows, and keeps the window on it.
     void ResizeParentToFit(QSize size);
 
 public slots:
@@ -66,6 +67,9 @@ private:
     void CreateStatusBar();
     void AddToolItems(QMenu* menu);
     void FillRecentFiles();
+    // Moves the window, whose outline (frame included) has the size given,
+    // as little as it takes to lie inside area (screen coordinates).
+    void MoveInside(const QRect& area, QSize outline);
 
     CVastariaDoc& m_doc;
     CRecentFileList& m_recentFiles;
