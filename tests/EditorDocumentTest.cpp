@@ -2,7 +2,9 @@
 // failed saves, settings at start and exit, help.
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -12,6 +14,7 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <csignal>
 #include <functional>
@@ -21,6 +24,7 @@
 #include "TestHosts.h"
 #include "app/AppSettings.h"
 #include "app/CommandIds.h"
+#include "app/HelpPages.h"
 #include "app/ImageSizeDlg.h"
 #include "app/MainFrame.h"
 #include "app/VastariaApp.h"
@@ -242,13 +246,70 @@ TEST_F(EditorTest, OpeningAFileThatIsNoBitmapKeepsThePicture)
     EXPECT_TRUE(m_answerer.messages.value(1).startsWith("Failed to open document."));
 }
 
-TEST_F(EditorTest, HelpContentsFallsBackToTheReadme)
+// A program in root/build/bin, whose source tree is root/src.
+TEST(HelpPagesTest, TheNearestFolderWithAPageThatOpensWins)
 {
-    Frame().SetInstallFolder(FilePath(""));
+    const struct {
+        std::vector<const char*> files;  // under root
+        const char* refused;             // a page the viewer cannot show
+        const char* opened;              // empty: none
+        const char* found;
+    } cases[] = {
+        {{"build/bin/help/vastariahelp.htm", "build/help/vastariahelp.htm", "src/help/vastariahelp.htm"},
+         "", "build/bin/help/vastariahelp.htm", "build/bin/help/vastariahelp.htm"},
+        {{"build/help/vastariahelp.htm", "src/help/vastariahelp.htm"}, "", "build/help/vastariahelp.htm",
+         "build/help/vastariahelp.htm"},
+        {{"src/help/vastariahelp.htm"}, "", "src/help/vastariahelp.htm", "src/help/vastariahelp.htm"},
+        {{"build/bin/help/vastariahelp.htm", "build/bin/help/readme.rtf"}, "build/bin/help/vastariahelp.htm",
+         "build/bin/help/readme.rtf", "build/bin/help/vastariahelp.htm"},
+        {{"build/bin/help/readme.rtf", "src/help/vastariahelp.htm"}, "", "build/bin/help/readme.rtf",
+         "build/bin/help/readme.rtf"},
+        {{"src/help/vastariahelp.htm"}, "src/help/vastariahelp.htm", "", "src/help/vastariahelp.htm"},
+        {{"build/bin/help"}, "", "", ""},  // a file where a help folder would be
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir root;
+        ASSERT_TRUE(root.isValid());
+        for (const char* file : c.files) {
+            QString path = root.filePath(file);
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+            QFile(path).open(QIODevice::WriteOnly);
+        }
+        QStringList tried;
+        auto open = [&](const QString& path) {
+            tried.append(path);
+            return path != root.filePath(c.refused);
+        };
+        QStringList folders = CHelpPages::Folders(root.filePath("build/bin"), root.filePath("src"));
+        EXPECT_EQ(folders.size(), 3);
+        CHelpPages::Outcome outcome = CHelpPages::Open(folders, open);
+        auto under = [&](const char* name) { return *name ? root.filePath(name) : QString(); };
+        EXPECT_EQ(outcome.opened, under(c.opened)) << c.files.front();
+        EXPECT_EQ(outcome.found, under(c.found)) << c.files.front();
+        for (const QString& path : tried)
+            EXPECT_TRUE(QFileInfo(path).isFile()) << path.toStdString();
+    }
+    // A build folder at the top of the source tree: its ../help is the tree's.
+    EXPECT_EQ(CHelpPages::Folders("/s/build", "/s"), (QStringList{"/s/build/help", "/s/help"}));
+}
+
+TEST_F(EditorTest, HelpContentsFindsTheSourceTreesPageOrSaysWhereItLooked)
+{
+    // The tests run from a build folder that holds no help of its own.
     Frame().Action(ID_HELP_CONTENTS)->trigger();
-    ASSERT_EQ(m_answerer.opened.size(), 2);
-    EXPECT_TRUE(m_answerer.opened[0].endsWith("/help/vastariahelp.htm"));
-    EXPECT_TRUE(m_answerer.opened[1].endsWith("/help/readme.rtf"));
+    ASSERT_EQ(m_answerer.opened.size(), 1);
+    QString page = m_answerer.opened[0];
+    EXPECT_TRUE(page.endsWith("/help/vastariahelp.htm"));
+    EXPECT_TRUE(QFileInfo(page).isFile()) << page.toStdString();
+    // This answerer's desktop shows nothing, and the tree has no readme.rtf.
+    EXPECT_EQ(m_answerer.messages, QStringList{QString("The help page %1 could not be opened.").arg(page)});
+
+    m_answerer.messages.clear();
+    Frame().SetHelpFolders({FilePath("nowhere/help"), FilePath("elsewhere/help")});
+    Frame().Action(ID_HELP_CONTENTS)->trigger();
+    ASSERT_EQ(m_answerer.messages.size(), 1);
+    EXPECT_EQ(m_answerer.messages[0], "No help was found. Vastaria looked for vastariahelp.htm and readme.rtf in:\n" +
+                                          FilePath("nowhere/help") + "\n" + FilePath("elsewhere/help"));
 }
 
 TEST_F(EditorTest, AFileOnTheCommandLineIsOpenedInsteadOfANewPicture)

@@ -16,6 +16,7 @@
 
 #include "app/AppSettings.h"
 #include "app/CommandIds.h"
+#include "app/HelpPages.h"
 #include "app/RecentFileList.h"
 #include "app/UserPrompts.h"
 #include "app/VastariaDoc.h"
@@ -157,9 +158,17 @@ void CMainFrame::MoveInside(const QRect& area, QSize outline)
 
 void CMainFrame::OnHelpContents()
 {
-    QString prefix = m_strInstallFolder.isEmpty() ? QString() : QDir(m_strInstallFolder).absolutePath() + '/';
-    if (!OpenWithDesktop(prefix + "help/vastariahelp.htm"))
-        OpenWithDesktop(prefix + "help/readme.rtf");
+    CHelpPages::Outcome outcome = CHelpPages::Open(m_helpFolders, OpenWithDesktop);
+    if (!outcome.opened.isEmpty())
+        return;
+    QStringList places;
+    for (const QString& folder : m_helpFolders)
+        places.append(QDir::toNativeSeparators(folder));
+    QString text = outcome.found.isEmpty()
+                       ? QString("No help was found. Vastaria looked for vastariahelp.htm and readme.rtf in:\n%1")
+                             .arg(places.join('\n'))
+                       : QString("The help page %1 could not be opened.").arg(QDir::toNativeSeparators(outcome.found));
+    ShowMessageBox(this, text, PromptButtons::kOk, PromptIcon::kExclamation);
 }
 
 void CMainFrame::showEvent(QShowEvent* event)

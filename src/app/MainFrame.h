@@ -36,9 +36,8 @@ public:
     QLabel* Pane(int index) const { return m_panes[index]; }
     QWidget* MessagePane() const;
 
-    // The folder that holds help/; empty makes the help paths relative to the
-    // current folder.
-    void SetInstallFolder(const QString& folder) { m_strInstallFolder = folder; }
+    // The folders Help Contents searches for its pages, in order.
+    void SetHelpFolders(const QStringList& folders) { m_helpFolders = folders; }
     void ShowStatusMessage(const QString& text);
     void OnHelpContents();
     // Menus, toolbar and accelerators on or off for the length of a render.
@@ -81,6 +80,6 @@ private:
     QMenu* m_pContextMenu = nullptr;
     QList<QAction*> m_recentActions;
     QLabel* m_panes[4] = {};
-    QString m_strInstallFolder;
+    QStringList m_helpFolders;
     QSize m_pendingFit;  // a fit asked for before the window was laid out
 };
