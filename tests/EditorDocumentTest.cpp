@@ -2,13 +2,19 @@
 // failed saves, settings at start and exit, help.
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QDropEvent>
 #include <QUrl>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSettings>
+#include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <csignal>
 #include <functional>
@@ -18,6 +24,7 @@
 #include "TestHosts.h"
 #include "app/AppSettings.h"
 #include "app/CommandIds.h"
+#include "app/HelpPages.h"
 #include "app/ImageSizeDlg.h"
 #include "app/MainFrame.h"
 #include "app/VastariaApp.h"
@@ -239,13 +246,70 @@ TEST_F(EditorTest, OpeningAFileThatIsNoBitmapKeepsThePicture)
     EXPECT_TRUE(m_answerer.messages.value(1).startsWith("Failed to open document."));
 }
 
-TEST_F(EditorTest, HelpContentsFallsBackToTheReadme)
+// A program in root/build/bin, whose source tree is root/src.
+TEST(HelpPagesTest, TheNearestFolderWithAPageThatOpensWins)
 {
-    Frame().SetInstallFolder(FilePath(""));
+    const struct {
+        std::vector<const char*> files;  // under root
+        const char* refused;             // a page the viewer cannot show
+        const char* opened;              // empty: none
+        const char* found;
+    } cases[] = {
+        {{"build/bin/help/vastariahelp.htm", "build/help/vastariahelp.htm", "src/help/vastariahelp.htm"},
+         "", "build/bin/help/vastariahelp.htm", "build/bin/help/vastariahelp.htm"},
+        {{"build/help/vastariahelp.htm", "src/help/vastariahelp.htm"}, "", "build/help/vastariahelp.htm",
+         "build/help/vastariahelp.htm"},
+        {{"src/help/vastariahelp.htm"}, "", "src/help/vastariahelp.htm", "src/help/vastariahelp.htm"},
+        {{"build/bin/help/vastariahelp.htm", "build/bin/help/readme.rtf"}, "build/bin/help/vastariahelp.htm",
+         "build/bin/help/readme.rtf", "build/bin/help/vastariahelp.htm"},
+        {{"build/bin/help/readme.rtf", "src/help/vastariahelp.htm"}, "", "build/bin/help/readme.rtf",
+         "build/bin/help/readme.rtf"},
+        {{"src/help/vastariahelp.htm"}, "src/help/vastariahelp.htm", "", "src/help/vastariahelp.htm"},
+        {{"build/bin/help"}, "", "", ""},  // a file where a help folder would be
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir root;
+        ASSERT_TRUE(root.isValid());
+        for (const char* file : c.files) {
+            QString path = root.filePath(file);
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+            QFile(path).open(QIODevice::WriteOnly);
+        }
+        QStringList tried;
+        auto open = [&](const QString& path) {
+            tried.append(path);
+            return path != root.filePath(c.refused);
+        };
+        QStringList folders = CHelpPages::Folders(root.filePath("build/bin"), root.filePath("src"));
+        EXPECT_EQ(folders.size(), 3);
+        CHelpPages::Outcome outcome = CHelpPages::Open(folders, open);
+        auto under = [&](const char* name) { return *name ? root.filePath(name) : QString(); };
+        EXPECT_EQ(outcome.opened, under(c.opened)) << c.files.front();
+        EXPECT_EQ(outcome.found, under(c.found)) << c.files.front();
+        for (const QString& path : tried)
+            EXPECT_TRUE(QFileInfo(path).isFile()) << path.toStdString();
+    }
+    // A build folder at the top of the source tree: its ../help is the tree's.
+    EXPECT_EQ(CHelpPages::Folders("/s/build", "/s"), (QStringList{"/s/build/help", "/s/help"}));
+}
+
+TEST_F(EditorTest, HelpContentsFindsTheSourceTreesPageOrSaysWhereItLooked)
+{
+    // The tests run from a build folder that holds no help of its own.
     Frame().Action(ID_HELP_CONTENTS)->trigger();
-    ASSERT_EQ(m_answerer.opened.size(), 2);
-    EXPECT_TRUE(m_answerer.opened[0].endsWith("/help/vastariahelp.htm"));
-    EXPECT_TRUE(m_answerer.opened[1].endsWith("/help/readme.rtf"));
+    ASSERT_EQ(m_answerer.opened.size(), 1);
+    QString page = m_answerer.opened[0];
+    EXPECT_TRUE(page.endsWith("/help/vastariahelp.htm"));
+    EXPECT_TRUE(QFileInfo(page).isFile()) << page.toStdString();
+    // This answerer's desktop shows nothing, and the tree has no readme.rtf.
+    EXPECT_EQ(m_answerer.messages, QStringList{QString("The help page %1 could not be opened.").arg(page)});
+
+    m_answerer.messages.clear();
+    Frame().SetHelpFolders({FilePath("nowhere/help"), FilePath("elsewhere/help")});
+    Frame().Action(ID_HELP_CONTENTS)->trigger();
+    ASSERT_EQ(m_answerer.messages.size(), 1);
+    EXPECT_EQ(m_answerer.messages[0], "No help was found. Vastaria looked for vastariahelp.htm and readme.rtf in:\n" +
+                                          FilePath("nowhere/help") + "\n" + FilePath("elsewhere/help"));
 }
 
 TEST_F(EditorTest, AFileOnTheCommandLineIsOpenedInsteadOfANewPicture)
@@ -271,20 +335,35 @@ TEST_F(EditorTest, AFileOnTheCommandLineIsOpenedInsteadOfANewPicture)
 
 TEST_F(EditorTest, APictureWiderThan400PixelsResizesTheWindowToFit)
 {
-    auto newPicture = [this](const char* size) {
+    auto newPicture = [this](QSize size) {
         AnswerSizeDialog(&Frame(), [size](CImageSizeDlg& dialog) {
-            dialog.SizeEdit()->setText(size);
+            dialog.SizeEdit()->setText(QString("%1x%2").arg(size.width()).arg(size.height()));
             dialog.accept();
         });
         ASSERT_TRUE(Doc().FileNew());
         QCoreApplication::processEvents();
     };
     Frame().resize(300, 250);
-    newPicture("401x300");
+    newPicture({401, 300});
     EXPECT_EQ(View().viewport()->size(), QSize(401, 300));
     QSize fitted = Frame().size();
-    newPicture("400x300");
+    newPicture({400, 300});
     EXPECT_EQ(Frame().size(), fitted);
+
+    // Just smaller than the screen: the window with its bars would not fit.
+    QRect available = Frame().screen()->availableGeometry();
+    QSize picture = Frame().screen()->size() - QSize(10, 10);
+    Frame().move(available.topLeft() + QPoint(200, 150));
+    newPicture(picture);
+    EXPECT_TRUE(available.contains(Frame().frameGeometry())) << Frame().frameGeometry().x() << ","
+                                                             << Frame().frameGeometry().y();
+    QRect status(Frame().statusBar()->mapToGlobal(QPoint(0, 0)), Frame().statusBar()->size());
+    EXPECT_TRUE(Frame().statusBar()->isVisible());
+    EXPECT_TRUE(available.contains(status));
+    QSize page = View().viewport()->size();
+    EXPECT_EQ(View().horizontalScrollBar()->maximum() + page.width(), picture.width());
+    EXPECT_EQ(View().verticalScrollBar()->maximum() + page.height(), picture.height());
+    EXPECT_GT(View().verticalScrollBar()->maximum(), 0);
 }
 
 TEST_F(EditorTest, RecentFilesAndDroppedFilesOpen)

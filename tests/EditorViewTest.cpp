@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -93,6 +94,26 @@ TEST_F(EditorTest, ADragWithEachToolChangesPixelsInsideItsBoundsOnly)
         Doc().SetModifiedFlag(false);
     }
     EXPECT_GT(tried, 0);
+}
+
+// The undone picture is not the one on disk: closing must ask again.
+TEST_F(EditorTest, UndoAfterASaveMarksThePictureModified)
+{
+    SelectTool(kToolCluster);
+    Drag({100, 90}, {300, 250});
+    m_answerer.savePath = FilePath("placed.bmp");
+    ASSERT_TRUE(Doc().OnFileSaveAs());
+    ASSERT_FALSE(Doc().IsModified());
+    Frame().Action(ID_EDIT_UNDO)->trigger();
+    EXPECT_TRUE(Doc().IsModified());
+    EXPECT_TRUE(Frame().isWindowModified());
+    m_answerer.answers = {PromptAnswer::kCancel};
+    EXPECT_FALSE(Frame().close());
+    EXPECT_EQ(m_answerer.messages, QStringList{"Save changes to placed.bmp?"});
+
+    Doc().SetModifiedFlag(false);
+    Doc().Undo();  // nothing left to undo: nothing changes
+    EXPECT_FALSE(Doc().IsModified());
 }
 
 TEST_F(EditorTest, ToolsMissingFromTheBuildAreDisabled)
@@ -224,6 +245,30 @@ TEST_F(EditorTest, TheStatusPanesFollowTheDrag)
         QTest::mouseRelease(Viewport(), Qt::LeftButton, {}, to);
         EXPECT_EQ(Frame().Pane(2)->text(), "");
     }
+}
+
+TEST_F(EditorTest, TheStatusPanesHoldTheirLongestTexts)
+{
+    QFontMetrics metrics = Frame().Pane(0)->fontMetrics();
+    auto room = [](QLabel* pane) { return pane->contentsRect().width(); };
+    // The window as it starts, fitted to the first picture.
+    const QString prompt = "Click and drag to generate a Globular Cluster";
+    EXPECT_GE(room(Frame().Pane(0)), metrics.horizontalAdvance(prompt));
+    Frame().Action(ID_TOOL_CLUSTER)->showStatusText(&Frame());  // as when the mouse rests on it
+    EXPECT_EQ(Frame().statusBar()->currentMessage(), prompt);
+    EXPECT_FALSE(Frame().Pane(2)->isVisible());
+
+    Drag({10, 20}, {110, 70}, false);
+    EXPECT_TRUE(Frame().Pane(2)->isVisible());
+    const struct {
+        int pane;
+        const char* text;
+    } longest[] = {{1, "-16384, -16384"}, {2, "(-16384, -16384) - (16384, 16384) = (32768, 32768)"}, {3, "16384x16384"}};
+    for (const auto& c : longest)
+        EXPECT_GE(room(Frame().Pane(c.pane)), metrics.horizontalAdvance(c.text)) << c.text;
+    EXPECT_GE(room(Frame().Pane(0)), metrics.horizontalAdvance("Ready"));
+    QTest::mouseRelease(Viewport(), Qt::LeftButton, {}, {110, 70});
+    EXPECT_FALSE(Frame().Pane(2)->isVisible());
 }
 
 TEST_F(EditorTest, TheRubberBandIsDrawnInInvertedColoursAndGoesWithTheRelease)

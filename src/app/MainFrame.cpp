@@ -3,16 +3,20 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 
 #include "app/AppSettings.h"
 #include "app/CommandIds.h"
+#include "app/HelpPages.h"
 #include "app/RecentFileList.h"
 #include "app/UserPrompts.h"
 #include "app/VastariaDoc.h"
@@ -49,16 +53,21 @@ void CMainFrame::CreateStatusBar()
     m_panes[0] = new QLabel("Ready");
     bar->addWidget(m_panes[0], 1);
     // 50, 200 and 80 pixels, or wider where this font needs more for the
-    // largest texts the panes show.
+    // longest texts of five-digit numbers (pictures reach 16384 pixels, and
+    // a drag may leave the picture on any side).
     const int widths[4] = {0, 50, 200, 80};
-    const char* widest[4] = {"", "0000, 0000", "(0000, 0000) - (0000, 0000) = (0000, 0000)", "0000x0000"};
+    const char* widest[4] = {"", "-00000, -00000", "(-00000, -00000) - (-00000, -00000) = (00000, 00000)",
+                             "00000x00000"};
     for (int i = 1; i < 4; ++i) {
         m_panes[i] = new QLabel;
-        int needed = m_panes[i]->fontMetrics().horizontalAdvance(widest[i]) + 8;
-        m_panes[i]->setFixedWidth(std::max(widths[i], needed));
         m_panes[i]->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+        int needed = m_panes[i]->fontMetrics().horizontalAdvance(widest[i]) + 2 * m_panes[i]->frameWidth() + 6;
+        m_panes[i]->setFixedWidth(std::max(widths[i], needed));
         bar->addPermanentWidget(m_panes[i]);
     }
+    // The drag pane shows only during a drag: left standing it would take
+    // from the prompts the room they need.
+    m_panes[2]->hide();
 }
 
 QWidget* CMainFrame::MessagePane() const
@@ -79,6 +88,11 @@ void CMainFrame::UpdateStatusPanes()
     m_panes[2]->setText(drag.IsEmpty() ? QString()
                                        : QString::asprintf("(%d, %d) - (%d, %d) = (%d, %d)", drag.left, drag.top,
                                                            drag.right, drag.bottom, drag.Width(), drag.Height()));
+    if (m_panes[2]->isVisibleTo(statusBar()) == drag.IsEmpty()) {
+        m_panes[2]->setVisible(!drag.IsEmpty());
+        // A render may follow at once and lays its bar over the message pane.
+        statusBar()->layout()->activate();
+    }
     m_panes[3]->setText(QString::asprintf("%dx%d", m_doc.Width(), m_doc.Height()));
 }
 
@@ -109,15 +123,52 @@ void CMainFrame::ResizeParentToFit(QSize size)
     }
     m_pendingFit = QSize();
     int frame = 2 * m_pView->frameWidth();
-    QSize wanted = size + QSize(frame, frame);
-    resize(this->size() + wanted - m_pView->size());
+    QSize wanted = this->size() + size + QSize(frame, frame) - m_pView->size();
+    QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen) {
+        resize(wanted);
+        return;
+    }
+    // The window with its frame stays inside the screen's free area; what
+    // does not fit is left to the scroll bars, and room is made for a bar
+    // that one side's cut brings, so that the other side need not scroll too.
+    QRect available = screen->availableGeometry();
+    QSize decoration = frameGeometry().size() - this->size();
+    QSize room = available.size() - decoration;
+    int bar = m_pView->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_pView);
+    if (wanted.height() > room.height())
+        wanted.rwidth() += bar;
+    if (wanted.width() > room.width())
+        wanted.rheight() += bar;
+    wanted = wanted.boundedTo(room);
+    resize(wanted);
+    MoveInside(available, wanted + decoration);
+}
+
+void CMainFrame::MoveInside(const QRect& area, QSize outline)
+{
+    // Where the window cannot fit at all, its top left corner (the title
+    // bar and the menus) stays in the area.
+    QPoint corner = frameGeometry().topLeft();
+    QPoint inside(std::max(area.left(), std::min(corner.x(), area.right() + 1 - outline.width())),
+                  std::max(area.top(), std::min(corner.y(), area.bottom() + 1 - outline.height())));
+    if (inside != corner)
+        move(inside);
 }
 
 void CMainFrame::OnHelpContents()
 {
-    QString prefix = m_strInstallFolder.isEmpty() ? QString() : QDir(m_strInstallFolder).absolutePath() + '/';
-    if (!OpenWithDesktop(prefix + "help/vastariahelp.htm"))
-        OpenWithDesktop(prefix + "help/readme.rtf");
+    CHelpPages::Outcome outcome = CHelpPages::Open(m_helpFolders, OpenWithDesktop);
+    if (!outcome.opened.isEmpty())
+        return;
+    QStringList places;
+    for (const QString& folder : m_helpFolders)
+        places.append(QDir::toNativeSeparators(folder));
+    QString text = outcome.found.isEmpty()
+                       ? QString("No help was found. Vastaria looked for vastariahelp.htm and readme.rtf in:\n%1")
+                             .arg(places.join('\n'))
+                       : QString("The help page %1 could not be opened.").arg(QDir::toNativeSeparators(outcome.found));
+    ShowMessageBox(this, text, PromptButtons::kOk, PromptIcon::kExclamation);
 }
 
 void CMainFrame::showEvent(QShowEvent* event)

@@ -31,19 +31,20 @@ public:
     QMenu* ContextMenu() const { return m_pContextMenu; }
     // The File menu's entry for the index-th recent file (0 the newest).
     QAction* RecentFileAction(int index) const { return m_recentActions.value(index); }
-    // Pane 0 is the message pane; 1 mouse position, 2 drag rectangle, 3 size.
+    // Pane 0 is the message pane; 1 mouse position, 2 drag rectangle (shown
+    // only during a drag), 3 size.
     QLabel* Pane(int index) const { return m_panes[index]; }
     QWidget* MessagePane() const;
 
-    // The folder that holds help/; empty makes the help paths relative to the
-    // current folder.
-    void SetInstallFolder(const QString& folder) { m_strInstallFolder = folder; }
+    // The folders Help Contents searches for its pages, in order.
+    void SetHelpFolders(const QStringList& folders) { m_helpFolders = folders; }
     void ShowStatusMessage(const QString& text);
     void OnHelpContents();
     // Menus, toolbar and accelerators on or off for the length of a render.
     void SetCommandsEnabled(bool enabled);
     void FocusView();
-    // Resizes the window so that the view shows a client area of size.
+    // Resizes the window so that the view shows a client area of size, as
+    // far as the screen's free area allows, and keeps the window on it.
     void ResizeParentToFit(QSize size);
 
 public slots:
@@ -65,6 +66,9 @@ private:
     void CreateStatusBar();
     void AddToolItems(QMenu* menu);
     void FillRecentFiles();
+    // Moves the window, whose outline (frame included) has the size given,
+    // as little as it takes to lie inside area (screen coordinates).
+    void MoveInside(const QRect& area, QSize outline);
 
     CVastariaDoc& m_doc;
     CRecentFileList& m_recentFiles;
@@ -76,6 +80,6 @@ private:
     QMenu* m_pContextMenu = nullptr;
     QList<QAction*> m_recentActions;
     QLabel* m_panes[4] = {};
-    QString m_strInstallFolder;
+    QStringList m_helpFolders;
     QSize m_pendingFit;  // a fit asked for before the window was laid out
 };

@@ -1,16 +1,25 @@
 #include "app/VastariaApp.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFileInfo>
 
 #include "app/AppSettings.h"
+#include "app/HelpPages.h"
 #include "app/MainFrame.h"
 #include "app/QtSettingsStore.h"
 #include "app/StatusBarRenderHost.h"
 #include "app/VastariaDoc.h"
 #include "host/SettingsStore.h"
 #include "view/VastariaView.h"
+
+namespace {
+
+#ifdef VASTARIA_SOURCE_DIR
+const QString kSourceFolder = QStringLiteral(VASTARIA_SOURCE_DIR);
+#else
+const QString kSourceFolder;
+#endif
+
+}  // namespace
 
 CVastariaApp::CVastariaApp() = default;
 
@@ -51,7 +60,7 @@ bool CVastariaApp::InitInstance(const QStringList& arguments, const QString& set
     m_pHost = std::make_unique<CStatusBarRenderHost>(*m_pFrame);
     SetRenderHost(m_pHost.get());
     m_strProgramFolder = QCoreApplication::applicationDirPath();
-    m_pFrame->SetInstallFolder(InstallFolder());
+    m_pFrame->SetHelpFolders(CHelpPages::Folders(m_strProgramFolder, kSourceFolder));
 
     QString file;
     for (const QString& argument : arguments)
@@ -66,14 +75,6 @@ bool CVastariaApp::InitInstance(const QStringList& arguments, const QString& set
     m_pFrame->show();
     m_pFrame->FocusView();
     return true;
-}
-
-QString CVastariaApp::InstallFolder() const
-{
-    for (QString folder : {m_strProgramFolder, m_strProgramFolder + "/.."})
-        if (QFileInfo(folder + "/help").isDir())
-            return QDir::cleanPath(folder);
-    return QString();
 }
 
 int CVastariaApp::ExitInstance()

@@ -37,9 +37,6 @@ public:
     const CRecentFileList& RecentFiles() const { return m_recentFiles; }
     // The folder of the executable, without a trailing '/'.
     const QString& ProgramFolder() const { return m_strProgramFolder; }
-    // The folder that holds help/: the program folder, or the one above it
-    // when the program runs from its build folder; empty when neither has it.
-    QString InstallFolder() const;
 
 private:
     std::unique_ptr<CQtSettingsStore> m_pSettings;

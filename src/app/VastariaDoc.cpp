@@ -44,7 +44,12 @@ void CVastariaDoc::SaveUndo(const CPixelRect& rect)
 
 void CVastariaDoc::Undo()
 {
+    if (!m_picture.CanUndo())
+        return;
     m_picture.Undo();
+    // The picture differs from what was last saved or opened, even when the
+    // undone change came after a save.
+    m_bModified = true;
     emit StateChanged();
 }
 

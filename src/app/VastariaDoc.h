@@ -38,6 +38,9 @@ public:
     bool OnSaveDocument(const QString& path);
 
     void SaveUndo(const CPixelRect& rect);
+    // The Undo command: puts the undo copy back and marks the document
+    // modified; nothing when there is no copy. A cancelled render undoes
+    // through Picture() instead and leaves the flag alone.
     void Undo();
     bool CanUndo() const { return m_picture.CanUndo(); }
     // Tells the window that a placement took or used the undo copy.
