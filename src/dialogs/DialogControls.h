@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+// The controls of a dialog as its data exchange sees them, by control id: the
+// texts of edit fields and the states of check boxes. A dialog window hands
+// its own controls to CDataExchange through this; the tests hand it a table.
+class CDialogControls {
+public:
+    virtual ~CDialogControls() = default;
+
+    // The field's whole text, UTF-8.
+    virtual std::string GetFieldText(int id) = 0;
+    virtual void SetFieldText(int id, const std::string& text) = 0;
+    // 0 clear, 1 checked, 2 indeterminate.
+    virtual int GetCheck(int id) = 0;
+    virtual void SetCheck(int id, int state) = 0;
+};
