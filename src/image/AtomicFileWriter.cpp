@@ -61,14 +61,7 @@ bool CAtomicFileWriter::Save(Parts parts)
     m_strError.clear();
     if (!Resolve())
         return false;
-    switch (m_kind) {
-    case Kind::kStream:
-        return Stream(parts);
-    case Kind::kNewFile:
-    case Kind::kRegularFile:
-        break;
-    }
-    return ReplaceAtomically(parts);
+    return m_kind == Kind::kStream ? Stream(parts) : ReplaceAtomically(parts);
 }
 
 // Finds what the path names and opens an existing target; refuses every
