@@ -2,14 +2,25 @@
 // the packed block for the clipboard.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <memory>
+#include <poll.h>
+#include <pty.h>
 #include <random>
 #include <set>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <termios.h>
+#include <thread>
 #include <unistd.h>
 
 #include "BitmapBytes.h"
+#include "SaveInChild.h"
 #include "TestHosts.h"
+#include "image/AtomicFileWriter.h"
 #include "image/ImageBuffer.h"
 #include "image/OctreeQuantizer.h"
 #include "image/PaletteMatcher.h"
@@ -119,8 +130,47 @@ protected:
         fs::create_directories(dir);
     }
     void TearDown() override { fs::remove_all(dir); }
+    // The names in the folder, sorted; a temporary file left behind shows here.
+    std::set<std::string> Names() const
+    {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir))
+            names.insert(entry.path().filename().string());
+        return names;
+    }
     fs::path dir;
 };
+
+using SaveFunction = bool (CImageBuffer::*)(const std::string&, std::string*) const;
+const SaveFunction kWriters[] = {&CImageBuffer::SaveBmp24, &CImageBuffer::SaveBmp8};
+
+// The bytes a save into a new regular file writes.
+std::vector<std::uint8_t> RegularSave(const CImageBuffer& image, SaveFunction save, const fs::path& scratch)
+{
+    EXPECT_TRUE((image.*save)(scratch.string(), nullptr));
+    std::vector<std::uint8_t> bytes = ReadBytes(scratch);
+    fs::remove(scratch);
+    return bytes;
+}
+
+// Reads fd until end of file, or until want bytes when want is not 0. Gives
+// up after five seconds without a byte, so that a writer that never comes
+// fails the test instead of hanging it.
+std::vector<std::uint8_t> ReadAll(int fd, std::size_t want = 0)
+{
+    std::vector<std::uint8_t> bytes;
+    std::uint8_t buffer[65536];
+    pollfd waiting = {fd, POLLIN, 0};
+    while ((want == 0 || bytes.size() < want) && ::poll(&waiting, 1, 5000) > 0) {
+        std::size_t ask = want ? std::min(sizeof buffer, want - bytes.size()) : sizeof buffer;
+        ssize_t n = ::read(fd, buffer, ask);
+        if (n <= 0 && !(n < 0 && errno == EAGAIN))
+            break;
+        if (n > 0)
+            bytes.insert(bytes.end(), buffer, buffer + n);
+    }
+    return bytes;
+}
 
 }  // namespace
 
@@ -249,6 +299,141 @@ TEST_F(BitmapWriteTest, ManyColoursMapToTheNearestOfTheirPalette)
         }
     EXPECT_FALSE(CImageBuffer().SaveBmp8((dir / "empty.bmp").string()));
     EXPECT_FALSE(fs::exists(dir / "empty.bmp"));
+}
+
+TEST_F(BitmapWriteTest, APipeOrATerminalGetsTheBytesAndStaysWhatItIs)
+{
+    CImageBuffer image;
+    MakeBlobs(image, 61, 47, 4);
+    const fs::path pipe = dir / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    int master = -1, slave = -1;
+    ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    termios raw;
+    ASSERT_EQ(::tcgetattr(slave, &raw), 0);
+    ::cfmakeraw(&raw);
+    ASSERT_EQ(::tcsetattr(slave, TCSANOW, &raw), 0);
+    const std::string terminal = ::ttyname(slave);
+    for (SaveFunction save : kWriters) {
+        const std::vector<std::uint8_t> expected = RegularSave(image, save, dir / "reference.bmp");
+        std::vector<std::uint8_t> piped, typed;
+        std::thread reader([&] {
+            // Not waiting for the writer in open, where no time limit holds.
+            int fd = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+            piped = ReadAll(fd);
+            ::close(fd);
+        });
+        EXPECT_TRUE((image.*save)(pipe.string(), nullptr));
+        reader.join();
+        EXPECT_EQ(piped, expected);
+        std::thread listener([&] { typed = ReadAll(master, expected.size()); });
+        EXPECT_TRUE((image.*save)(terminal, nullptr));
+        listener.join();
+        EXPECT_EQ(typed, expected);
+    }
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    EXPECT_TRUE(fs::is_character_file(terminal));
+    EXPECT_EQ(Names(), std::set<std::string>{"pipe"});
+    ::close(slave);
+    ::close(master);
+}
+
+TEST_F(BitmapWriteTest, ADanglingLinkGetsTheFileItNames)
+{
+    CImageBuffer image;
+    MakePicture(image, 3, 2, 0x445566);
+    const std::vector<std::uint8_t> expected = RegularSave(image, kWriters[0], dir / "reference.bmp");
+    fs::create_directories(dir / "links");
+    fs::create_directories(dir / "out");
+    // Relative targets are relative to the folder of the link that holds them.
+    fs::create_symlink("../out/relative.bmp", dir / "links" / "dangling");
+    fs::create_symlink("dangling", dir / "links" / "chain");
+    fs::create_symlink(dir / "out" / "absolute.bmp", dir / "links" / "absolute");
+    for (const char* link : {"chain", "absolute"})
+        ASSERT_TRUE(image.SaveBmp24((dir / "links" / link).string())) << link;
+    EXPECT_EQ(ReadBytes(dir / "out" / "relative.bmp"), expected);
+    EXPECT_EQ(ReadBytes(dir / "out" / "absolute.bmp"), expected);
+    for (const char* link : {"dangling", "chain", "absolute"})
+        EXPECT_TRUE(fs::is_symlink(dir / "links" / link)) << link;
+    EXPECT_EQ(Names(), (std::set<std::string>{"links", "out"}));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "out"), fs::directory_iterator()), 2);
+}
+
+TEST_F(BitmapWriteTest, NamesAsLongAsTheFolderTakesAreSavedAndReplaced)
+{
+    CImageBuffer image;
+    MakePicture(image, 3, 2, 0x778899);
+    for (std::size_t length : {248u, 255u}) {
+        const std::string name = std::string(length - 4, 'n') + ".bmp";
+        WriteBytes(dir / name, {1, 2, 3});
+        for (SaveFunction save : kWriters) {
+            const std::vector<std::uint8_t> expected = RegularSave(image, save, dir / "reference.bmp");
+            EXPECT_TRUE((image.*save)((dir / name).string(), nullptr)) << length;
+            EXPECT_EQ(ReadBytes(dir / name), expected) << length;
+        }
+        EXPECT_EQ(Names(), std::set<std::string>{name});
+        fs::remove(dir / name);
+    }
+}
+
+TEST_F(BitmapWriteTest, TargetsThatAreNotWrittenAreRefusedWithTheReason)
+{
+    CImageBuffer image;
+    MakePicture(image, 3, 2);
+    fs::create_directories(dir / "folder");
+    fs::create_symlink("loop2", dir / "loop1");
+    fs::create_symlink("loop1", dir / "loop2");
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, (dir / "socket").c_str(), sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const std::set<std::string> before = Names();
+    const struct {
+        fs::path path;
+        std::string reason;
+    } cases[] = {
+        {dir / "folder", std::strerror(EISDIR)},
+        {dir / "new" / "", std::strerror(EISDIR)},
+        {dir / "loop1", std::strerror(ELOOP)},
+        {dir / "socket", "not a regular file, a pipe or a character device"},
+        {dir / "missing" / "a.bmp", std::strerror(ENOENT)},
+        {"", std::strerror(ENOENT)},
+    };
+    for (const auto& c : cases)
+        for (SaveFunction save : kWriters) {
+            std::string reason;
+            EXPECT_FALSE((image.*save)(c.path.string(), &reason)) << c.path;
+            EXPECT_EQ(reason, c.reason) << c.path;
+        }
+    EXPECT_EQ(Names(), before);
+    EXPECT_TRUE(fs::is_symlink(dir / "loop1"));
+    EXPECT_TRUE(fs::is_socket(dir / "socket"));
+    ::close(sock);
+}
+
+TEST_F(BitmapWriteTest, AFailingWriteOrAStopRequestSaysWhyAndLeavesTheOldFile)
+{
+    CImageBuffer image;
+    MakeBlobs(image, 200, 100, 6);
+    const fs::path file = dir / "keep.bmp";
+    WriteBytes(file, {1, 2, 3});
+    std::string reason;
+    for (SaveFunction save : kWriters) {
+        EXPECT_TRUE(SaveUnderFileSizeLimit(
+            [&] { return !(image.*save)(file.string(), &reason) && reason == std::strerror(EFBIG); }, 4096));
+        g_bStopSaving = true;
+        EXPECT_FALSE((image.*save)(file.string(), &reason));
+        g_bStopSaving = false;
+        EXPECT_EQ(reason, "interrupted");
+    }
+    fs::permissions(file, fs::perms::owner_read | fs::perms::others_read);
+    EXPECT_TRUE(SaveAsOrdinaryUser(
+        [&] { return !image.SaveBmp24(file.string(), &reason) && reason == std::strerror(EACCES); }));
+    EXPECT_FALSE(CImageBuffer().SaveBmp24(file.string(), &reason));
+    EXPECT_EQ(reason, "the picture is empty");
+    EXPECT_EQ(ReadBytes(file), (std::vector<std::uint8_t>{1, 2, 3}));
+    EXPECT_EQ(Names(), std::set<std::string>{"keep.bmp"});
 }
 
 TEST(PackedBlock, HoldsTheClippedRectangleAndReadsBack)

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "SaveInChild.h"
 #include "TestHosts.h"
 #include "image/ImageBuffer.h"
 #include "image/UndoableImage.h"
@@ -277,54 +278,23 @@ TEST_F(SaveBmp24Test, ReplacesAnExistingFileCompletely)
     EXPECT_EQ(fs::file_size(file), 78u);
 }
 
-TEST_F(SaveBmp24Test, AFailedSaveLeavesTheOldFileAndNoTemporary)
+TEST_F(SaveBmp24Test, AFileInAFolderThatTakesNoNewFilesIsOverwrittenInPlace)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders";
-    fs::path file = dir / "keep.bmp";
-    std::ofstream(file) << "old contents";
-    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
     CImageBuffer image;
-    MakePicture(image, 3, 2);
-    EXPECT_FALSE(image.SaveBmp24(file.string()));
+    MakeGradient(image, 7, 5);
+    const fs::path file = dir / "keep.bmp", reference = dir / "reference.bmp";
+    ASSERT_TRUE(image.SaveBmp24(reference.string()));
+    std::ofstream(file) << std::string(5000, 'x');  // longer than the picture's file
+    fs::permissions(file, fs::perms::all);
+    struct stat st;
+    const ino_t inode = ::stat(file.c_str(), &st) == 0 ? st.st_ino : 0;
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                             fs::perms::others_exec);
+    EXPECT_TRUE(SaveAsOrdinaryUser([&] { return image.SaveBmp24(file.string()); }));
     fs::permissions(dir, fs::perms::owner_all);
-    EXPECT_EQ(ReadFile(file).size(), 12u);
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
-}
-
-// Runs save in a child process whose files may grow to at most limit bytes,
-// as on a disk that fills up part way; true when the child reported success.
-static bool SaveUnderFileSizeLimit(const std::function<bool()>& save, rlim_t limit)
-{
-    const pid_t child = ::fork();
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails instead of killing
-        rlimit small;
-        getrlimit(RLIMIT_FSIZE, &small);
-        small.rlim_cur = limit;
-        setrlimit(RLIMIT_FSIZE, &small);
-        ::_exit(save() ? 0 : 1);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status));
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-// Runs save in a child process as an ordinary user (root may write any file);
-// true when the child reported success.
-static bool SaveAsOrdinaryUser(const std::function<bool()>& save)
-{
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
-            ::_exit(2);
-        ::_exit(save() ? 0 : 1);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 2);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    EXPECT_EQ(ReadFile(file), ReadFile(reference));
+    EXPECT_EQ(::stat(file.c_str(), &st) == 0 ? st.st_ino : 0, inode);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
 }
 
 TEST_F(SaveBmp24Test, AFileThatMayNotBeWrittenIsNotReplaced)

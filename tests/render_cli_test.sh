@@ -61,6 +61,76 @@ if r --size 100000x100000 -o "$work/h.bmp" 2>/dev/null; then fail "absurd size a
 if r -o "$work/nodir/x.bmp" 2>/dev/null; then fail "unwritable output accepted"; fi
 "$render" --help | grep -q "usage:" || fail "no usage"
 
+for opt in --input --settings; do
+  "$render" --quiet "$opt" "" -o "$work/keep.bmp" 2>"$work/err"
+  [ $? = 2 ] || fail "an empty $opt is not refused as a bad argument"
+  grep -q -- "$opt needs a file name" "$work/err" || fail "no message for an empty $opt"
+done
+cmp -s "$work/a.bmp" "$work/keep.bmp" || fail "output replaced after an empty name"
+
+# What -o names is never harmed: a pipe and standard output get the bytes a
+# file gets, a folder or a socket is refused, a dangling link gets the file
+# it names (relative to the link's folder), a link loop is refused.
+mkfifo "$work/pipe"
+timeout 20 cat "$work/pipe" > "$work/piped.bmp" &  # a writer that never comes fails, not hangs
+r "${args[@]}" -o "$work/pipe" || fail "writing into a pipe"
+wait $!
+cmp -s "$work/a.bmp" "$work/piped.bmp" || fail "the pipe did not get the picture"
+[ -p "$work/pipe" ] || fail "the pipe was replaced"
+r "${args[@]}" -o - | cat > "$work/stdout.bmp"
+[ "${PIPESTATUS[0]}" = 0 ] || fail "-o - into a pipe"
+cmp -s "$work/a.bmp" "$work/stdout.bmp" || fail "-o - did not write the picture"
+mkdir -p "$work/folder" "$work/links"
+ln -s ../made.bmp "$work/links/dangling"
+ln -s loop2 "$work/loop1"
+ln -s loop1 "$work/loop2"
+r --size 3x2 -o "$work/links/dangling" || fail "saving through a dangling link"
+[ -L "$work/links/dangling" ] && [ "$(stat -c %s "$work/made.bmp")" = 78 ] || fail "dangling link not saved through"
+for refused in "folder:Is a directory" "loop1:Too many levels of symbolic links"; do
+  target=$work/${refused%%:*}
+  if r --size 3x2 -o "$target" 2>"$work/err"; then fail "accepted -o $target"; fi
+  grep -qF "cannot write '$target': ${refused#*:}" "$work/err" || fail "no reason for -o $target: $(cat "$work/err")"
+done
+[ -d "$work/folder" ] && [ -L "$work/loop1" ] || fail "a refused target was replaced"
+long=$work/$(printf 'n%.0s' $(seq 251)).bmp
+r --size 3x2 -o "$long" && [ "$(stat -c %s "$long")" = 78 ] || fail "a name of 255 bytes"
+# A write that fails part way says why and leaves the old file.
+if (ulimit -f 100; trap '' XFSZ; r "${args[@]}" -o "$work/keep.bmp" 2>"$work/err"); then fail "a write past the size limit"; fi
+grep -qF "cannot write '$work/keep.bmp': File too large" "$work/err" || fail "no reason for a failed write"
+cmp -s "$work/a.bmp" "$work/keep.bmp" || fail "a failed write replaced the output"
+ls -A "$work" | grep -q '^\.vst' && fail "a temporary file was left"
+
+# A signal during the save of a large picture stops it with 128 + its number,
+# removes the temporary file and leaves the old file; one the caller ignores
+# (nohup) stays ignored.
+await_temporary() {
+  for _ in $(seq 3000); do
+    compgen -G "$work/.vst*" > /dev/null && return
+    sleep 0.01
+  done
+}
+for case in TERM:143 INT:130 HUP:129 HUP:0; do
+  sig=${case%:*} want=${case#*:}
+  ignore=(); [ "$want" = 0 ] && ignore=(--ignore-signal="$sig")
+  cp "$work/a.bmp" "$work/keep.bmp"
+  env --default-signal=INT "${ignore[@]}" "$render" --settings "$work/empty.ini" --quiet --size 16000x16000 \
+    -o "$work/keep.bmp" 2>"$work/err" &
+  pid=$!
+  await_temporary
+  kill -"$sig" "$pid"
+  wait "$pid"
+  status=$?
+  [ "$status" = "$want" ] || fail "SIG$sig during the save: exit $status, not $want"
+  compgen -G "$work/.vst*" > /dev/null && fail "SIG$sig left a temporary file"
+  if [ "$want" = 0 ]; then
+    [ "$(stat -c %s "$work/keep.bmp")" = 768000054 ] || fail "an ignored SIG$sig stopped the save"
+  else
+    cmp -s "$work/a.bmp" "$work/keep.bmp" || fail "SIG$sig replaced the old file"
+    grep -q "interrupted" "$work/err" || fail "no message for SIG$sig"
+  fi
+done
+cp "$work/a.bmp" "$work/keep.bmp"
+
 # --input reads a bitmap to place into; --format 8 writes 256 colours.
 r --input "$work/a.bmp" --format 8 -o "$work/a8.bmp" || fail "256-colour output"
 [ "$(od -An -tu2 -j28 -N2 "$work/a8.bmp" | tr -d ' ')" = 8 ] || fail "not 8-bit"

@@ -36,14 +36,16 @@ bool CVastariaDoc::OnOpenDocument(const QString& path)
 bool CVastariaDoc::OnSaveDocument(const QString& path)
 {
     std::string name = QFile::encodeName(path).toStdString();
-    bool saved = m_nSaveFormat == k256Color ? Image().SaveBmp8(name) : Image().SaveBmp24(name);
+    std::string reason;
+    bool saved = m_nSaveFormat == k256Color ? Image().SaveBmp8(name, &reason) : Image().SaveBmp24(name, &reason);
     if (saved) {
         SetModifiedFlag(false);
         return true;
     }
-    // The writers replace a file only after a complete write, so whatever
-    // was at path is still there; say so instead of failing silently.
-    ShowMessage(QString("%1 could not be saved.").arg(QDir::toNativeSeparators(path)));
+    // Short of a write in place failing part-way, the writers leave whatever
+    // was at path as it was; say so, and why, instead of failing silently.
+    ShowMessage(QString("%1 could not be saved.\n%2")
+                    .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(reason.c_str())));
     return false;
 }
 

@@ -111,18 +111,34 @@ int CRenderJob::Run()
         } else {
             outcome = PlaceDraggedElement(picture, *element, *step.rect, m_options.seed);
         }
-        if (outcome.result == PlacementResult::kCancelled || CTerminalRenderHost::Interrupted()) {
-            m_host.ShowMessage("interrupted; nothing written");
-            return kInterrupted;
-        }
+        if (outcome.result == PlacementResult::kCancelled || CTerminalRenderHost::Interruption())
+            return Interrupted("interrupted; nothing written");
         if (outcome.result == PlacementResult::kPlaced && PlanetFailed(*element, m_host))
             return kFailed;
     }
 
-    bool saved = m_options.format == 8 ? image.SaveBmp8(m_options.outputPath) : image.SaveBmp24(m_options.outputPath);
-    if (!saved) {
-        m_host.ShowMessage("cannot write '" + m_options.outputPath + "'");
-        return kFailed;
-    }
-    return kOk;
+    if (CTerminalRenderHost::Interruption())
+        return Interrupted("interrupted; nothing written");
+    return Save(image);
+}
+
+int CRenderJob::Save(const CImageBuffer& image)
+{
+    const bool toStdout = m_options.outputPath == "-";
+    const std::string path = toStdout ? "/dev/stdout" : m_options.outputPath;
+    const std::string name = toStdout ? "standard output" : "'" + path + "'";
+    std::string reason;
+    if (m_options.format == 8 ? image.SaveBmp8(path, &reason) : image.SaveBmp24(path, &reason))
+        return kOk;
+    if (CTerminalRenderHost::Interruption())
+        return Interrupted("interrupted while writing " + name + "; no file was replaced");
+    m_host.ShowMessage("cannot write " + name + ": " + reason);
+    return kFailed;
+}
+
+int CRenderJob::Interrupted(const std::string& message)
+{
+    m_host.ShowMessage(message);
+    const int signal = CTerminalRenderHost::Interruption();
+    return signal ? kSignalBase + signal : kInterrupted;  // a cancel with no signal was Ctrl-C's
 }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <string>
+
 #include "cli/RenderOptions.h"
 
+class CImageBuffer;
 class CTerminalRenderHost;
 
 // Carries out one command line: makes or reads the picture, applies the
@@ -9,12 +12,17 @@ class CTerminalRenderHost;
 // installed settings store supplies the element parameters.
 class CRenderJob {
 public:
-    enum ExitCode { kOk = 0, kFailed = 1, kUsage = 2, kInterrupted = 130 };
+    // A signal stops the job with 128 + its number: 130 for Ctrl-C, 143 for
+    // SIGTERM, 129 for SIGHUP.
+    enum ExitCode { kOk = 0, kFailed = 1, kUsage = 2, kSignalBase = 128, kInterrupted = kSignalBase + 2 };
 
     CRenderJob(const CRenderOptions& options, CTerminalRenderHost& host) : m_options(options), m_host(host) {}
     int Run();
 
 private:
+    int Interrupted(const std::string& message);
+    int Save(const CImageBuffer& image);
+
     const CRenderOptions& m_options;
     CTerminalRenderHost& m_host;
 };

@@ -20,7 +20,9 @@ const char* const kRenderUsage =
     "default); starfield without a rectangle fills the selection or the whole picture\n"
     "and continues the random sequence, as its single click in the editor does.\n"
     "Parameters come from the settings file (by default the editor's own), overridden\n"
-    "by --set, such as --set Star/Radius=0.3. The settings file is never written.\n";
+    "by --set, such as --set Star/Radius=0.3. The settings file is never written.\n"
+    "-o - writes the bitmap to standard output; a pipe or a terminal named by -o is\n"
+    "written to as it is, never replaced.\n";
 
 namespace {
 
@@ -94,6 +96,17 @@ bool ParsePlace(const std::string& text, CPlaceStep& step, std::string& error)
     return true;
 }
 
+// An empty name would quietly mean "no file" and be ignored.
+bool NonEmptyPath(const char* option, const std::string& text, std::string& path, std::string& error)
+{
+    if (text.empty()) {
+        error = std::string(option) + " needs a file name, not an empty one";
+        return false;
+    }
+    path = text;
+    return true;
+}
+
 using Handler = std::function<bool(const std::string&, CRenderOptions&, std::string&)>;
 
 const std::map<std::string, Handler>& ValueOptions()
@@ -107,9 +120,8 @@ const std::map<std::string, Handler>& ValueOptions()
              return false;
          }},
         {"--input",
-         [](const std::string& v, CRenderOptions& o, std::string&) {
-             o.inputPath = v;
-             return true;
+         [](const std::string& v, CRenderOptions& o, std::string& e) {
+             return NonEmptyPath("--input", v, o.inputPath, e);
          }},
         {"--background",
          [](const std::string& v, CRenderOptions& o, std::string& e) {
@@ -133,9 +145,8 @@ const std::map<std::string, Handler>& ValueOptions()
              return true;
          }},
         {"--settings",
-         [](const std::string& v, CRenderOptions& o, std::string&) {
-             o.settingsPath = v;
-             return true;
+         [](const std::string& v, CRenderOptions& o, std::string& e) {
+             return NonEmptyPath("--settings", v, o.settingsPath, e);
          }},
         {"--set",
          [](const std::string& v, CRenderOptions& o, std::string& e) {

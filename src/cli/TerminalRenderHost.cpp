@@ -1,16 +1,25 @@
 #include "cli/TerminalRenderHost.h"
 
 #include <cstdio>
+#include <iterator>
 #include <unistd.h>
+
+#include "image/AtomicFileWriter.h"
 
 namespace {
 
-volatile std::sig_atomic_t g_interrupted = 0;
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
-void OnInterrupt(int)
+volatile std::sig_atomic_t g_interruption = 0;
+
+// Only sets flags: the render and the save look at them between units of
+// work, and the save removes its own temporary file.
+void OnInterrupt(int signal)
 {
-    g_interrupted = 1;
+    if (g_interruption == 0)
+        g_interruption = signal;
     g_bCancelRender.store(true);  // lock-free, so safe in a signal handler
+    g_bStopSaving.store(true);
 }
 
 }  // namespace
@@ -22,17 +31,24 @@ CTerminalRenderHost::CTerminalRenderHost(bool quiet)
     struct sigaction action = {};
     action.sa_handler = OnInterrupt;
     sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, &m_previous);
+    // No SA_RESTART: a wait for a pipe's reader ends with EINTR, and the
+    // save gives up. A signal the caller ignores (nohup) stays ignored.
+    for (std::size_t i = 0; i < std::size(kSignals); ++i) {
+        sigaction(kSignals[i], nullptr, &m_previous[i]);
+        if (m_previous[i].sa_handler != SIG_IGN)
+            sigaction(kSignals[i], &action, nullptr);
+    }
 }
 
 CTerminalRenderHost::~CTerminalRenderHost()
 {
-    sigaction(SIGINT, &m_previous, nullptr);
+    for (std::size_t i = 0; i < std::size(kSignals); ++i)
+        sigaction(kSignals[i], &m_previous[i], nullptr);
 }
 
-bool CTerminalRenderHost::Interrupted()
+int CTerminalRenderHost::Interruption()
 {
-    return g_interrupted != 0;
+    return g_interruption;
 }
 
 bool CTerminalRenderHost::ShowProgress()
@@ -58,7 +74,7 @@ void CTerminalRenderHost::EndProgress(bool barShown)
 void CTerminalRenderHost::PumpWaitingMessages()
 {
     // Begin clears the cancel flag; an interrupt that came before it still counts.
-    if (g_interrupted)
+    if (g_interruption)
         g_bCancelRender = true;
 }
 

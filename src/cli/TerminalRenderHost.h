@@ -6,8 +6,8 @@
 #include "host/RenderHost.h"
 
 // The headless renderer's render host: a progress bar on stderr when stderr
-// is a terminal (and not quiet), messages on stderr, and Ctrl-C as the
-// editor's Escape key.
+// is a terminal (and not quiet), messages on stderr, and Ctrl-C, SIGTERM and
+// SIGHUP as the editor's Escape key, which also stop a save in progress.
 class CTerminalRenderHost : public CRenderHost {
 public:
     explicit CTerminalRenderHost(bool quiet);
@@ -15,8 +15,8 @@ public:
 
     // The label shown before the bar, such as the placement being rendered.
     void SetLabel(std::string label) { m_strLabel = std::move(label); }
-    // True once Ctrl-C was pressed.
-    static bool Interrupted();
+    // The first of SIGINT, SIGTERM and SIGHUP that arrived, or 0.
+    static int Interruption();
 
     bool ShowProgress() override;
     void SetProgress(int percent) override;
@@ -30,5 +30,5 @@ private:
     bool m_bDraw;
     bool m_bDrawn;
     std::string m_strLabel;
-    struct sigaction m_previous;
+    struct sigaction m_previous[3];
 };

@@ -3,22 +3,22 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
-CAtomicFileWriter::CAtomicFileWriter(std::string targetPath)
-    : m_strTarget(std::move(targetPath)), m_fd(-1), m_bFailed(false)
-{
-}
+std::atomic<bool> g_bStopSaving{false};
 
-CAtomicFileWriter::~CAtomicFileWriter()
-{
-    Abort();
-}
+namespace {
 
-static std::string FolderOf(const std::string& path)
+// Writes are cut into pieces of this size so that a stop request is seen soon.
+constexpr std::size_t kChunk = std::size_t(1) << 20;
+
+// The longest chain of links followed, as the kernel's own limit.
+constexpr int kMaxLinks = 40;
+
+std::string FolderOf(const std::string& path)
 {
     std::size_t slash = path.rfind('/');
     if (slash == std::string::npos)
@@ -26,98 +26,233 @@ static std::string FolderOf(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-static std::string NameOf(const std::string& path)
+std::string JoinPath(const std::string& folder, const std::string& name)
 {
-    std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+    return folder + (folder.back() == '/' ? "" : "/") + name;
 }
 
-bool CAtomicFileWriter::Open()
+// The mode a newly created file gets.
+mode_t NewFileMode()
 {
-    if (m_strTarget.empty() || m_strTarget.back() == '/')
+    mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+}  // namespace
+
+CAtomicFileWriter::CAtomicFileWriter(std::string targetPath)
+    : m_strTarget(std::move(targetPath)), m_kind(Kind::kNewFile), m_fd(-1), m_tempFd(-1), m_found()
+{
+}
+
+CAtomicFileWriter::~CAtomicFileWriter()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    if (m_tempFd >= 0)
+        ::close(m_tempFd);
+    if (!m_strTemp.empty())
+        ::unlink(m_strTemp.c_str());
+}
+
+bool CAtomicFileWriter::Save(Parts parts)
+{
+    m_strError.clear();
+    if (!Resolve())
         return false;
-    // Written in place, a file is saved through a symbolic link and a file
-    // that may not be written is refused; replacing it by renaming must do
-    // the same.
-    struct stat link;
-    if (lstat(m_strTarget.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+    return m_kind == Kind::kStream ? Stream(parts) : ReplaceAtomically(parts);
+}
+
+// Finds what the path names and opens an existing target; refuses every
+// kind of target that is not written.
+bool CAtomicFileWriter::Resolve()
+{
+    if (m_strTarget.empty())
+        return FailErrno(ENOENT);
+    struct stat found;
+    if (::stat(m_strTarget.c_str(), &found) != 0)
+        return errno == ENOENT ? ResolveMissing() : FailErrno(errno);
+    if (S_ISDIR(found.st_mode))
+        return FailErrno(EISDIR);
+    if (!S_ISREG(found.st_mode) && !S_ISFIFO(found.st_mode) && !S_ISCHR(found.st_mode))
+        return Fail("not a regular file, a pipe or a character device");
+    return OpenExisting(found);
+}
+
+// Nothing is at the path, or a link (or chain of links) there names nothing:
+// the new file is made where the last link points.
+bool CAtomicFileWriter::ResolveMissing()
+{
+    for (int links = 0;; ++links) {
+        struct stat found;
+        if (::lstat(m_strTarget.c_str(), &found) != 0) {
+            if (errno != ENOENT)
+                return FailErrno(errno);
+            break;
+        }
+        if (!S_ISLNK(found.st_mode))
+            return FailErrno(EEXIST);  // something appeared meanwhile
+        if (links == kMaxLinks)
+            return FailErrno(ELOOP);
+        std::vector<char> text(std::size_t(found.st_size > 0 ? found.st_size : 255) + 2);
+        ssize_t n = ::readlink(m_strTarget.c_str(), text.data(), text.size());
+        if (n < 0)
+            return FailErrno(errno);
+        if (std::size_t(n) >= text.size())
+            return FailErrno(ENAMETOOLONG);  // the link grew while being read
+        std::string next(text.data(), std::size_t(n));
+        m_strTarget = next.front() == '/' ? next : JoinPath(FolderOf(m_strTarget), next);
+    }
+    if (m_strTarget.back() == '/')
+        return FailErrno(EISDIR);
+    m_kind = Kind::kNewFile;
+    return true;
+}
+
+bool CAtomicFileWriter::OpenExisting(const struct stat& found)
+{
+    int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC;
+    if (S_ISREG(found.st_mode)) {
+        // The temporary file goes beside the file itself, not beside a link to it.
         if (char* real = realpath(m_strTarget.c_str(), nullptr)) {
             m_strTarget = real;
             std::free(real);
         }
+        // Should it have become a pipe meanwhile, do not wait for a reader.
+        flags |= O_NONBLOCK;
     }
-    if (::access(m_strTarget.c_str(), F_OK) == 0 && ::access(m_strTarget.c_str(), W_OK) != 0)
-        return false;
-    std::string folder = FolderOf(m_strTarget);
-    std::string pattern = folder + (folder.back() == '/' ? "" : "/") + "." + NameOf(m_strTarget) + ".XXXXXX";
+    // A pipe's open waits for a reader; a stop request interrupts the wait.
+    while ((m_fd = ::open(m_strTarget.c_str(), flags)) < 0) {
+        if (errno != EINTR)
+            return FailErrno(errno);
+        if (Stopped())
+            return false;
+    }
+    if (::fstat(m_fd, &m_found) != 0)
+        return FailErrno(errno);
+    if (S_ISREG(m_found.st_mode) != S_ISREG(found.st_mode))
+        return Fail("the file changed while it was being opened");
+    m_kind = S_ISREG(m_found.st_mode) ? Kind::kRegularFile : Kind::kStream;
+    return true;
+}
+
+bool CAtomicFileWriter::ReplaceAtomically(Parts parts)
+{
+    std::string pattern = JoinPath(FolderOf(m_strTarget), ".vstXXXXXX");
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
-    m_fd = mkstemp(name.data());
-    if (m_fd < 0)
-        return false;
+    m_tempFd = mkostemp(name.data(), O_CLOEXEC);
+    if (m_tempFd < 0) {
+        if (m_kind == Kind::kRegularFile && (errno == EACCES || errno == EPERM))
+            return OverwriteInPlace(parts);  // the folder takes no new file
+        return FailErrno(errno);
+    }
     m_strTemp = name.data();
-
-    // mkstemp makes the file private; give it the mode the target has, or the
-    // mode a newly created file would get.
-    struct stat existing;
-    mode_t mode;
-    if (stat(m_strTarget.c_str(), &existing) == 0) {
-        mode = existing.st_mode & 07777;
+    // mkostemp makes the file private; give it the owner and mode the target
+    // has (as far as this user may), or those of a newly created file.
+    if (m_kind == Kind::kRegularFile) {
+        // A user may not give a file away; then the new file is theirs.
+        if (fchown(m_tempFd, m_found.st_uid, m_found.st_gid) != 0 && errno != EPERM)
+            return FailErrno(errno);
+        fchmod(m_tempFd, m_found.st_mode & 07777);
     } else {
-        mode_t mask = umask(0);
-        umask(mask);
-        mode = 0666 & ~mask;
+        fchmod(m_tempFd, NewFileMode());
     }
-    fchmod(m_fd, mode);
-    m_bFailed = false;
-    return true;
-}
-
-bool CAtomicFileWriter::Write(const void* data, std::size_t size)
-{
-    if (m_fd < 0 || m_bFailed)
+    if (!WriteAll(m_tempFd, parts, true))
         return false;
-    const char* p = static_cast<const char*>(data);
-    while (size > 0) {
-        ssize_t n = ::write(m_fd, p, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            m_bFailed = true;
-            return false;
-        }
-        p += n;
-        size -= std::size_t(n);
-    }
-    return true;
-}
-
-bool CAtomicFileWriter::Commit()
-{
-    if (m_fd < 0 || m_bFailed) {
-        Abort();
+    if (::fsync(m_tempFd) != 0)
+        return FailErrno(errno);
+    int closed = ::close(m_tempFd);
+    m_tempFd = -1;
+    if (closed != 0)
+        return FailErrno(errno);
+    if (Stopped())
         return false;
-    }
-    bool ok = ::fsync(m_fd) == 0;
-    ok = (::close(m_fd) == 0) && ok;
-    m_fd = -1;
-    if (!ok || std::rename(m_strTemp.c_str(), m_strTarget.c_str()) != 0) {
-        Abort();
-        return false;
-    }
+    if (!RenameIsSafe())
+        return Fail("the target was replaced by something that is not a file");
+    if (std::rename(m_strTemp.c_str(), m_strTarget.c_str()) != 0)
+        return FailErrno(errno);
     m_strTemp.clear();
     return true;
 }
 
-void CAtomicFileWriter::Abort()
+// Used only when no temporary file can be made: everything is encoded by
+// now, and the space is reserved before the first byte of the old file is
+// overwritten, so a full disk or a size limit refuses with the file intact.
+bool CAtomicFileWriter::OverwriteInPlace(Parts parts)
 {
-    if (m_fd >= 0) {
-        ::close(m_fd);
-        m_fd = -1;
+    off_t total = 0;
+    for (const auto& part : parts)
+        total += off_t(part.size());
+    if (Stopped())
+        return false;
+    if (::fallocate(m_fd, FALLOC_FL_KEEP_SIZE, 0, total) != 0 && errno != EOPNOTSUPP && errno != ENOSYS)
+        return FailErrno(errno);
+    // Once begun, a half-overwritten file would be worse than finishing.
+    if (!WriteAll(m_fd, parts, false))
+        return false;
+    if (::ftruncate(m_fd, total) != 0 || ::fsync(m_fd) != 0)
+        return FailErrno(errno);
+    int closed = ::close(m_fd);
+    m_fd = -1;
+    return closed == 0 || FailErrno(errno);
+}
+
+bool CAtomicFileWriter::Stream(Parts parts)
+{
+    if (!WriteAll(m_fd, parts, true))
+        return false;
+    int closed = ::close(m_fd);
+    m_fd = -1;
+    return closed == 0 || FailErrno(errno);
+}
+
+bool CAtomicFileWriter::WriteAll(int fd, Parts parts, bool stoppable)
+{
+    for (const auto& part : parts) {
+        const std::uint8_t* p = part.data();
+        std::size_t left = part.size();
+        while (left > 0) {
+            if (stoppable && Stopped())
+                return false;
+            ssize_t n = ::write(fd, p, left < kChunk ? left : kChunk);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return FailErrno(n < 0 ? errno : EIO);
+            p += n;
+            left -= std::size_t(n);
+        }
     }
-    if (!m_strTemp.empty()) {
-        ::unlink(m_strTemp.c_str());
-        m_strTemp.clear();
-    }
-    m_bFailed = true;
+    return true;
+}
+
+// Renaming replaces only a regular file, or makes a new one.
+bool CAtomicFileWriter::RenameIsSafe() const
+{
+    struct stat now;
+    if (::lstat(m_strTarget.c_str(), &now) != 0)
+        return errno == ENOENT;
+    return S_ISREG(now.st_mode);
+}
+
+// True, with the reason set, once a stop was requested.
+bool CAtomicFileWriter::Stopped()
+{
+    if (!g_bStopSaving.load())
+        return false;
+    Fail("interrupted");
+    return true;
+}
+
+bool CAtomicFileWriter::Fail(std::string reason)
+{
+    m_strError = std::move(reason);
+    return false;
+}
+
+bool CAtomicFileWriter::FailErrno(int error)
+{
+    return Fail(std::strerror(error));
 }

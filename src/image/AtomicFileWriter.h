@@ -1,14 +1,30 @@
 #pragma once
 
-#include <cstddef>
+#include <atomic>
+#include <cstdint>
+#include <initializer_list>
+#include <span>
 #include <string>
+#include <sys/stat.h>
 
-// Writes a file so that it either appears complete or not at all: the bytes go
-// to a temporary file in the target's folder, which replaces the target only
-// when Commit has seen every write complete, the data flushed to disk and the
-// file closed without error. On any failure, or when the writer is destroyed
-// without Commit, the temporary file is removed and an existing target is left
-// byte for byte as it was.
+// Set, from a signal handler too (it is lock-free), to stop every save in
+// progress: a save that has not begun changing its target gives up with
+// "interrupted" and removes its temporary file. Nothing clears it.
+extern std::atomic<bool> g_bStopSaving;
+
+// Writes a whole file so that what is at the path is never harmed. What
+// happens depends on what the path names, after following symbolic links (a
+// dangling link names the file it points to, relative to the link's folder):
+// - nothing, or a regular file in a folder that takes new files: the bytes go
+//   to a temporary file beside it, which replaces the target only once every
+//   byte is written and flushed; on any failure the target is left as it was;
+// - a regular file that may be written, in a folder that may not: the file is
+//   overwritten in place once the space for it is reserved, so only a failing
+//   write itself can damage it;
+// - a pipe or a character device (a terminal, /dev/stdout): the bytes are
+//   written to it as they are, never replacing or removing it;
+// - anything else (a folder, a socket, a block device, a link loop, a file
+//   that may not be written) is refused and nothing is written.
 class CAtomicFileWriter {
 public:
     explicit CAtomicFileWriter(std::string targetPath);
@@ -16,20 +32,33 @@ public:
     CAtomicFileWriter(const CAtomicFileWriter&) = delete;
     CAtomicFileWriter& operator=(const CAtomicFileWriter&) = delete;
 
-    // Creates the temporary file; false when the folder does not take it or
-    // the target exists and may not be written. A target that is a symbolic
-    // link is saved through: the file it points to is the one replaced.
-    bool Open();
-    // False when not all bytes could be written; later writes then fail too.
-    bool Write(const void* data, std::size_t size);
-    // Flushes, closes and renames over the target. False on any failure.
-    bool Commit();
+    // Writes the parts, one after another, as the whole content of the
+    // target. Call once. False on any failure, with Error() saying why.
+    bool Save(std::initializer_list<std::span<const std::uint8_t>> parts);
+    // Why Save failed, such as "No space left on device"; empty after success.
+    const std::string& Error() const { return m_strError; }
 
 private:
-    void Abort();
+    using Parts = std::initializer_list<std::span<const std::uint8_t>>;
+    enum class Kind { kNewFile, kRegularFile, kStream };
+
+    bool Resolve();
+    bool ResolveMissing();
+    bool OpenExisting(const struct stat& found);
+    bool ReplaceAtomically(Parts parts);
+    bool OverwriteInPlace(Parts parts);
+    bool Stream(Parts parts);
+    bool WriteAll(int fd, Parts parts, bool stoppable);
+    bool RenameIsSafe() const;
+    bool Stopped();
+    bool Fail(std::string reason);
+    bool FailErrno(int error);
 
     std::string m_strTarget;
     std::string m_strTemp;
-    int m_fd;
-    bool m_bFailed;
+    std::string m_strError;
+    Kind m_kind;
+    int m_fd;      // the existing target, opened for writing, or -1
+    int m_tempFd;  // the temporary file, or -1
+    struct stat m_found;
 };

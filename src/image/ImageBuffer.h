@@ -89,10 +89,11 @@ public:
     bool SetFromDIB(std::span<const std::uint8_t> packedDib, BmpReadResult* outcome = nullptr);
 
     // Write a 24-bit, or a 256-colour bitmap file with a palette quantised from
-    // the picture. An existing file at path is replaced only after the whole
-    // file has been written; on failure it is left as it was.
-    bool SaveBmp24(const std::string& path) const;
-    bool SaveBmp8(const std::string& path) const;
+    // the picture, as CAtomicFileWriter writes files: an existing file at path
+    // is replaced only after the whole file has been written. On failure
+    // reason (when given) says why, such as "No space left on device".
+    bool SaveBmp24(const std::string& path, std::string* reason = nullptr) const;
+    bool SaveBmp8(const std::string& path, std::string* reason = nullptr) const;
 
     // The packed 24-bit block of the rectangle (in buffer rows, clipped in
     // place): a 40-byte info header, the rows bottom row first, four zero

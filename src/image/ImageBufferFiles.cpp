@@ -3,6 +3,7 @@
 #include <cstring>
 #include <functional>
 #include <new>
+#include <span>
 #include <system_error>
 #include <thread>
 
@@ -13,6 +14,10 @@
 #include "image/PaletteMatcher.h"
 
 namespace {
+
+const char* const kEmpty = "the picture is empty";
+const char* const kTooLarge = "the picture is too large for a bitmap file";
+const char* const kNoMemory = "Out of memory.";
 
 void Store16(std::uint8_t* out, std::uint32_t v)
 {
@@ -36,6 +41,21 @@ void StoreFileHeader(std::uint8_t* out, std::uint32_t fileSize, std::uint32_t da
     Store32(out + 10, dataOffset);
 }
 
+bool Refuse(std::string* reason, const char* why)
+{
+    if (reason)
+        *reason = why;
+    return false;
+}
+
+// Writes the parts as the file at path; on failure reason says why.
+bool WriteBitmapFile(const std::string& path, std::initializer_list<std::span<const std::uint8_t>> parts,
+                     std::string* reason)
+{
+    CAtomicFileWriter file(path);
+    return file.Save(parts) || Refuse(reason, file.Error().c_str());
+}
+
 }  // namespace
 
 void StoreBitmapInfoHeader(const BitmapInfoHeader& h, std::uint8_t* out)
@@ -53,14 +73,14 @@ void StoreBitmapInfoHeader(const BitmapInfoHeader& h, std::uint8_t* out)
     Store32(out + 36, h.colorsImportant);
 }
 
-bool CImageBuffer::SaveBmp24(const std::string& path) const
+bool CImageBuffer::SaveBmp24(const std::string& path, std::string* reason) const
 {
     if (IsEmpty())
-        return false;
+        return Refuse(reason, kEmpty);
     const std::size_t dataSize = ByteCount();
     const std::uint32_t dataOffset = kBitmapFileHeaderSize + kBitmapInfoHeaderSize;
     if (dataSize > UINT32_MAX - dataOffset)
-        return false;
+        return Refuse(reason, kTooLarge);
 
     std::uint8_t headers[kBitmapFileHeaderSize + kBitmapInfoHeaderSize];
     StoreFileHeader(headers, dataOffset + std::uint32_t(dataSize), dataOffset);
@@ -68,9 +88,7 @@ bool CImageBuffer::SaveBmp24(const std::string& path) const
     info.imageSize = std::uint32_t(dataSize);
     StoreBitmapInfoHeader(info, headers + kBitmapFileHeaderSize);
 
-    CAtomicFileWriter file(path);
-    return file.Open() && file.Write(headers, sizeof headers) && file.Write(m_pPixels, dataSize) &&
-           file.Commit();
+    return WriteBitmapFile(path, {headers, {m_pPixels, dataSize}}, reason);
 }
 
 // Rows y0 to y1 - 1 of the picture as 8-bit rows, each pixel the index of
@@ -118,21 +136,23 @@ static bool MapToPalette(const CImageBuffer& image, const std::vector<CPaletteEn
     return true;
 }
 
-bool CImageBuffer::SaveBmp8(const std::string& path) const
+bool CImageBuffer::SaveBmp8(const std::string& path, std::string* reason) const
 {
     std::vector<CPaletteEntry> palette;
-    if (IsEmpty() || !BuildOctreePalette(*this, 256, 8, palette))
-        return false;
+    if (IsEmpty())
+        return Refuse(reason, kEmpty);
+    if (!BuildOctreePalette(*this, 256, 8, palette))
+        return Refuse(reason, kNoMemory);
     std::uint32_t stride = 0;
     std::size_t dataSize = 0;
     const std::uint32_t n = std::uint32_t(palette.size());
     const std::uint32_t dataOffset = kBitmapFileHeaderSize + kBitmapInfoHeaderSize + 4 * n;
     if (!RowStride(m_nWidth, 8, stride) || !CheckedMul(stride, std::size_t(m_nHeight), dataSize) ||
         dataSize > UINT32_MAX - dataOffset)
-        return false;
+        return Refuse(reason, kTooLarge);
     std::vector<std::uint8_t> rows;
     if (!MapToPalette(*this, palette, stride, rows))
-        return false;
+        return Refuse(reason, kNoMemory);
 
     std::vector<std::uint8_t> headers(dataOffset, 0);
     StoreFileHeader(headers.data(), dataOffset + std::uint32_t(dataSize), dataOffset);
@@ -148,7 +168,5 @@ bool CImageBuffer::SaveBmp8(const std::string& path) const
         *table++ = 0;
     }
 
-    CAtomicFileWriter file(path);
-    return file.Open() && file.Write(headers.data(), headers.size()) && file.Write(rows.data(), rows.size()) &&
-           file.Commit();
+    return WriteBitmapFile(path, {headers, rows}, reason);
 }
