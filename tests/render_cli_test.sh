@@ -37,6 +37,13 @@ for threads in 2 7 ""; do
   VASTARIA_THREADS=$threads r "${clouds[@]}" -o "$work/clouds.bmp" || fail "clouds on '$threads' threads"
   cmp -s "$work/clouds1.bmp" "$work/clouds.bmp" || fail "clouds differ on '$threads' threads"
 done
+for threads in 0 257 lots 3.5; do
+  if VASTARIA_THREADS=$threads r "${clouds[@]}" -o "$work/threads.bmp" 2>"$work/err"; then
+    fail "VASTARIA_THREADS=$threads accepted"
+  fi
+  grep -q "VASTARIA_THREADS" "$work/err" || fail "no message for VASTARIA_THREADS=$threads"
+  [ -e "$work/threads.bmp" ] && fail "output written for VASTARIA_THREADS=$threads"
+done
 r "${clouds[@]}" --set Vortex/SwirlFreq=3 -o "$work/clouds.bmp" || fail "clouds with --set"
 cmp -s "$work/clouds1.bmp" "$work/clouds.bmp" && fail "--set Vortex/SwirlFreq had no effect"
 

@@ -9,6 +9,7 @@
 #include "cli/TerminalRenderHost.h"
 #include "host/OverlaySettingsStore.h"
 #include "host/PortableMath.h"
+#include "image/ParallelRows.h"
 
 int main(int argc, char** argv)
 {
@@ -23,6 +24,11 @@ int main(int argc, char** argv)
     if (options.help) {
         std::fputs(kRenderUsage, stdout);
         return CRenderJob::kOk;
+    }
+    int threads = 0;
+    if (!CParallelRows::ThreadCountFromEnvironment(threads, error)) {
+        std::fprintf(stderr, "vastaria-render: %s\n", error.c_str());
+        return CRenderJob::kUsage;
     }
 
     std::unique_ptr<CQtSettingsStore> settings;
