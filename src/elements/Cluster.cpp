@@ -1,5 +1,6 @@
 #include "elements/Cluster.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "elements/Color.h"
@@ -56,8 +57,10 @@ void CCluster::GetBounds(CPixelRect& rect) const
     const double rx = CGaussianRandom::kReach * (sx * c + sy * s) + 1.0, ry = CGaussianRandom::kReach * (sx * s + sy * c) + 1.0;
     const int cx = FloorCentre(reach.left, reach.right), cy = FloorCentre(reach.top, reach.bottom);
     // A large star covers columns x - 1 to x + 2 and rows y to y + 2.
-    reach = CPixelRect(SaturatingTrunc(cx - rx) - 1, SaturatingTrunc(cy - ry), SaturatingTrunc(cx + rx) + 3,
-                       SaturatingTrunc(cy + ry) + 3);
+    // Limited to 2^30 pixels from the picture, which no undo copy reaches,
+    // so that mirroring cannot overflow.
+    auto side = [](double v) { return std::clamp(SaturatingTrunc(v), -(1 << 30), 1 << 30); };
+    reach = CPixelRect(side(cx - rx - 1.0), side(cy - ry), side(cx + rx + 3.0), side(cy + ry + 3.0));
     CStarField::GetBounds(rect);
     if (!reach.IsEmpty())
         rect.Union(rect, MirrorRows(reach));
