@@ -7,7 +7,7 @@
 #include "elements/OutlinePainter.h"
 #include "elements/Star.h"
 #include "elements/StarField.h"
-#include "elements/ToolSet.h"
+#include "tools/ToolSet.h"
 
 namespace {
 

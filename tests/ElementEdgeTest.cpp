@@ -13,7 +13,7 @@
 #include "elements/Placement.h"
 #include "elements/Random.h"
 #include "elements/StarField.h"
-#include "elements/ToolSet.h"
+#include "tools/ToolSet.h"
 #include "image/UndoableImage.h"
 #include "planets/LightSource.h"
 #include "planets/LightSettings.h"

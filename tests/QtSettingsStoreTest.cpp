@@ -4,8 +4,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/IniValueText.h"
-#include "app/QtSettingsStore.h"
+#include "settings/IniValueText.h"
+#include "settings/QtSettingsStore.h"
 
 TEST(QtSettingsStore, ValuesRoundTripThroughTheFile)
 {

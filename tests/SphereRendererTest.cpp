@@ -13,7 +13,7 @@
 #include "TestHosts.h"
 #include "elements/Placement.h"
 #include "elements/Random.h"
-#include "elements/ToolSet.h"
+#include "tools/ToolSet.h"
 #include "image/GLContext.h"
 #include "image/UndoableImage.h"
 #include "planets/EarthElement.h"

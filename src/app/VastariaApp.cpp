@@ -5,7 +5,7 @@
 #include "app/AppSettings.h"
 #include "app/HelpPages.h"
 #include "app/MainFrame.h"
-#include "app/QtSettingsStore.h"
+#include "settings/QtSettingsStore.h"
 #include "app/StatusBarRenderHost.h"
 #include "app/VastariaDoc.h"
 #include "host/SettingsStore.h"

@@ -7,7 +7,7 @@
 #include "cli/TerminalRenderHost.h"
 #include "elements/Color.h"
 #include "elements/Placement.h"
-#include "elements/ToolSet.h"
+#include "tools/ToolSet.h"
 #include "host/SettingsStore.h"
 #include "image/GLContext.h"
 #include "image/UndoableImage.h"

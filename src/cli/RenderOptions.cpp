@@ -5,7 +5,7 @@
 #include <functional>
 #include <map>
 
-#include "elements/ToolSet.h"
+#include "tools/ToolSet.h"
 
 const char* const kRenderUsage =
     "usage: vastaria-render [--size WxH | --input FILE] [--background 0xBBGGRR] [--seed N]\n"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/QtSettingsStore.h"
+#include "settings/QtSettingsStore.h"
 #include "cli/RenderJob.h"
 #include "cli/RenderOptions.h"
 #include "cli/TerminalRenderHost.h"

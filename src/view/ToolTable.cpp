@@ -1,7 +1,7 @@
 #include "view/ToolTable.h"
 
 #include "app/CommandIds.h"
-#include "elements/ToolSet.h"
+#include "tools/ToolSet.h"
 
 namespace {
 const CToolInfo kTools[kToolCount] = {

@@ -1,7 +1,7 @@
 #pragma once
 
 // What the user interface shows of each design tool, indexed like the view's
-// tool array (ToolIndex in elements/ToolSet.h).
+// tool array (ToolIndex in tools/ToolSet.h).
 struct CToolInfo {
     int commandId;
     const char* menuText;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "elements/DesignElement.h"
-#include "elements/ToolSet.h"
+#include "tools/ToolSet.h"
 #include "image/PixelRect.h"
 
 class CVastariaDoc;

@@ -1,4 +1,4 @@
-#include "app/IniValueText.h"
+#include "settings/IniValueText.h"
 
 namespace {
 

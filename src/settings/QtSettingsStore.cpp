@@ -1,10 +1,10 @@
-#include "app/QtSettingsStore.h"
+#include "settings/QtSettingsStore.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 
-#include "app/IniValueText.h"
+#include "settings/IniValueText.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "elements/ToolSet.h"
+#include "tools/ToolSet.h"
 
 #include "elements/Cluster.h"
 #include "elements/InterstellarGas.h"
