@@ -338,6 +338,39 @@ TEST_F(BitmapWriteTest, APipeOrATerminalGetsTheBytesAndStaysWhatItIs)
     ::close(master);
 }
 
+TEST_F(BitmapWriteTest, APipeNobodyReadsIsRefusedWhenSavesMayNotWait)
+{
+    CImageBuffer image;
+    MakePicture(image, 3, 2, 0x445566);
+    const fs::path pipe = dir / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    g_bSavesWaitForReader = false;
+    for (SaveFunction save : kWriters) {
+        std::string reason;
+        EXPECT_FALSE((image.*save)(pipe.string(), &reason));
+        EXPECT_EQ(reason, "no program is reading from the pipe");
+    }
+    // With a reader the bytes still arrive.
+    std::vector<std::uint8_t> piped;
+    std::thread reader([&] {
+        int fd = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+        piped = ReadAll(fd);
+        ::close(fd);
+    });
+    // The reader's open comes first or the save is refused; try until it is there.
+    bool saved = false;
+    for (int i = 0; i < 500 && !saved; ++i) {
+        saved = image.SaveBmp24(pipe.string());
+        if (!saved)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    reader.join();
+    g_bSavesWaitForReader = true;
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(piped, RegularSave(image, kWriters[0], dir / "reference.bmp"));
+    EXPECT_TRUE(fs::is_fifo(pipe));
+}
+
 TEST_F(BitmapWriteTest, ADanglingLinkGetsTheFileItNames)
 {
     CImageBuffer image;

@@ -4,6 +4,7 @@
 
 #include "app/VastariaApp.h"
 #include "host/PortableMath.h"
+#include "image/AtomicFileWriter.h"
 
 namespace {
 bool HasDisplay()
@@ -26,6 +27,7 @@ int main(int argc, char** argv)
                    stderr);
         return 1;
     }
+    g_bSavesWaitForReader = false;  // a save must not freeze the window
     CVastariaApp app;
     return app.Run(argc, argv);
 }

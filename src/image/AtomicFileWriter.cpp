@@ -9,6 +9,7 @@
 #include <vector>
 
 std::atomic<bool> g_bStopSaving{false};
+std::atomic<bool> g_bSavesWaitForReader{true};
 
 namespace {
 
@@ -121,14 +122,21 @@ bool CAtomicFileWriter::OpenExisting(const struct stat& found)
         }
         // Should it have become a pipe meanwhile, do not wait for a reader.
         flags |= O_NONBLOCK;
+    } else if (S_ISFIFO(found.st_mode) && !g_bSavesWaitForReader.load()) {
+        flags |= O_NONBLOCK;
     }
     // A pipe's open waits for a reader; a stop request interrupts the wait.
     while ((m_fd = ::open(m_strTarget.c_str(), flags)) < 0) {
+        if (errno == ENXIO && S_ISFIFO(found.st_mode))
+            return Fail("no program is reading from the pipe");
         if (errno != EINTR)
             return FailErrno(errno);
         if (Stopped())
             return false;
     }
+    // Writes to a pipe block while its reader catches up.
+    if ((flags & O_NONBLOCK) && ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK) != 0)
+        return FailErrno(errno);
     if (::fstat(m_fd, &m_found) != 0)
         return FailErrno(errno);
     if (S_ISREG(m_found.st_mode) != S_ISREG(found.st_mode))

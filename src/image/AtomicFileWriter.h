@@ -12,6 +12,12 @@
 // "interrupted" and removes its temporary file. Nothing clears it.
 extern std::atomic<bool> g_bStopSaving;
 
+// Whether a save into a pipe waits for a program to read it (true, the
+// default: a renderer's caller may start the reader later and can stop the
+// wait with a signal). The editor clears it, since a wait would freeze its
+// window: a pipe nobody reads is then refused at once.
+extern std::atomic<bool> g_bSavesWaitForReader;
+
 // Writes a whole file so that what is at the path is never harmed. What
 // happens depends on what the path names, after following symbolic links (a
 // dangling link names the file it points to, relative to the link's folder):
