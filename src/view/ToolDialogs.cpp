@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+#include "dialogs/NebulaDlg.h"
 #include "dialogs/StarDlg.h"
 #include "elements/ToolSet.h"
 #include "view/VastariaView.h"
@@ -13,6 +14,8 @@ namespace {
 CElementPropertyDlg* CreateDialog(int tool, QWidget* parent)
 {
     switch (tool) {
+    case kToolNebula:
+        return new CNebulaDlg(parent);
     case kToolStar:
         return new CStarDlg(parent);
     default:

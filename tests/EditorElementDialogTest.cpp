@@ -1,4 +1,5 @@
-// The Star tool's properties dialog on the offscreen platform: opening and
+// The element properties dialogs on the offscreen platform, mostly the
+// Star's: opening and
 // closing with the tool, the fields and their spin buttons, commits and their
 // messages, preview timing, "Default properties", the colour buttons, the
 // preview that the next placement reproduces, and the remembered position.
@@ -21,8 +22,10 @@
 #include "app/VastariaApp.h"
 #include "app/VastariaDoc.h"
 #include "dialogs/ElementPreviewWnd.h"
+#include "dialogs/NebulaDlg.h"
 #include "dialogs/SpinButton.h"
 #include "dialogs/StarDlg.h"
+#include "elements/Nebula.h"
 #include "elements/Random.h"
 #include "elements/Star.h"
 #include "host/SettingsStore.h"
@@ -44,7 +47,7 @@ std::uint32_t FakeTicks()
     return g_nTickNow;
 }
 
-class StarDialogTest : public EditorTest {
+class ElementDialogTest : public EditorTest {
 protected:
     void SetUp() override
     {
@@ -94,7 +97,7 @@ protected:
 
 }  // namespace
 
-TEST_F(StarDialogTest, ChoosingTheStarToolOpensItsDialogBesideTheMainWindow)
+TEST_F(ElementDialogTest, ChoosingTheStarToolOpensItsDialogBesideTheMainWindow)
 {
     g_appSettings.previewDelay = 0;  // the first preview renders in manual mode too
     QRect main = Frame().frameGeometry();
@@ -158,7 +161,7 @@ TEST(PropertyDlgPlacement, APositionOffEveryScreenComesBackToTheNearest)
     }
 }
 
-TEST_F(StarDialogTest, ArrowsStepTheFieldAndTypingMovesTheSpin)
+TEST_F(ElementDialogTest, ArrowsStepTheFieldAndTypingMovesTheSpin)
 {
     ASSERT_TRUE(Open());
     Type(kRadius, "0.80");
@@ -182,7 +185,7 @@ TEST_F(StarDialogTest, ArrowsStepTheFieldAndTypingMovesTheSpin)
     EXPECT_EQ(Edit(kDropoff)->text(), " 3.96");
 }
 
-TEST_F(StarDialogTest, ACommitStopsAtTheFirstRefusedFieldAndTheStarKeepsAllItsParameters)
+TEST_F(ElementDialogTest, ACommitStopsAtTheFirstRefusedFieldAndTheStarKeepsAllItsParameters)
 {
     ASSERT_TRUE(Open());
     struct Case {
@@ -219,7 +222,7 @@ TEST_F(StarDialogTest, ACommitStopsAtTheFirstRefusedFieldAndTheStarKeepsAllItsPa
     EXPECT_TRUE(Prototype().m_bTransparentInterior);
 }
 
-TEST_F(StarDialogTest, ManualModeRendersOnAClickIntoThePreviewOnly)
+TEST_F(ElementDialogTest, ManualModeRendersOnAClickIntoThePreviewOnly)
 {
     g_appSettings.previewDelay = 0;
     ASSERT_TRUE(Open());
@@ -239,7 +242,7 @@ TEST_F(StarDialogTest, ManualModeRendersOnAClickIntoThePreviewOnly)
     EXPECT_EQ(g_nTicksAsked, 3);
 }
 
-TEST_F(StarDialogTest, AutomaticModeRendersOnceADelayAfterTheLastChangeAndAtOnceForCheckBoxes)
+TEST_F(ElementDialogTest, AutomaticModeRendersOnceADelayAfterTheLastChangeAndAtOnceForCheckBoxes)
 {
     g_appSettings.previewDelay = 1;
     ASSERT_TRUE(Open());
@@ -266,7 +269,7 @@ TEST_F(StarDialogTest, AutomaticModeRendersOnceADelayAfterTheLastChangeAndAtOnce
     EXPECT_EQ(g_nTicksAsked, 4);
 }
 
-TEST_F(StarDialogTest, DefaultPropertiesRestoresTheBuiltInValuesAndRendersAtOnce)
+TEST_F(ElementDialogTest, DefaultPropertiesRestoresTheBuiltInValuesAndRendersAtOnce)
 {
     Prototype().m_dDropoff = 3;
     Prototype().m_crColorHigh = 0x000080;
@@ -287,7 +290,7 @@ TEST_F(StarDialogTest, DefaultPropertiesRestoresTheBuiltInValuesAndRendersAtOnce
     EXPECT_EQ(Prototype().m_dDropoff, 3.0);  // the tool's own element waits for a placement
 }
 
-TEST_F(StarDialogTest, AColourButtonChangesItsColourOnlyWhenConfirmedAndRendersEitherWay)
+TEST_F(ElementDialogTest, AColourButtonChangesItsColourOnlyWhenConfirmedAndRendersEitherWay)
 {
     g_appSettings.customColors[2] = 0x0000FF;
     ASSERT_TRUE(Open());
@@ -315,7 +318,7 @@ TEST_F(StarDialogTest, AColourButtonChangesItsColourOnlyWhenConfirmedAndRendersE
     }
 }
 
-TEST_F(StarDialogTest, APlacementOfThePreviewsSizeGivesThePreviewsPixels)
+TEST_F(ElementDialogTest, APlacementOfThePreviewsSizeGivesThePreviewsPixels)
 {
     g_appSettings.bkgndColor = 0x402010;
     Doc().Image().Fill(CColor(0x402010, true).Packed());
@@ -344,7 +347,7 @@ TEST_F(StarDialogTest, APlacementOfThePreviewsSizeGivesThePreviewsPixels)
     EXPECT_GT(star, w * h / 4);
 }
 
-TEST_F(StarDialogTest, ClosingTheDialogMakesSelectTheCurrentTool)
+TEST_F(ElementDialogTest, ClosingTheDialogMakesSelectTheCurrentTool)
 {
     enum How { kEscape, kEnter, kCloseBox, kOtherTool };
     for (How how : {kEscape, kEnter, kCloseBox, kOtherTool}) {
@@ -363,12 +366,12 @@ TEST_F(StarDialogTest, ClosingTheDialogMakesSelectTheCurrentTool)
             dialog->close();
             break;
         case kOtherTool:
-            SelectTool(kToolNebula);
+            SelectTool(kToolCluster);
             EXPECT_FALSE(dialog);  // deleted at once
             break;
         }
         EXPECT_EQ(g_pToolDialog, nullptr);
-        const int expected = how == kOtherTool ? kToolNebula : kToolSelect;
+        const int expected = how == kOtherTool ? kToolCluster : kToolSelect;
         EXPECT_EQ(View().CurrentTool(), expected);
         EXPECT_TRUE(Frame().Action(ToolInfo(expected).commandId)->isChecked());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -377,7 +380,7 @@ TEST_F(StarDialogTest, ClosingTheDialogMakesSelectTheCurrentTool)
     }
 }
 
-TEST_F(StarDialogTest, TheDialogReopensWhereItWasClosedAndComesBackOntoTheScreen)
+TEST_F(ElementDialogTest, TheDialogReopensWhereItWasClosedAndComesBackOntoTheScreen)
 {
     CStarDlg* dialog = Open();
     ASSERT_TRUE(dialog);
@@ -395,7 +398,7 @@ TEST_F(StarDialogTest, TheDialogReopensWhereItWasClosedAndComesBackOntoTheScreen
     EXPECT_TRUE(OnSomeScreen(dialog->frameGeometry()));
 }
 
-TEST_F(StarDialogTest, AHostileSettingsFileOpensTheDialogWithoutHarm)
+TEST_F(ElementDialogTest, AHostileSettingsFileOpensTheDialogWithoutHarm)
 {
     const std::string longText(10 * 1024, '9');
     for (const std::string& text : {std::string("nan"), std::string("1e308"), std::string("2147483647"),
@@ -419,4 +422,45 @@ TEST_F(StarDialogTest, AHostileSettingsFileOpensTheDialogWithoutHarm)
         ClickPreview();
         SelectTool(kToolSelect);
     }
+}
+
+// Unlike the star, the nebula takes the dialog's fields after a refused
+// commit: those read before the refusal, the refused value, and the values
+// the later fields held before.
+TEST_F(ElementDialogTest, TheNebulaTakesItsFieldsAllTheSameAfterARefusedCommit)
+{
+    SelectTool(kToolNebula);
+    auto* dialog = qobject_cast<CNebulaDlg*>(g_pToolDialog);
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->windowTitle(), "Nebula Properties");
+    auto& nebula = *static_cast<CNebula*>(View().Tool(kToolNebula));
+    auto edit = [&](int id) { return qobject_cast<QLineEdit*>(dialog->Control(id)); };
+    constexpr int kNebulaDropoff = 1002, kIntensity = 1014, kColorFreq = 1029, kRotation = 1018;
+    const double frequency = nebula.m_dFrequency;
+
+    // The colour frequency's spin stops at 8, a commit takes up to 359.
+    edit(kColorFreq)->setText("300");
+    CopyFromDialog(dialog, nebula);
+    EXPECT_TRUE(m_answerer.messages.isEmpty());
+    EXPECT_EQ(nebula.m_dFrequency, 300.0);
+
+    edit(kNebulaDropoff)->setText("3");
+    edit(kIntensity)->setText("0.7");
+    edit(kRotation)->setText("400");
+    edit(kColorFreq)->setText("5");
+    CopyFromDialog(dialog, nebula);
+    EXPECT_EQ(m_answerer.messages, QStringList{"Please enter a number between 0 and 359."});
+    EXPECT_EQ(dialog->focusWidget(), edit(kRotation));
+    EXPECT_EQ(nebula.m_dDropoff, 3.0);
+    EXPECT_EQ(nebula.m_dIntensity, 0.7);
+    EXPECT_EQ(nebula.m_dRotation, 400.0);
+    EXPECT_EQ(nebula.m_dFrequency, 300.0);  // after the refused field: not read
+    EXPECT_NE(frequency, 300.0);
+
+    // Layout order is not exchange order: the colour frequency comes before the rotation.
+    QWidget* w = edit(kIntensity);
+    do
+        w = w->nextInFocusChain();
+    while (!(w->focusPolicy() & Qt::TabFocus));
+    EXPECT_EQ(w, edit(kColorFreq));
 }
