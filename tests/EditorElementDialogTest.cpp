@@ -249,8 +249,8 @@ TEST_F(ElementDialogTest, AutomaticModeRendersOnceADelayAfterTheLastChangeAndAtO
     ASSERT_EQ(g_nTicksAsked, 1);
     QElapsedTimer clock;
     for (const char* text : {"2", "2.5", "3"}) {
-        Type(kDropoff, text);
         clock.start();
+        Type(kDropoff, text);
         QTest::qWait(100);
     }
     EXPECT_TRUE(Dialog()->TimerRunning());
@@ -258,7 +258,7 @@ TEST_F(ElementDialogTest, AutomaticModeRendersOnceADelayAfterTheLastChangeAndAtO
     while (g_nTicksAsked == 1 && clock.elapsed() < 3000)
         QTest::qWait(20);
     EXPECT_EQ(g_nTicksAsked, 2);
-    EXPECT_GE(clock.elapsed(), 1000 - 30);
+    EXPECT_GE(clock.elapsed(), 1000 - 2);  // the clock's millisecond rounding
     EXPECT_FALSE(Dialog()->TimerRunning());
 
     QTest::mouseClick(Dialog()->Control(kTransparentCore), Qt::LeftButton);

@@ -47,6 +47,8 @@ CPropertyDlg::CPropertyDlg(QWidget* parent) : QDialog(parent, Qt::Tool)
     setModal(false);
     setFont(QFont("Arial", 8));
     m_timer.setSingleShot(true);
+    // A coarse timer may fire 5 % early: the preview comes a full delay after the last change.
+    m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &CPropertyDlg::OnTimer);
 }
 
