@@ -2,6 +2,7 @@
 // pumping the message loop after every star.
 #include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -10,6 +11,11 @@
 #include "app/StatusBarRenderHost.h"
 #include "app/VastariaApp.h"
 #include "app/VastariaDoc.h"
+#include "dialogs/ElementPropertyDlg.h"
+#include "dialogs/PreviewWnd.h"
+#include "elements/Star.h"
+#include "tools/ToolSet.h"
+#include "view/ToolDialogs.h"
 #include "elements/Placement.h"
 #include "elements/StarField.h"
 #include "host/RenderHost.h"
@@ -68,6 +74,38 @@ void BM_StarFieldClick(benchmark::State& state)
     SetRenderHost(editor.app.RenderHost());
 }
 BENCHMARK(BM_StarFieldClick)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The star's preview: the render alone into a buffer of the preview frame's
+// size, and a click on the pane until it has painted again.
+void BM_StarPreview(benchmark::State& state)
+{
+    CEditor editor;
+    editor.app.MainFrame()->View()->SelectTool(kToolStar);
+    auto* dialog = qobject_cast<CElementPropertyDlg*>(g_pToolDialog);
+    if (!dialog || !dialog->Preview()) {
+        state.SkipWithError("no star dialog");
+        return;
+    }
+    CPreviewWnd& pane = *dialog->Preview();
+    const CPixelRect rect(0, 0, pane.width(), pane.height());
+    CImageBuffer buffer;
+    buffer.Create(pane.width(), pane.height());
+    CStar star;
+    for (auto _ : state) {
+        if (state.range(0) == 0) {
+            star.Render(buffer, rect, nullptr, false);
+        } else {
+            QMouseEvent press(QEvent::MouseButtonPress, QPointF(pane.geometry().center()), QPointF(),
+                              Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(dialog, &press);
+            pane.repaint();
+        }
+        benchmark::DoNotOptimize(buffer.Pixels());
+    }
+    state.SetLabel(std::to_string(pane.width()) + " x " + std::to_string(pane.height()));
+    state.SetItemsProcessed(state.iterations() * rect.Width() * rect.Height());
+}
+BENCHMARK(BM_StarPreview)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,10 +1,49 @@
 #include "view/ToolDialogs.h"
 
+#include <QPointer>
+
+#include "dialogs/NebulaDlg.h"
+#include "dialogs/StarDlg.h"
+#include "tools/ToolSet.h"
+#include "view/VastariaView.h"
+
 QWidget* g_pToolDialog = nullptr;
 
-QWidget* OpenPropertiesDialog(int, CDesignElement&, QWidget*)
+namespace {
+
+CElementPropertyDlg* CreateDialog(int tool, QWidget* parent)
 {
-    return nullptr;
+    switch (tool) {
+    case kToolNebula:
+        return new CNebulaDlg(parent);
+    case kToolStar:
+        return new CStarDlg(parent);
+    default:
+        return nullptr;
+    }
 }
 
-void CopyFromDialog(QWidget*, CDesignElement&) {}
+}  // namespace
+
+QWidget* OpenPropertiesDialog(int tool, CDesignElement& element, QWidget* parent)
+{
+    CElementPropertyDlg* dialog = CreateDialog(tool, parent);
+    if (!dialog)
+        return nullptr;
+    QPointer<CVastariaView> view = parent ? parent->findChild<CVastariaView*>() : nullptr;
+    dialog->SetGoneHandler([view] {
+        g_pToolDialog = nullptr;
+        if (view)
+            view->ResetToSelectTool();
+    });
+    dialog->CopyToDialog(element);
+    dialog->OnInitDialog();
+    dialog->show();
+    return dialog;
+}
+
+void CopyFromDialog(QWidget* dialog, CDesignElement& element)
+{
+    if (auto* elementDialog = qobject_cast<CElementPropertyDlg*>(dialog))
+        elementDialog->CopyFromDialog(element);
+}

@@ -4,12 +4,14 @@ class CDesignElement;
 class QWidget;
 
 // The properties dialog of the current tool, or null; at most one exists.
-// The view destroys it when another tool is chosen.
+// The view destroys it when another tool is chosen; when the user closes it,
+// the dialog clears this and the view falls back to the Select tool.
 extern QWidget* g_pToolDialog;
 
-// The element's modeless properties dialog beside parent, filled from the
-// element; null for an element without one (the Select tool, and every
-// element until its dialog is built).
+// The element's modeless properties dialog beside parent (the main window),
+// filled from the element and shown; null for an element without one (the
+// Select tool, and the elements whose dialogs are still to come).
 QWidget* OpenPropertiesDialog(int tool, CDesignElement& element, QWidget* parent);
-// Takes the dialog's values into the element before a placement.
+// Takes the dialog's values into the element before a placement; a refused
+// field shows its message.
 void CopyFromDialog(QWidget* dialog, CDesignElement& element);

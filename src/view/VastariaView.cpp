@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
+#include <utility>
 
 #include "app/UserPrompts.h"
 #include "app/VastariaDoc.h"
@@ -70,10 +71,8 @@ void CVastariaView::SelectTool(int tool, bool force)
 
 void CVastariaView::CloseToolDialog()
 {
-    if (g_pToolDialog) {
-        delete g_pToolDialog;
-        g_pToolDialog = nullptr;
-    }
+    // Taken out first: the dialog's going clears g_pToolDialog itself.
+    delete std::exchange(g_pToolDialog, nullptr);
     ResetToSelectTool();
 }
 

@@ -2,9 +2,9 @@
 // of a drag or the selection frame.
 #include <QPaintEvent>
 #include <QPainter>
-#include <cstring>
 
 #include "app/VastariaDoc.h"
+#include "dialogs/ImageBufferPainter.h"
 #include "view/VastariaView.h"
 #include "view/ViewOutlinePainter.h"
 
@@ -27,27 +27,10 @@ void CVastariaView::paintEvent(QPaintEvent* event)
     }
 }
 
-// Copies the rows under client (a part of the picture, in viewport
-// coordinates) top-down into the scratch image and draws it: the buffer
-// keeps its rows bottom-up, and only the exposed part is ever copied.
+// Draws the part of the picture under client (viewport coordinates).
 void CVastariaView::DrawPicture(QPainter& painter, const QRect& client)
 {
-    const CImageBuffer& image = m_doc.Image();
-    if (image.IsEmpty())
-        return;
-    QRect source = client.translated(-ImageOrigin()).intersected(QRect(0, 0, image.Width(), image.Height()));
-    if (source.isEmpty())
-        return;
-    if (m_scratch.width() < source.width() || m_scratch.height() < source.height())
-        m_scratch = QImage(std::max(source.width(), m_scratch.width()), std::max(source.height(), m_scratch.height()),
-                           QImage::Format_BGR888);
-    // Format_BGR888 keeps the bytes blue, green, red, as the buffer does.
-    std::size_t bytes = std::size_t(source.width()) * 3;
-    for (int y = 0; y < source.height(); ++y) {
-        const std::uint8_t* row = image.Row(image.Height() - 1 - (source.top() + y)) + std::size_t(source.left()) * 3;
-        std::memcpy(m_scratch.scanLine(y), row, bytes);
-    }
-    painter.drawImage(source.topLeft() + ImageOrigin(), m_scratch, QRect(QPoint(0, 0), source.size()));
+    DrawImageBuffer(painter, client.topLeft(), m_doc.Image(), client.translated(-ImageOrigin()), m_scratch);
 }
 
 void CVastariaView::DrawSelectionFrame(QPainter& painter)

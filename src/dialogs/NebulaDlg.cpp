@@ -1,0 +1,24 @@
+#include "dialogs/NebulaDlg.h"
+
+#include "dialogs/NebulaFields.h"
+#include "elements/Nebula.h"
+
+namespace {
+
+const CElementDialogSpec kNebulaDialog = {
+    .caption = "Nebula Properties",
+    .previewHeight = 93,
+    .fields = NebulaFields(),
+    .keepsOnFailedCommit = false,
+    .elementType = typeid(CNebula),
+    .createElement = [] { return std::unique_ptr<CDesignElement>(std::make_unique<CNebula>()); },
+};
+
+}  // namespace
+
+CNebulaDlg::CNebulaDlg(QWidget* parent) : CElementPropertyDlg(parent, kNebulaDialog) {}
+
+const CElementDialogSpec& CNebulaDlg::Spec()
+{
+    return kNebulaDialog;
+}

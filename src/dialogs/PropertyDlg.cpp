@@ -1,0 +1,200 @@
+#include "dialogs/PropertyDlg.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <algorithm>
+
+#include "app/AppSettings.h"
+#include "app/UserPrompts.h"
+#include "dialogs/PreviewWnd.h"
+#include "dialogs/SpinButton.h"
+#include "dialogs/SpinField.h"
+#include "host/SettingsStore.h"
+
+namespace {
+
+// Remembered positions beyond this are no screen's; keeping them this small
+// also keeps the rectangle arithmetic clear of overflow.
+constexpr int kFarthestPosition = 1 << 20;
+// How much of the caption must lie on a screen for the dialog to be reachable.
+constexpr int kGripWidth = 32;
+constexpr int kGripHeight = 8;
+
+long long DistanceSquared(const QRect& a, const QRect& b)
+{
+    auto gap = [](int lo1, int hi1, int lo2, int hi2) { return std::max({0, lo2 - hi1, lo1 - hi2}); };
+    long long dx = gap(a.left(), a.right(), b.left(), b.right());
+    long long dy = gap(a.top(), a.bottom(), b.top(), b.bottom());
+    return dx * dx + dy * dy;
+}
+
+}  // namespace
+
+void PostPreviewMessage(QObject* dialog, int message)
+{
+    QCoreApplication::postEvent(dialog, new QEvent(PreviewEventType(message)));
+}
+
+CPropertyDlg::CPropertyDlg(QWidget* parent) : QDialog(parent, Qt::Tool)
+{
+    setModal(false);
+    setFont(QFont("Arial", 8));
+    m_timer.setSingleShot(true);
+    // A coarse timer may fire 5 % early: the preview comes a full delay after the last change.
+    m_timer.setTimerType(Qt::PreciseTimer);
+    connect(&m_timer, &QTimer::timeout, this, &CPropertyDlg::OnTimer);
+}
+
+CPropertyDlg::~CPropertyDlg()
+{
+    DestroyWindow();
+}
+
+void CPropertyDlg::OnInitDialog()
+{
+    UpdateData(false);
+    adjustSize();
+    if (QWidget* main = parentWidget()) {
+        QScreen* screen = main->screen() ? main->screen() : QGuiApplication::primaryScreen();
+        if (screen)
+            move(PlaceBeside(main->frameGeometry(), size(), screen->availableGeometry()));
+    }
+    RestorePosition();
+    CreatePreview();
+    m_nPreviewDelay = g_appSettings.previewDelay;
+}
+
+QPoint CPropertyDlg::PlaceBeside(const QRect& main, QSize size, const QRect& screen)
+{
+    int x = std::min(main.x() + main.width() + 10, screen.x() + screen.width() - size.width() - 10);
+    int y = std::min(main.y() + 100, screen.y() + screen.height() - size.height() - 10);
+    return QPoint(x, y);
+}
+
+QPoint CPropertyDlg::PullOntoScreens(const QRect& rect, const QList<QRect>& screens)
+{
+    QRect caption(rect.topLeft(), QSize(rect.width(), std::min(rect.height(), 2 * kGripHeight)));
+    const QRect* nearest = nullptr;
+    for (const QRect& screen : screens) {
+        QRect shown = caption.intersected(screen);
+        if (shown.width() >= std::min(rect.width(), kGripWidth) &&
+            shown.height() >= std::min(caption.height(), kGripHeight))
+            return rect.topLeft();
+        if (!nearest || DistanceSquared(rect, screen) < DistanceSquared(rect, *nearest))
+            nearest = &screen;
+    }
+    if (!nearest)
+        return rect.topLeft();
+    int x = std::clamp(rect.x(), nearest->x(), std::max(nearest->x(), nearest->x() + nearest->width() - rect.width()));
+    int y = std::clamp(rect.y(), nearest->y(), std::max(nearest->y(), nearest->y() + nearest->height() - rect.height()));
+    return QPoint(x, y);
+}
+
+void CPropertyDlg::RestorePosition()
+{
+    const std::string section = windowTitle().toStdString();
+    int x = std::clamp(Profile().GetProfileInt(section, "x", pos().x()), -kFarthestPosition, kFarthestPosition);
+    int y = std::clamp(Profile().GetProfileInt(section, "y", pos().y()), -kFarthestPosition, kFarthestPosition);
+    QList<QRect> screens;
+    for (QScreen* screen : QGuiApplication::screens())
+        screens.append(screen->availableGeometry());
+    move(PullOntoScreens(QRect(QPoint(x, y), size()), screens));
+}
+
+void CPropertyDlg::SavePosition()
+{
+    const std::string section = windowTitle().toStdString();
+    Profile().WriteProfileInt(section, "x", pos().x());
+    Profile().WriteProfileInt(section, "y", pos().y());
+}
+
+void CPropertyDlg::DestroyWindow()
+{
+    if (m_bWindowDestroyed)
+        return;
+    m_bWindowDestroyed = true;
+    SavePosition();
+    delete m_pPreview;
+    m_pPreview = nullptr;
+    if (m_bTimerRunning) {
+        m_timer.stop();
+        m_bTimerRunning = false;
+    }
+}
+
+void CPropertyDlg::done(int result)
+{
+    if (m_bWindowDestroyed)
+        return;
+    DestroyWindow();
+    QDialog::done(result);
+    OnWindowGone();
+    deleteLater();
+}
+
+void CPropertyDlg::CreatePreview()
+{
+    m_pPreview = new CPreviewWnd(this, QSize(0, 0));
+    m_pPreview->InitBuffer();
+}
+
+void CPropertyDlg::SchedulePreview()
+{
+    if (m_nPreviewDelay <= 0 || m_bWindowDestroyed)
+        return;
+    m_timer.start(m_nPreviewDelay * 1000);
+    m_bTimerRunning = true;
+}
+
+void CPropertyDlg::OnTimer()
+{
+    m_bTimerRunning = false;
+    if (m_pPreview)
+        m_pPreview->UpdatePreview();
+}
+
+bool CPropertyDlg::event(QEvent* event)
+{
+    if (event->type() == PreviewEventType(WM_PREVIEW_NOW)) {
+        if (m_nPreviewDelay > 0 && m_pPreview)
+            m_pPreview->UpdatePreview();
+        return true;
+    }
+    if (event->type() == PreviewEventType(WM_PREVIEW_LATER)) {
+        SchedulePreview();
+        return true;
+    }
+    return QDialog::event(event);
+}
+
+void CPropertyDlg::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        // A push button with the focus is the default button, as on the platform.
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget()))
+            button->click();
+        else
+            accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void CPropertyDlg::mousePressEvent(QMouseEvent* event)
+{
+    const bool button = event->button() == Qt::LeftButton || event->button() == Qt::RightButton;
+    if (button && m_pPreview && m_pPreview->geometry().contains(event->position().toPoint())) {
+        QPointer<CPropertyDlg> alive(this);
+        m_pPreview->UpdatePreview();
+        if (!alive)
+            return;
+    }
+    QDialog::mousePressEvent(event);
+}

@@ -1,0 +1,24 @@
+#include "dialogs/StarDlg.h"
+
+#include "dialogs/StarFields.h"
+#include "elements/Star.h"
+
+namespace {
+
+const CElementDialogSpec kStarDialog = {
+    .caption = "Star Properties",
+    .previewHeight = 69,
+    .fields = StarFields(),
+    .keepsOnFailedCommit = true,
+    .elementType = typeid(CStar),
+    .createElement = [] { return std::unique_ptr<CDesignElement>(std::make_unique<CStar>()); },
+};
+
+}  // namespace
+
+CStarDlg::CStarDlg(QWidget* parent) : CElementPropertyDlg(parent, kStarDialog) {}
+
+const CElementDialogSpec& CStarDlg::Spec()
+{
+    return kStarDialog;
+}
