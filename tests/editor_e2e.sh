@@ -101,12 +101,17 @@ keep_shot() { shot_window "$1" | pnmtopng >"$artifacts/$2.png" 2>/dev/null; }
 # ---- the editor -----------------------------------------------------------
 mkdir -p "$work/home" "$work/runtime" "$work/out" && chmod 700 "$work/runtime"
 ini="$work/home/.config/Zentrik Inc./Vastaria.ini"
+# Built with the sanitizers, the editor would fail at exit on a block that
+# libdbus, which Qt's X11 platform loads, keeps until the process ends.
+echo "leak:libdbus-1.so" >"$work/lsan.supp"
 (
   cd "$work" || exit 1
-  unset WAYLAND_DISPLAY XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME
+  # Nothing of the caller's desktop: its session bus, its settings folders.
+  unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME
   # Mesa's software rasteriser, as in the renderer's tests: planets repeat.
   exec env HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb \
-    VASTARIA_EVENT_LOG="$log" LIBGL_ALWAYS_SOFTWARE=1 "$editor" 2>"$work/editor.err"
+    VASTARIA_EVENT_LOG="$log" LIBGL_ALWAYS_SOFTWARE=1 \
+    LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$work/lsan.supp" "$editor" 2>"$work/editor.err"
 ) &
 editor_pid=$!
 
