@@ -25,6 +25,7 @@
 #include "dialogs/NebulaDlg.h"
 #include "dialogs/SpinButton.h"
 #include "dialogs/StarDlg.h"
+#include "dialogs/StarFieldDlg.h"
 #include "elements/Nebula.h"
 #include "elements/Random.h"
 #include "elements/Star.h"
@@ -370,7 +371,11 @@ TEST_F(ElementDialogTest, ClosingTheDialogMakesSelectTheCurrentTool)
             EXPECT_FALSE(dialog);  // deleted at once
             break;
         }
-        EXPECT_EQ(g_pToolDialog, nullptr);
+        // The other tool's dialog takes the place of the closed one.
+        if (how == kOtherTool)
+            EXPECT_TRUE(qobject_cast<CStarFieldDlg*>(g_pToolDialog));
+        else
+            EXPECT_EQ(g_pToolDialog, nullptr);
         const int expected = how == kOtherTool ? kToolCluster : kToolSelect;
         EXPECT_EQ(View().CurrentTool(), expected);
         EXPECT_TRUE(Frame().Action(ToolInfo(expected).commandId)->isChecked());
