@@ -13,10 +13,10 @@
 #include "app/VastariaDoc.h"
 #include "dialogs/ElementPropertyDlg.h"
 #include "dialogs/PreviewWnd.h"
-#include "elements/Star.h"
 #include "tools/ToolSet.h"
 #include "view/ToolDialogs.h"
 #include "elements/Placement.h"
+#include "elements/Random.h"
 #include "elements/StarField.h"
 #include "host/RenderHost.h"
 #include "view/VastariaView.h"
@@ -75,25 +75,29 @@ void BM_StarFieldClick(benchmark::State& state)
 }
 BENCHMARK(BM_StarFieldClick)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// The star's preview: the render alone into a buffer of the preview frame's
-// size, and a click on the pane until it has painted again.
-void BM_StarPreview(benchmark::State& state)
+// Each element's preview: the render alone (with its Prepare, as the pane
+// does) into a buffer of the preview frame's size, and a click on the pane
+// until it has painted again. Arguments: the tool, then 0 for the render and
+// 1 for the click.
+void BM_ElementPreview(benchmark::State& state)
 {
     CEditor editor;
-    editor.app.MainFrame()->View()->SelectTool(kToolStar);
+    editor.app.MainFrame()->View()->SelectTool(int(state.range(0)));
     auto* dialog = qobject_cast<CElementPropertyDlg*>(g_pToolDialog);
-    if (!dialog || !dialog->Preview()) {
-        state.SkipWithError("no star dialog");
+    if (!dialog || !dialog->Preview() || !dialog->Element()) {
+        state.SkipWithError("no dialog");
         return;
     }
     CPreviewWnd& pane = *dialog->Preview();
+    CDesignElement& element = *dialog->Element();
     const CPixelRect rect(0, 0, pane.width(), pane.height());
     CImageBuffer buffer;
     buffer.Create(pane.width(), pane.height());
-    CStar star;
     for (auto _ : state) {
-        if (state.range(0) == 0) {
-            star.Render(buffer, rect, nullptr, false);
+        if (state.range(1) == 0) {
+            SetRandomSeed(1);
+            element.Prepare();
+            element.Render(buffer, rect, nullptr, false);
         } else {
             QMouseEvent press(QEvent::MouseButtonPress, QPointF(pane.geometry().center()), QPointF(),
                               Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
@@ -102,10 +106,14 @@ void BM_StarPreview(benchmark::State& state)
         }
         benchmark::DoNotOptimize(buffer.Pixels());
     }
-    state.SetLabel(std::to_string(pane.width()) + " x " + std::to_string(pane.height()));
+    state.SetLabel(std::string(ToolName(int(state.range(0)))) + " " + std::to_string(pane.width()) + " x " +
+                   std::to_string(pane.height()));
     state.SetItemsProcessed(state.iterations() * rect.Width() * rect.Height());
 }
-BENCHMARK(BM_StarPreview)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ElementPreview)
+    ->ArgsProduct({{kToolStarField, kToolCluster, kToolNebula, kToolStar, kToolGas, kToolVortex, kToolLensFlare},
+                   {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,12 +1,15 @@
-// The element properties dialogs on the offscreen platform, mostly the
-// Star's: opening and
-// closing with the tool, the fields and their spin buttons, commits and their
-// messages, preview timing, "Default properties", the colour buttons, the
-// preview that the next placement reproduces, and the remembered position.
+// The element properties dialogs on the offscreen platform. First the star's:
+// opening and closing with the tool, the fields and their spin buttons,
+// commits and their messages, preview timing, "Default properties", the
+// colour buttons, the preview that the next placement reproduces, and the
+// remembered position. Then every dialog by its table: captions, tab order
+// and labels, conversions, refused commits, defaults and placements.
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QGroupBox>
+#include <QLabel>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPointer>
@@ -14,6 +17,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <tuple>
 
 #include "EditorFixture.h"
 #include "app/AppSettings.h"
@@ -25,9 +29,14 @@
 #include "dialogs/NebulaDlg.h"
 #include "dialogs/SpinButton.h"
 #include "dialogs/StarDlg.h"
+#include "dialogs/StarFieldDlg.h"
+#include "elements/Cluster.h"
+#include "elements/InterstellarGas.h"
+#include "elements/LensFlare.h"
 #include "elements/Nebula.h"
 #include "elements/Random.h"
 #include "elements/Star.h"
+#include "elements/Vortex.h"
 #include "host/SettingsStore.h"
 #include "view/ToolDialogs.h"
 #include "view/ToolTable.h"
@@ -370,7 +379,11 @@ TEST_F(ElementDialogTest, ClosingTheDialogMakesSelectTheCurrentTool)
             EXPECT_FALSE(dialog);  // deleted at once
             break;
         }
-        EXPECT_EQ(g_pToolDialog, nullptr);
+        // The other tool's dialog takes the place of the closed one.
+        if (how == kOtherTool)
+            EXPECT_TRUE(qobject_cast<CStarFieldDlg*>(g_pToolDialog));
+        else
+            EXPECT_EQ(g_pToolDialog, nullptr);
         const int expected = how == kOtherTool ? kToolCluster : kToolSelect;
         EXPECT_EQ(View().CurrentTool(), expected);
         EXPECT_TRUE(Frame().Action(ToolInfo(expected).commandId)->isChecked());
@@ -463,4 +476,377 @@ TEST_F(ElementDialogTest, TheNebulaTakesItsFieldsAllTheSameAfterARefusedCommit)
         w = w->nextInFocusChain();
     while (!(w->focusPolicy() & Qt::TabFocus));
     EXPECT_EQ(w, edit(kColorFreq));
+}
+
+namespace {
+
+constexpr std::uint32_t kBackground = 0x402010;
+
+// The dialogs of the other tools, by tool and control id.
+class EveryElementDialogTest : public ElementDialogTest {
+protected:
+    CElementPropertyDlg* Open(int tool)
+    {
+        SelectTool(tool);
+        QCoreApplication::processEvents();
+        return qobject_cast<CElementPropertyDlg*>(g_pToolDialog);
+    }
+    CElementPropertyDlg* Current() const { return qobject_cast<CElementPropertyDlg*>(g_pToolDialog); }
+    QWidget* Control(int id) const { return Current()->Control(id); }
+    QLineEdit* EditOf(int id) const { return qobject_cast<QLineEdit*>(Control(id)); }
+    QAbstractButton* ButtonOf(int id) const { return qobject_cast<QAbstractButton*>(Control(id)); }
+    CSpinButton* Spin(int id) const { return qobject_cast<CSpinButton*>(Control(id)); }
+    void ClickPreview() { QTest::mouseClick(Current(), Qt::LeftButton, {}, Current()->Preview()->geometry().center()); }
+    void Type(int id, const QString& text)
+    {
+        EditOf(id)->selectAll();
+        EditOf(id)->del();
+        QTest::keyClicks(EditOf(id), text);
+    }
+    CDesignElement& ToolElement(int tool) const { return *View().Tool(tool); }
+    // Commits the open dialog into the tool's element as a placement does.
+    void Commit(int tool) { CopyFromDialog(g_pToolDialog, ToolElement(tool)); }
+    // A picture of the given size in the background colour, opened from a file.
+    void OpenPicture(int width, int height)
+    {
+        CImageBuffer picture;
+        ASSERT_TRUE(picture.Create(width, height));
+        picture.Fill(CColor(kBackground, true).Packed());
+        const QString path = FilePath("picture.bmp");
+        ASSERT_TRUE(picture.SaveBmp24(path.toStdString()));
+        ASSERT_TRUE(Doc().OnOpenDocument(path));
+    }
+};
+
+template <class Element, class T>
+T& Member(CDesignElement& element, T Element::* member)
+{
+    return static_cast<Element&>(element).*member;
+}
+
+}  // namespace
+
+TEST_F(EveryElementDialogTest, TheStarFieldAndTheClusterShareADialogWithTheirOwnCaptionsAndPositions)
+{
+    constexpr int kRotation = 1018, kRotationSpin = 1013;
+    struct Case {
+        int tool;
+        const char* caption;
+        bool rotationShown;
+        QPoint at;
+    };
+    const Case cases[] = {{kToolStarField, "Starfield Properties", false, {150, 120}},
+                          {kToolCluster, "Globular Cluster Properties", true, {260, 210}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        CElementPropertyDlg* dialog = Open(c.tool);
+        ASSERT_TRUE(qobject_cast<CStarFieldDlg*>(dialog));
+        EXPECT_EQ(dialog->windowTitle(), c.caption);
+        EXPECT_EQ(EditOf(kRotation)->isVisible(), c.rotationShown);
+        EXPECT_EQ(Control(kRotationSpin)->isVisible(), c.rotationShown);
+        for (QLabel* label : dialog->findChildren<QLabel*>()) {
+            if (label->buddy() == EditOf(kRotation)) {
+                EXPECT_EQ(label->isVisible(), c.rotationShown);
+            }
+        }
+        EXPECT_EQ(typeid(*dialog->Element()), typeid(ToolElement(c.tool)));
+        dialog->move(c.at);
+        dialog->close();
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        ASSERT_TRUE(Open(c.tool));
+        EXPECT_EQ(Current()->pos(), c.at);
+    }
+    SelectTool(kToolSelect);
+    EXPECT_EQ(Profile().GetProfileInt("Starfield Properties", "x", 0), 150);
+    EXPECT_EQ(Profile().GetProfileInt("Globular Cluster Properties", "x", 0), 260);
+}
+
+// Each dialog's controls in tab order, with the labels and mnemonics the
+// user sees; hidden controls are not in the chain.
+TEST_F(EveryElementDialogTest, EachDialogOrdersItsControlsAsItsTable)
+{
+    struct Case {
+        int tool;
+        std::vector<std::pair<int, const char*>> controls;  // id and the text of it or of its label
+    };
+    const Case cases[] = {
+        {kToolStarField, {{1000, "&Density:"}, {1001, "&Brightness:"}, {1004, "Large Stars:"}, {1017, "Color..."}}},
+        {kToolCluster,
+         {{1000, "&Density:"}, {1001, "&Brightness:"}, {1004, "Large Stars:"}, {1018, "Rotation:"},
+          {1017, "Color..."}}},
+        {kToolGas, {{1018, "&Intensity:"}, {1028, "&Add"}, {1019, "&Frequency:"}, {1017, "&Color..."}}},
+        {kToolVortex,
+         {{1002, "&Dropoff:"}, {1031, "&Inner Radius:"}, {1014, "&Intensity:"}, {1020, "Swirl Freq:"},
+          {1029, "&Color Freq:"}, {1018, "Rotation:"}, {1019, "&Inner Color..."}, {1021, "&Outer Color..."}}},
+        {kToolLensFlare,
+         {{1002, "&Dropoff:"}, {1005, "&Intensity:"}, {1003, "&Number:"}, {1004, "In&tensity:"},
+          {1037, "Add &secondary streaks"}, {1038, "Ring &On"}, {1040, "&Red"}, {1041, "&Green"}, {1042, "&Blue"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tool);
+        CElementPropertyDlg* dialog = Open(c.tool);
+        ASSERT_TRUE(dialog);
+        QWidget* w = Control(c.controls.front().first);
+        for (std::size_t i = 0; i < c.controls.size(); ++i) {
+            auto [id, text] = c.controls[i];
+            EXPECT_EQ(w, Control(id)) << text;
+            QString shown;
+            if (auto* button = qobject_cast<QAbstractButton*>(Control(id)))
+                shown = button->text();
+            for (QLabel* label : dialog->findChildren<QLabel*>())
+                if (label->buddy() == Control(id))
+                    shown = label->text();
+            EXPECT_EQ(shown, text);
+            do
+                w = w->nextInFocusChain();
+            while (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisible());
+        }
+        EXPECT_EQ(w, Control(kDefaults));
+    }
+    const auto groups = [&] {
+        QStringList titles;
+        for (QGroupBox* box : Current()->findChildren<QGroupBox*>())
+            titles << box->title();
+        return titles;
+    };
+    EXPECT_EQ(groups(), (QStringList{" Streaks ", " Flare Components "}));
+    EXPECT_EQ(ButtonOf(1037)->parentWidget()->property("title").toString(), " Streaks ");
+    Open(kToolGas);
+    EXPECT_EQ(groups(), QStringList{" Turbulence "});
+    EXPECT_EQ(EditOf(1019)->parentWidget(), ButtonOf(1028)->parentWidget());
+}
+
+// Stored values shown through each dialog's conversion, and typed values
+// committed back through it.
+TEST_F(EveryElementDialogTest, ConvertedFieldsShowAndCommitTheElementsScale)
+{
+    struct Case {
+        int tool;
+        int control;
+        double CDesignElement::* member;
+        double stored;
+        const char* shown;
+        const char* typed;
+        double committed;
+    };
+    const Case cases[] = {
+        {kToolStarField, 1000, ElementMember(&CStarField::m_dDensity), 0.02, "0.1", "0.5", 0.1},
+        {kToolCluster, 1000, ElementMember(&CStarField::m_dDensity), 0.1, "0.5", "1", 0.2},
+        {kToolGas, 1018, ElementMember(&CInterstellarGas::m_dIntensity), 0.35, "0.5", "1", 0.5},
+        {kToolGas, 1018, ElementMember(&CInterstellarGas::m_dIntensity), 0.35, "0.5", "0", 0.2},
+        {kToolLensFlare, 1002, ElementMember(&CLensFlare::m_dDropoff), 8, "2", "2.5", 10.0},
+        {kToolVortex, 1020, ElementMember(&CVortex::m_dSwirl), 3.5, "3.5", "1000", 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ToolElement(c.tool).*c.member = c.stored;
+        ASSERT_TRUE(Open(c.tool));
+        EXPECT_EQ(EditOf(c.control)->text(), c.shown);
+        EditOf(c.control)->setText(c.typed);
+        Commit(c.tool);
+        EXPECT_TRUE(m_answerer.messages.isEmpty()) << m_answerer.messages.join("; ").toStdString();
+        EXPECT_EQ(ToolElement(c.tool).*c.member, c.committed);
+        SelectTool(kToolSelect);
+    }
+}
+
+// After a refused commit the gas keeps everything, as the star does; the
+// others take the fields read before the refusal and the refused value, and
+// the later fields what the dialog held before.
+TEST_F(EveryElementDialogTest, ARefusedCommitReportsTheFirstFieldOutOfItsRange)
+{
+    struct Case {
+        int tool;
+        int earlier;  // read before the refused field; 0: none
+        double CDesignElement::* earlierMember;
+        int refused;
+        const char* text;
+        const char* message;
+        double CDesignElement::* refusedMember;
+        double taken;  // what the element holds afterwards
+    };
+    constexpr double kKept = -1;  // the refused member keeps its previous value
+    const Case cases[] = {
+        {kToolStarField, 1004, ElementMember(&CStarField::m_dLargeStars), 1018, "360.5",
+         "Please enter a number between 0 and 360.", &CDesignElement::m_dRotation, 360.5},
+        {kToolCluster, 1004, ElementMember(&CStarField::m_dLargeStars), 1000, "1.2",
+         "Please enter a number between 0 and 1.", ElementMember(&CStarField::m_dDensity), 1.2 * 0.2},
+        {kToolGas, 1018, ElementMember(&CInterstellarGas::m_dIntensity), 1019, "65",
+         "Please enter a number between 0 and 64.", ElementMember(&CInterstellarGas::m_dFrequency), kKept},
+        {kToolVortex, 1014, ElementMember(&CVortex::m_dIntensity), 1031, "1.01",
+         "Please enter a number between 0 and 1.", ElementMember(&CVortex::m_dInnerRadius), 1.01},
+        {kToolVortex, 1031, ElementMember(&CVortex::m_dInnerRadius), 1020, "1001",
+         "Please enter a number between 0 and 1000.", ElementMember(&CVortex::m_dSwirl), 1001},
+        {kToolNebula, 1002, ElementMember(&CNebula::m_dDropoff), 1029, "359.01",
+         "Please enter a number between 0 and 359.", ElementMember(&CNebula::m_dFrequency), 359.01},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        CDesignElement& element = ToolElement(c.tool);
+        const double earlierBefore = element.*c.earlierMember, refusedBefore = element.*c.refusedMember;
+        ASSERT_TRUE(Open(c.tool));
+        m_answerer.messages.clear();
+        EditOf(c.earlier)->setText("0.75");
+        EditOf(c.refused)->setText(c.text);
+        Commit(c.tool);
+        EXPECT_EQ(m_answerer.messages, QStringList{c.message});
+        if (EditOf(c.refused)->isVisible()) {  // the star field's rotation is hidden
+            EXPECT_EQ(Current()->focusWidget(), EditOf(c.refused));
+        }
+        const bool kept = c.taken == kKept;
+        EXPECT_EQ(element.*c.earlierMember, kept ? earlierBefore : 0.75);
+        EXPECT_DOUBLE_EQ(element.*c.refusedMember, kept ? refusedBefore : c.taken);
+        SelectTool(kToolSelect);
+    }
+
+    // The upper ends themselves pass, the colour frequency's far above its spin's 8.
+    for (auto [tool, control, text] : {std::tuple{kToolNebula, 1029, "359"}, std::tuple{kToolStarField, 1018, "360"},
+                                       std::tuple{kToolGas, 1019, "64"}, std::tuple{kToolVortex, 1020, "1000"}}) {
+        SCOPED_TRACE(text);
+        ASSERT_TRUE(Open(tool));
+        m_answerer.messages.clear();
+        EditOf(control)->setText(text);
+        Commit(tool);
+        EXPECT_TRUE(m_answerer.messages.isEmpty());
+        SelectTool(kToolSelect);
+    }
+}
+
+// A streak number outside 0 to 100 is reported and still taken, with the
+// dropoff read before it; the fields after it give what they held before.
+TEST_F(EveryElementDialogTest, TheLensFlareTakesARefusedStreakNumber)
+{
+    constexpr int kNumber = 1003, kStreakIntensity = 1004, kFlareIntensity = 1005, kSecondary = 1037;
+    auto& flare = static_cast<CLensFlare&>(ToolElement(kToolLensFlare));
+    flare.m_crRingColor = 0x123456;  // no control shows it; it goes through the dialog
+    ASSERT_TRUE(Open(kToolLensFlare));
+    flare.m_crRingColor = 0x654321;
+    EXPECT_EQ(EditOf(kNumber)->text(), "4");
+    Type(kNumber, "150");
+    EditOf(kDropoff)->setText("3");
+    EditOf(kStreakIntensity)->setText("0.7");
+    EditOf(kFlareIntensity)->setText("0.9");
+    ButtonOf(kSecondary)->setChecked(false);
+    m_answerer.messages.clear();
+    Commit(kToolLensFlare);
+    EXPECT_EQ(m_answerer.messages, QStringList{"Please enter an integer between 0 and 100."});
+    EXPECT_EQ(Current()->focusWidget(), EditOf(kNumber));
+    EXPECT_EQ(flare.m_nPrimaryStreaks, 150);
+    EXPECT_EQ(flare.m_dDropoff, 12.0);
+    EXPECT_EQ(flare.m_dPrimaryInten, 0.1);
+    EXPECT_EQ(flare.m_dFlareInten, 0.8);
+    EXPECT_TRUE(flare.m_bSecondary);
+    EXPECT_EQ(flare.m_crRingColor, 0x123456u);
+
+    m_answerer.messages.clear();
+    EditOf(kNumber)->setText("100");
+    Commit(kToolLensFlare);
+    EXPECT_TRUE(m_answerer.messages.isEmpty());
+    EXPECT_EQ(flare.m_dPrimaryInten, 0.7);
+    EXPECT_FALSE(flare.m_bSecondary);
+}
+
+// The lens flare's check boxes and its streak number render at once; its
+// real fields wait for the delay.
+TEST_F(EveryElementDialogTest, TheLensFlareRendersAtOnceForItsSwitchesAndItsStreakNumber)
+{
+    g_appSettings.previewDelay = 1;
+    ASSERT_TRUE(Open(kToolLensFlare));
+    int renders = g_nTicksAsked;
+    for (int id : {1037, 1038, 1040, 1041, 1042}) {
+        QTest::mouseClick(Control(id), Qt::LeftButton, {}, QPoint(4, Control(id)->height() / 2));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(g_nTicksAsked, ++renders) << id;
+    }
+    ClickArrow(Spin(1013), true);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(EditOf(1003)->text(), "5");
+    EXPECT_EQ(g_nTicksAsked, ++renders);
+    EXPECT_FALSE(Current()->TimerRunning());
+
+    Type(kDropoff, "3");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(g_nTicksAsked, renders);
+    EXPECT_TRUE(Current()->TimerRunning());
+    for (int waited = 0; g_nTicksAsked == renders && waited < 3000; waited += 20)
+        QTest::qWait(20);
+    EXPECT_EQ(g_nTicksAsked, renders + 1);
+}
+
+TEST_F(EveryElementDialogTest, DefaultPropertiesShowsEachElementsBuiltInValues)
+{
+    struct Case {
+        int tool;
+        int control;
+        const char* shown;  // the built-in value as the dialog shows it
+        int spin;
+        int position;
+        int renders = 1;  // the streak number renders on its own text change too
+    };
+    const Case cases[] = {
+        {kToolStarField, 1000, "0.1", 1009, 90},   {kToolCluster, 1000, "0.5", 1009, 50},
+        {kToolCluster, 1018, "0", 1013, 359},      {kToolGas, 1018, "0.5", 1011, 51},  // a hair below 0.5
+        {kToolGas, 1019, "8", 1012, 88},           {kToolVortex, 1031, "0.1", 1032, 90},
+        {kToolVortex, 1018, "45", 1013, 314},      {kToolLensFlare, 1002, "2", 1012, 80},
+        {kToolLensFlare, 1003, "4", 1013, 4, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        ASSERT_TRUE(Open(c.tool));
+        Type(c.control, "9");
+        QCoreApplication::processEvents();
+        const int before = g_nTicksAsked;
+        qobject_cast<QPushButton*>(Control(kDefaults))->click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(EditOf(c.control)->text(), c.shown);
+        EXPECT_EQ(Spin(c.spin)->Pos(), c.position);
+        EXPECT_EQ(g_nTicksAsked, before + c.renders);
+        SelectTool(kToolSelect);
+    }
+}
+
+// A placement right after a preview, over the same background and into a
+// rectangle of the preview's size, repeats the preview's pixels. The nebula's
+// and the gas's noise is fixed to the picture and the star field fills the
+// picture on a click, so those go into a picture of the preview's size.
+TEST_F(EveryElementDialogTest, APlacementAfterThePreviewRepeatsItsPixels)
+{
+    g_appSettings.bkgndColor = kBackground;
+    struct Case {
+        int tool;
+        bool fillsPicture;  // placed into a picture of the preview's size at (0, 0)
+        int minimumChanged;  // pixels the element must change, so a blank preview fails
+    };
+    for (Case c : {Case{kToolStarField, true, 50}, Case{kToolCluster, false, 200}, Case{kToolNebula, true, 2000},
+                   Case{kToolStar, false, 2000}, Case{kToolGas, true, 2000}, Case{kToolVortex, false, 2000},
+                   Case{kToolLensFlare, false, 2000}}) {
+        SCOPED_TRACE(c.tool);
+        g_nTickNow = 4242 + c.tool;
+        ASSERT_TRUE(Open(c.tool));
+        const CImageBuffer& preview = Current()->Preview()->Buffer();
+        const int w = preview.Width(), h = preview.Height();
+        const QPoint at = c.fillsPicture ? QPoint(0, 0) : QPoint(30, 40);
+        OpenPicture(w + 2 * at.x(), h + 2 * at.y());
+        ClickPreview();
+        if (c.tool == kToolStarField) {
+            SetRandomSeed(std::int32_t(g_nLastPreviewSeed));  // a click continues the generator's sequence
+            Click({w / 2, h / 2});
+        } else {
+            SetRandomSeed(1);
+            Drag(at + QPoint(0, h), at + QPoint(w, 0));  // a press at (0, 0) would go to the middle
+        }
+        const CImageBuffer& picture = Doc().Image();
+        int differing = 0, changed = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const std::uint32_t p = preview.GetPixel(x, h - 1 - y);
+                differing += picture.GetPixel(at.x() + x, picture.Height() - 1 - (at.y() + y)) != p;
+                changed += p != CColor(kBackground, true).Packed();
+            }
+        EXPECT_EQ(differing, 0);
+        EXPECT_GE(changed, c.minimumChanged);
+        SelectTool(kToolSelect);
+    }
 }

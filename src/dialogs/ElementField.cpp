@@ -66,6 +66,7 @@ void AddExchangeFields(std::span<const CElementField> fields, std::span<CShownVa
             exchange.Check(f.controlId, values[i].integer);
             break;
         case FieldControl::kColor:
+        case FieldControl::kCarried:
             break;
         }
     }

@@ -18,6 +18,7 @@ enum class FieldControl {
     kInteger,  // edit field whose spin button writes the integer into it
     kCheck,    // check box, shown 0 or 1
     kColor,    // button opening the colour chooser; not exchanged
+    kCarried,  // no control: the value goes through the dialog unchanged
 };
 
 // How a value is shown: shown = (value - offset) * toShown; a commit gives

@@ -65,6 +65,8 @@ void CElementPropertyDlg::BuildControls()
     QGridLayout* boxGrid = nullptr;
     int row = 0;
     for (std::size_t index : order) {
+        if (m_spec.fields[index].control == FieldControl::kCarried)
+            continue;
         const char* group = m_spec.fields[index].group;
         if (!group) {
             box = nullptr;
@@ -135,6 +137,8 @@ void CElementPropertyDlg::AddField(QGridLayout& grid, int row, std::size_t index
         connect(button, &QPushButton::clicked, this, [this, index] { OnColorButton(index); });
         break;
     }
+    case FieldControl::kCarried:
+        break;
     }
 }
 

@@ -2,8 +2,12 @@
 
 #include <QPointer>
 
+#include "dialogs/GasDlg.h"
+#include "dialogs/LensFlareDlg.h"
 #include "dialogs/NebulaDlg.h"
 #include "dialogs/StarDlg.h"
+#include "dialogs/StarFieldDlg.h"
+#include "dialogs/VortexDlg.h"
 #include "tools/ToolSet.h"
 #include "view/VastariaView.h"
 
@@ -14,10 +18,19 @@ namespace {
 CElementPropertyDlg* CreateDialog(int tool, QWidget* parent)
 {
     switch (tool) {
+    case kToolStarField:
+    case kToolCluster:
+        return new CStarFieldDlg(parent, tool == kToolCluster);
     case kToolNebula:
         return new CNebulaDlg(parent);
     case kToolStar:
         return new CStarDlg(parent);
+    case kToolGas:
+        return new CGasDlg(parent);
+    case kToolVortex:
+        return new CVortexDlg(parent);
+    case kToolLensFlare:
+        return new CLensFlareDlg(parent);
     default:
         return nullptr;
     }

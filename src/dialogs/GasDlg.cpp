@@ -1,0 +1,24 @@
+#include "dialogs/GasDlg.h"
+
+#include "dialogs/GasFields.h"
+#include "elements/InterstellarGas.h"
+
+namespace {
+
+const CElementDialogSpec kGasDialog = {
+    .caption = "Gas Properties",
+    .previewHeight = 79,
+    .fields = GasFields(),
+    .keepsOnFailedCommit = true,
+    .elementType = typeid(CInterstellarGas),
+    .createElement = [] { return std::unique_ptr<CDesignElement>(std::make_unique<CInterstellarGas>()); },
+};
+
+}  // namespace
+
+CGasDlg::CGasDlg(QWidget* parent) : CElementPropertyDlg(parent, kGasDialog) {}
+
+const CElementDialogSpec& CGasDlg::Spec()
+{
+    return kGasDialog;
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <span>
+
+#include "dialogs/ElementField.h"
+
+// The parameters of the interstellar gas as its dialog shows them, in exchange
+// order.
+std::span<const CElementField> GasFields();

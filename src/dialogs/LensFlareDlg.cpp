@@ -1,0 +1,24 @@
+#include "dialogs/LensFlareDlg.h"
+
+#include "dialogs/LensFlareFields.h"
+#include "elements/LensFlare.h"
+
+namespace {
+
+const CElementDialogSpec kLensFlareDialog = {
+    .caption = "Lens Flare Properties",
+    .previewHeight = 73,
+    .fields = LensFlareFields(),
+    .keepsOnFailedCommit = false,
+    .elementType = typeid(CLensFlare),
+    .createElement = [] { return std::unique_ptr<CDesignElement>(std::make_unique<CLensFlare>()); },
+};
+
+}  // namespace
+
+CLensFlareDlg::CLensFlareDlg(QWidget* parent) : CElementPropertyDlg(parent, kLensFlareDialog) {}
+
+const CElementDialogSpec& CLensFlareDlg::Spec()
+{
+    return kLensFlareDialog;
+}

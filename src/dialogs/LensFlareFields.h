@@ -1,0 +1,8 @@
+#pragma once
+
+#include <span>
+
+#include "dialogs/ElementField.h"
+
+// The parameters of the lens flare as its dialog shows them, in exchange order.
+std::span<const CElementField> LensFlareFields();

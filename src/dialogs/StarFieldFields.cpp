@@ -1,0 +1,34 @@
+#include "dialogs/StarFieldFields.h"
+
+#include <array>
+
+#include "elements/StarField.h"
+
+namespace {
+
+// In exchange order, the reverse of the layout's for the first three. The
+// dialog shows five times the stored density, so 0 to 1 covers 0 to 0.2
+// stars per pixel. The star field hides its rotation but still checks it.
+const std::array<CElementField, 5> kStarFieldFields = {{
+    {.key = "LargeStars", .label = "Large Stars:", .control = FieldControl::kReal,
+     .member = ElementMember(&CStarField::m_dLargeStars), .controlId = 1004, .spinId = 1005, .spinMaximum = 1,
+     .ranged = true, .minimum = 0, .maximum = 1, .row = 2},
+    {.key = "Brightness", .label = "&Brightness:", .control = FieldControl::kReal,
+     .member = ElementMember(&CStarField::m_dBrightness), .controlId = 1001, .spinId = 1008, .spinMaximum = 1,
+     .ranged = true, .minimum = 0, .maximum = 1, .row = 1},
+    {.key = "Density", .label = "&Density:", .control = FieldControl::kReal,
+     .member = ElementMember(&CStarField::m_dDensity), .controlId = 1000, .spinId = 1009, .spinMaximum = 1,
+     .ranged = true, .minimum = 0, .maximum = 1, .scale = {.toShown = 5, .fromShown = 0.2}, .row = 0},
+    {.key = "Rotation", .label = "Rotation:", .control = FieldControl::kReal,
+     .member = ElementMember(&CDesignElement::m_dRotation), .controlId = 1018, .spinId = 1013, .spinMaximum = 359,
+     .ranged = true, .minimum = 0, .maximum = 360, .row = 3},
+    {.key = "Color", .label = "Color...", .control = FieldControl::kColor,
+     .member = ElementMember(&CStarField::m_crColor), .controlId = 1017, .row = 4},
+}};
+
+}  // namespace
+
+std::span<const CElementField> StarFieldFields()
+{
+    return kStarFieldFields;
+}

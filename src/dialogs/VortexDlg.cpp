@@ -1,0 +1,24 @@
+#include "dialogs/VortexDlg.h"
+
+#include "dialogs/VortexFields.h"
+#include "elements/Vortex.h"
+
+namespace {
+
+const CElementDialogSpec kVortexDialog = {
+    .caption = "Vortex Properties",
+    .previewHeight = 93,
+    .fields = VortexFields(),
+    .keepsOnFailedCommit = false,
+    .elementType = typeid(CVortex),
+    .createElement = [] { return std::unique_ptr<CDesignElement>(std::make_unique<CVortex>()); },
+};
+
+}  // namespace
+
+CVortexDlg::CVortexDlg(QWidget* parent) : CElementPropertyDlg(parent, kVortexDialog) {}
+
+const CElementDialogSpec& CVortexDlg::Spec()
+{
+    return kVortexDialog;
+}

@@ -1,0 +1,40 @@
+#include "dialogs/VortexFields.h"
+
+#include <array>
+
+#include "elements/Vortex.h"
+
+namespace {
+
+// In exchange order, which differs from the layout's (row).
+const std::array<CElementField, 8> kVortexFields = {{
+    {.key = "Rotation", .label = "Rotation:", .control = FieldControl::kReal,
+     .member = ElementMember(&CDesignElement::m_dRotation), .controlId = 1018, .spinId = 1013, .spinMaximum = 359,
+     .ranged = true, .minimum = 0, .maximum = 359, .row = 5},
+    {.key = "Dropoff", .label = "&Dropoff:", .control = FieldControl::kReal,
+     .member = ElementMember(&CVortex::m_dDropoff), .controlId = 1002, .spinId = 1012, .spinMaximum = 10,
+     .row = 0},
+    {.key = "Frequency", .label = "&Color Freq:", .control = FieldControl::kReal,
+     .member = ElementMember(&CVortex::m_dFrequency), .controlId = 1029, .spinId = 1030, .spinMaximum = 8,
+     .row = 4},
+    {.key = "Itensity", .label = "&Intensity:", .control = FieldControl::kReal,
+     .member = ElementMember(&CVortex::m_dIntensity), .controlId = 1014, .spinId = 1011, .spinMaximum = 1,
+     .row = 2},
+    {.key = "InnerRadius", .label = "&Inner Radius:", .control = FieldControl::kReal,
+     .member = ElementMember(&CVortex::m_dInnerRadius), .controlId = 1031, .spinId = 1032, .spinMaximum = 1,
+     .ranged = true, .minimum = 0, .maximum = 1, .row = 1},
+    {.key = "SwirlFreq", .label = "Swirl Freq:", .control = FieldControl::kReal,
+     .member = ElementMember(&CVortex::m_dSwirl), .controlId = 1020, .spinId = 1015, .spinMaximum = 8,
+     .ranged = true, .minimum = 0, .maximum = 1000, .row = 3},
+    {.key = "ColorHigh", .label = "&Inner Color...", .control = FieldControl::kColor,
+     .member = ElementMember(&CVortex::m_crColorHigh), .controlId = 1019, .row = 6},
+    {.key = "ColorLow", .label = "&Outer Color...", .control = FieldControl::kColor,
+     .member = ElementMember(&CVortex::m_crColorLow), .controlId = 1021, .row = 7},
+}};
+
+}  // namespace
+
+std::span<const CElementField> VortexFields()
+{
+    return kVortexFields;
+}

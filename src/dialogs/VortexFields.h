@@ -1,0 +1,8 @@
+#pragma once
+
+#include <span>
+
+#include "dialogs/ElementField.h"
+
+// The parameters of the vortex as its dialog shows them, in exchange order.
+std::span<const CElementField> VortexFields();
