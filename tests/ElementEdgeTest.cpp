@@ -6,6 +6,7 @@
 #include <random>
 #include <vector>
 
+#include "SunLightTest.h"
 #include "TestHosts.h"
 #include "elements/Cluster.h"
 #include "elements/InterstellarGas.h"
@@ -15,9 +16,6 @@
 #include "elements/StarField.h"
 #include "tools/ToolSet.h"
 #include "image/UndoableImage.h"
-#include "planets/LightSource.h"
-#include "planets/LightSettings.h"
-#include "planets/SphereRenderer.h"
 
 namespace {
 
@@ -44,20 +42,7 @@ std::unique_ptr<CDesignElement> MakeElement(int tool, double rotation)
     return element;
 }
 
-// The sun the planets are lit by, for one test.
-class ElementEdgeTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        g_lightList.clear();
-        ASSERT_TRUE(CreateSunLight(g_lightList));
-        g_lightSettings = CLightSettings();
-        g_bSphereBusy = false;
-    }
-    void TearDown() override { g_lightList.clear(); }
-
-    ScopedTestHosts hosts;
-};
+using ElementEdgeTest = SunLightTest;
 
 // Copies the pattern picture into the middle of a larger one.
 void Embed(const CImageBuffer& small, CImageBuffer& large, int margin)

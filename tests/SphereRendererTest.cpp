@@ -10,6 +10,7 @@
 #include <fstream>
 #include <vector>
 
+#include "SunLightTest.h"
 #include "TestHosts.h"
 #include "elements/Placement.h"
 #include "elements/Random.h"
@@ -40,30 +41,14 @@ void MakeBackdropPattern(CImageBuffer& image, int w, int h)
         }
 }
 
-// The render hosts, the sun and the default light for one test.
-class PlanetTest : public ::testing::Test {
+// The planet tests: the sun, and placements as the view makes them.
+class PlanetTest : public SunLightTest {
 protected:
-    void SetUp() override
-    {
-        g_lightList.clear();
-        ASSERT_TRUE(CreateSunLight(g_lightList));
-        g_lightSettings = CLightSettings();
-        g_bSphereBusy = false;
-    }
-    void TearDown() override
-    {
-        g_lightList.clear();
-        g_lightSettings = CLightSettings();
-        g_bSphereBusy = false;
-    }
-
     // Places the planet as the view would, from seed 11.
     PlacementOutcome Place(CPlanetElement& planet, CUndoableImage& picture, const CPixelRect& rect)
     {
         return PlaceDraggedElement(picture, planet, rect, 11);
     }
-
-    ScopedTestHosts hosts;
 };
 
 // A target with a context, set up as the preview pane does (clear to black).

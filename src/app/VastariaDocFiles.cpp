@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "app/EventLog.h"
 #include "app/UserPrompts.h"
 #include "app/VastariaDoc.h"
 #include "image/BitmapReadResult.h"
@@ -40,8 +41,10 @@ bool CVastariaDoc::OnSaveDocument(const QString& path)
     bool saved = m_nSaveFormat == k256Color ? Image().SaveBmp8(name, &reason) : Image().SaveBmp24(name, &reason);
     if (saved) {
         SetModifiedFlag(false);
+        CEventLog::Write("saved " + name);
         return true;
     }
+    CEventLog::Write("save failed " + name);
     // Short of a write in place failing part-way, the writers leave whatever
     // was at path as it was; say so, and why, instead of failing silently.
     ShowMessage(QString("%1 could not be saved.\n%2")

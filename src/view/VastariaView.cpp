@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <utility>
 
+#include "app/EventLog.h"
 #include "app/UserPrompts.h"
 #include "app/VastariaDoc.h"
 #include "planets/LightSource.h"
@@ -65,6 +66,7 @@ void CVastariaView::SelectTool(int tool, bool force)
     m_nCurrentTool = tool;
     m_toolCursor = ToolCursor(tool);
     viewport()->setCursor(*m_toolCursor);
+    CEventLog::Write("tool " + std::to_string(tool));
     g_pToolDialog = OpenPropertiesDialog(tool, *m_tools[tool], window());
     emit ToolChanged(tool);
 }
@@ -84,8 +86,10 @@ void CVastariaView::ResetToSelectTool()
         m_toolCursor = ToolCursor(kToolSelect);
         viewport()->setCursor(*m_toolCursor);
     }
-    if (changed)
+    if (changed) {
+        CEventLog::Write("tool " + std::to_string(kToolSelect));
         emit ToolChanged(kToolSelect);
+    }
 }
 
 CPixelRect CVastariaView::GetEditRect() const

@@ -6,12 +6,29 @@
 #include <QScrollBar>
 
 #include "app/AppSettings.h"
+#include "app/EventLog.h"
 #include "app/VastariaDoc.h"
 #include "elements/Placement.h"
 #include "host/RenderHost.h"
 #include "view/ToolDialogs.h"
 #include "view/VastariaView.h"
 #include "view/ViewOutlinePainter.h"
+
+namespace {
+
+// "place 4 100,80,260,220 seed 0": the tool, the rectangle in image
+// coordinates and what the generator started from; "cancel" when Escape
+// stopped the render and the picture was put back.
+void LogPlacement(PlacementResult result, int tool, const CPixelRect& rect, const std::string& start)
+{
+    if (result == PlacementResult::kNothing)
+        return;
+    CEventLog::Write(std::string(result == PlacementResult::kPlaced ? "place " : "cancel ") +
+                     std::to_string(tool) + ' ' + std::to_string(rect.left) + ',' + std::to_string(rect.top) +
+                     ',' + std::to_string(rect.right) + ',' + std::to_string(rect.bottom) + start);
+}
+
+}  // namespace
 
 void CVastariaView::mousePressEvent(QMouseEvent* event)
 {
@@ -63,6 +80,8 @@ void CVastariaView::StarFieldClick()
     if (g_pToolDialog)
         CopyFromDialog(g_pToolDialog, tool);
     PlacementOutcome outcome = RenderIntoRect(m_doc.Picture(), tool, rect);
+    // The star field sets no seed: it continues the generator's sequence.
+    LogPlacement(outcome.result, kToolStarField, rect, "");
     m_doc.UndoStateChanged();
     if (outcome.result == PlacementResult::kPlaced)
         m_doc.SetModifiedFlag();
@@ -158,7 +177,9 @@ void CVastariaView::PlaceElement(const CPixelRect& rect)
     CDesignElement& tool = *Tool(m_nCurrentTool);
     if (g_pToolDialog)
         CopyFromDialog(g_pToolDialog, tool);
-    PlacementOutcome outcome = PlaceDraggedElement(m_doc.Picture(), tool, rect, g_nLastPreviewSeed);
+    const std::int32_t seed = g_nLastPreviewSeed;
+    PlacementOutcome outcome = PlaceDraggedElement(m_doc.Picture(), tool, rect, seed);
+    LogPlacement(outcome.result, m_nCurrentTool, rect, " seed " + std::to_string(seed));
     m_doc.UndoStateChanged();
     if (outcome.result == PlacementResult::kPlaced)
         m_doc.SetModifiedFlag();

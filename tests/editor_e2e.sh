@@ -1,0 +1,260 @@
+#!/usr/bin/env bash
+# The editor end to end, as a new user meets it: on a private Xvfb display it
+# starts build/vastaria with an empty home, fills the picture with a star
+# field, drags a star, a cluster and a moon, saves through the Save As dialog
+# and quits from the File menu. The view on screen and the saved file must
+# both equal, byte for byte, what vastaria-render makes from the placements
+# the editor logged (VASTARIA_EVENT_LOG) and the settings it wrote at exit.
+#
+#   editor_e2e.sh EDITOR RENDERER ARTIFACT_DIR
+#
+# Screenshots, the event log and the pictures go to ARTIFACT_DIR. Exit 0
+# passed, 1 failed (the message says which step), 77 skipped: Xvfb cannot
+# start here.
+set -u
+editor=$(realpath "$1")
+render=$(realpath "$2")
+artifacts=$3
+
+tools=(select starfield cluster nebula star gas vortex lensflare venus moon earth)
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/vastaria-e2e.XXXXXX")
+xvfb_pid=
+editor_pid=
+cleanup() {
+  for pid in $editor_pid $xvfb_pid; do
+    kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+  done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
+
+rm -rf "$artifacts" && mkdir -p "$artifacts" || { echo "FAIL: cannot make $artifacts"; exit 1; }
+log=$work/events.log
+# A folder of its own, so the file dialog's completer offers nothing else.
+saved=$work/out/saved.bmp
+
+note() { echo "editor_e2e: $*"; }
+
+# Keeps what the failing step saw, then fails.
+fail() {
+  echo "FAIL: $*" >&2
+  [ -n "$xvfb_pid" ] && shot_root failure
+  cp "$log" "$artifacts/events.log" 2>/dev/null
+  cp "$work/editor.err" "$artifacts/editor.err" 2>/dev/null
+  exit 1
+}
+
+for tool in Xvfb xdotool xwd xwdtopnm pnmtopng pamcut bmptopnm; do
+  command -v "$tool" >/dev/null || { [ "$tool" = Xvfb ] && { echo "SKIP: no Xvfb"; exit 77; }
+                                     fail "$tool is missing (scripts/setup.sh installs it)"; }
+done
+
+# Polls until "$@" succeeds, at most $1 seconds: 1 when the time ran out,
+# 2 when the editor died meanwhile.
+poll() {
+  local end=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    if [ -n "$editor_pid" ] && ! kill -0 "$editor_pid" 2>/dev/null; then
+      "$@" && return 0  # it may have got there just before it ended
+      return 2
+    fi
+    [ "$SECONDS" -ge "$end" ] && return 1
+    sleep 0.05
+  done
+}
+
+wait_for() {
+  local seconds=$1 what=$2
+  shift 2
+  poll "$seconds" "$@"
+  case $? in
+    1) fail "no $what after $seconds s" ;;
+    2) fail "the editor exited while waiting for $what" ;;
+  esac
+}
+
+logged() { grep -q -- "$1" "$log" 2>/dev/null; }
+
+# ---- the display ----------------------------------------------------------
+# -displayfd picks a free display and writes its number once it accepts
+# clients, so no fixed number and no guessing when it is ready.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.err" &
+xvfb_pid=$!
+end=$((SECONDS + 15))
+until grep -q '^[0-9]' "$work/display" 2>/dev/null; do
+  if ! kill -0 "$xvfb_pid" 2>/dev/null || [ "$SECONDS" -ge "$end" ]; then
+    echo "SKIP: Xvfb cannot start:"; cat "$work/xvfb.err"
+    xvfb_pid=
+    exit 77
+  fi
+  sleep 0.05
+done
+export DISPLAY=:$(head -n1 "$work/display")
+
+shot_window() { xwd -silent -id "$1" 2>/dev/null | xwdtopnm 2>/dev/null; }
+shot_root() { xwd -silent -root 2>/dev/null | xwdtopnm 2>/dev/null | pnmtopng >"$artifacts/$1.png" 2>/dev/null; }
+keep_shot() { shot_window "$1" | pnmtopng >"$artifacts/$2.png" 2>/dev/null; }
+
+# ---- the editor -----------------------------------------------------------
+mkdir -p "$work/home" "$work/runtime" "$work/out" && chmod 700 "$work/runtime"
+ini="$work/home/.config/Zentrik Inc./Vastaria.ini"
+# Built with the sanitizers, the editor would fail at exit on a block that
+# libdbus, which Qt's X11 platform loads, keeps until the process ends.
+echo "leak:libdbus-1.so" >"$work/lsan.supp"
+(
+  cd "$work" || exit 1
+  # Nothing of the caller's desktop: its session bus, its settings folders.
+  unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME
+  # Mesa's software rasteriser, as in the renderer's tests: planets repeat.
+  exec env HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb \
+    VASTARIA_EVENT_LOG="$log" LIBGL_ALWAYS_SOFTWARE=1 \
+    LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$work/lsan.supp" "$editor" 2>"$work/editor.err"
+) &
+editor_pid=$!
+
+main_window() { win=$(xdotool search --onlyvisible --name ' - Vastaria$' 2>/dev/null | head -n1); [ -n "$win" ]; }
+wait_for 20 "main window" main_window
+# No window manager: focus is given, never asked for (windowactivate needs one).
+xdotool windowfocus --sync "$win" || fail "cannot focus the main window"
+eval "$(xdotool getwindowgeometry --shell "$win")"
+note "window $WIDTH x $HEIGHT at $X,$Y"
+keep_shot "$win" 01-start
+
+# Chooses a tool through the Design menu's mnemonic and waits until the
+# view has it.
+choose_tool() {
+  local key=$1 index=$2 before
+  before=$(grep -c "^tool $index\$" "$log" 2>/dev/null)
+  xdotool key --clearmodifiers alt+d "$key"
+  tool_chosen() { [ "$(grep -c "^tool $index\$" "$log" 2>/dev/null)" -gt "${before:-0}" ]; }
+  wait_for 10 "tool $index (${tools[$index]}) chosen" tool_chosen
+}
+
+# The view's origin in window coordinates, learnt from the first drag's
+# logged rectangle and checked against every later one.
+origin_x=
+origin_y=
+placements=0
+
+# Drags from (x1, y1) to (x2, y2), window coordinates, with a move in
+# between as a hand would, and waits for the placement to be logged.
+drag() {
+  local index=$1 x1=$2 y1=$3 x2=$4 y2=$5
+  xdotool mousemove --sync $((X + x1)) $((Y + y1)) mousedown 1 \
+    mousemove --sync $((X + (x1 + x2) / 2)) $((Y + (y1 + y2) / 2)) \
+    mousemove --sync $((X + x2)) $((Y + y2)) mouseup 1
+  placements=$((placements + 1))
+  placed() { [ "$(grep -c '^place ' "$log")" -ge "$placements" ]; }
+  wait_for 20 "placement of ${tools[$index]}" placed
+  local line l t r b
+  line=$(grep '^place ' "$log" | sed -n "${placements}p")
+  read -r l t r b < <(echo "$line" | sed -n "s/^place $index \([-0-9]*\),\([-0-9]*\),\([-0-9]*\),\([-0-9]*\) seed .*/\1 \2 \3 \4/p")
+  [ -n "$b" ] || fail "unexpected placement '$line' for ${tools[$index]}"
+  [ $((r - l)) -eq $((x2 - x1)) ] && [ $((b - t)) -eq $((y2 - y1)) ] ||
+    fail "dragged $((x2 - x1)) x $((y2 - y1)), placed '$line'"
+  if [ -z "$origin_x" ]; then
+    origin_x=$((x1 - l)) origin_y=$((y1 - t))
+    note "the picture's origin is at $origin_x,$origin_y in the window"
+  fi
+  [ $((x1 - l)) -eq "$origin_x" ] && [ $((y1 - t)) -eq "$origin_y" ] ||
+    fail "placed '$line': the view moved from $origin_x,$origin_y"
+}
+
+# Inside the picture whatever the menu, toolbar and status bar heights:
+# the view is 640 x 480 below about 60 pixels of bars.
+choose_tool f 1
+xdotool mousemove --sync $((X + 320)) $((Y + 300)) click 1
+placements=1
+wait_for 30 "star field" logged '^place 1 '
+logged '^place 1 0,0,640,480$' || fail "the star field did not fill the picture: $(grep '^place 1' "$log")"
+
+choose_tool r 4
+drag 4 200 150 360 290
+choose_tool c 2
+drag 2 400 130 580 330
+choose_tool m 9
+drag 9 60 250 230 420
+
+# ---- the reference --------------------------------------------------------
+# One renderer run per stretch of placements that start from the same seed,
+# each drawing into the last one's picture; a star field continues the
+# generator's sequence, so it can only be replayed inside a stretch.
+reference() {
+  local out=$1 settings=$2 input=(--size 640x480) seed= places=() line tool rect s n=0
+  run() {
+    [ ${#places[@]} -eq 0 ] && return 0
+    n=$((n + 1))
+    "$render" --quiet "${input[@]}" --settings "$settings" --seed "${seed:-0}" "${places[@]}" \
+      -o "$out.$n.bmp" || fail "vastaria-render failed on ${places[*]}"
+    input=(--input "$out.$n.bmp")
+    places=()
+  }
+  while read -r _ tool rect _ s; do
+    if [ -n "$s" ] && [ -n "$seed" ] && [ "$s" != "$seed" ]; then
+      run
+    elif [ -z "$s" ] && [ ${#places[@]} -eq 0 ] && [ $n -gt 0 ]; then
+      fail "a star field after a change of seed cannot be replayed"
+    fi
+    [ -n "$s" ] && seed=$s
+    places+=(--place "${tools[$tool]}@$rect")
+  done < <(grep '^place ' "$log")
+  run
+  mv "$out.$n.bmp" "$out"
+}
+
+# What the view shows, cut to the picture, as raw PPM.
+view_pixels() { shot_window "$win" | pamcut -left "$origin_x" -top "$origin_y" -width 640 -height 480; }
+
+: >"$work/start.ini"
+reference "$work/expected.bmp" "$work/start.ini"
+bmptopnm "$work/expected.bmp" 2>/dev/null | pamcut -left 0 -top 0 -width 640 -height 480 >"$work/expected.ppm"
+view_matches() { view_pixels >"$work/view.ppm" 2>/dev/null && cmp -s "$work/view.ppm" "$work/expected.ppm"; }
+if ! poll 10 view_matches; then
+  pnmtopng <"$work/view.ppm" >"$artifacts/view.png" 2>/dev/null
+  pnmtopng <"$work/expected.ppm" >"$artifacts/expected.png" 2>/dev/null
+  fail "the view does not show what vastaria-render makes (see view.png and expected.png)"
+fi
+keep_shot "$win" 02-placed
+
+# ---- Save: a new picture has no name, so Save As asks for one --------------
+xdotool key --clearmodifiers ctrl+s
+save_dialog() { dialog=$(xdotool search --onlyvisible --name '^Save As$' 2>/dev/null | head -n1); [ -n "$dialog" ]; }
+wait_for 15 "Save As dialog" save_dialog
+xdotool windowfocus --sync "$dialog" || fail "cannot focus the Save As dialog"
+# The name field has the focus and the proposed name selected.
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 2 --clearmodifiers "$saved"
+typed() { keep_shot "$dialog" 03-save-as && [ -s "$artifacts/03-save-as.png" ]; }
+wait_for 5 "screenshot of the Save As dialog" typed
+xdotool key --clearmodifiers Return
+wait_for 15 "save of $saved" logged '^saved .*/out/saved\.bmp$'
+[ -f "$saved" ] || fail "the log says saved, but $saved is not there"
+
+# ---- Exit -----------------------------------------------------------------
+xdotool windowfocus --sync "$win" 2>/dev/null
+xdotool key --clearmodifiers alt+f x
+asks_to_save() { xdotool search --onlyvisible --name '^Vastaria$' >/dev/null 2>&1; }
+editor_gone() {
+  kill -0 "$editor_pid" 2>/dev/null || return 0
+  asks_to_save && fail "Exit asks to save changes right after a save"
+  return 1
+}
+wait_for 15 "exit" editor_gone
+wait "$editor_pid"
+status=$?
+editor_pid=
+[ "$status" -eq 0 ] || fail "the editor exited with status $status"
+[ -f "$ini" ] || fail "no settings written at exit to $ini"
+
+# ---- the saved file -------------------------------------------------------
+cp "$log" "$artifacts/events.log"
+reference "$work/reference.bmp" "$ini"
+cmp "$saved" "$work/reference.bmp" >"$work/cmp.txt" 2>&1 || {
+  cp "$saved" "$artifacts/saved.bmp"; cp "$work/reference.bmp" "$artifacts/reference.bmp"
+  fail "the saved picture differs from vastaria-render's: $(cat "$work/cmp.txt")"
+}
+note "saved picture equals vastaria-render's ($(grep -c '^place ' "$log") placements) in $SECONDS s"
+exit 0
