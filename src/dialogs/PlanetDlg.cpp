@@ -61,6 +61,9 @@ void CPlanetDlg::OnInitDialog()
     // owned by it: above it, and gone with it at the shutdown.
     m_pLightingDlg = new CLightingDlg(parentWidget());
     m_pLightingDlg->SetOwner(this);
+    // Until it remembers a place of its own it stands below this dialog,
+    // clear of the picture.
+    m_pLightingDlg->move(frameGeometry().left(), frameGeometry().bottom() + 10);
     m_pLightingDlg->OnInitDialog();
     m_pLightingDlg->show();
 }

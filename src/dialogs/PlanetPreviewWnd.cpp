@@ -4,6 +4,7 @@
 #include <new>
 
 #include "app/AppSettings.h"
+#include "app/EventLog.h"
 #include "dialogs/ElementPreviewWnd.h"
 #include "dialogs/PlanetDlg.h"
 #include "elements/Random.h"
@@ -35,6 +36,7 @@ void CPlanetPreviewWnd::UpdatePreview()
         return;
     SetRandomSeed(std::int32_t(CElementPreviewWnd::TickCount()));
     g_nLastPreviewSeed = GetRandomSeed();
+    CEventLog::Write("preview seed " + std::to_string(g_nLastPreviewSeed));
     model->Prepare();
     try {
         CGLCurrentScope keep;
