@@ -12,6 +12,9 @@
 #include "app/VastariaApp.h"
 #include "app/VastariaDoc.h"
 #include "dialogs/ElementPropertyDlg.h"
+#include "dialogs/LightingDlg.h"
+#include "dialogs/PlanetDlg.h"
+#include "dialogs/PlanetPreviewWnd.h"
 #include "dialogs/PreviewWnd.h"
 #include "tools/ToolSet.h"
 #include "view/ToolDialogs.h"
@@ -20,6 +23,8 @@
 #include "elements/StarField.h"
 #include "host/RenderHost.h"
 #include "view/VastariaView.h"
+#include <QSlider>
+#include "planets/SphereRenderer.h"
 #include "host/PortableMath.h"
 
 namespace {
@@ -114,6 +119,59 @@ BENCHMARK(BM_ElementPreview)
     ->ArgsProduct({{kToolStarField, kToolCluster, kToolNebula, kToolStar, kToolGas, kToolVortex, kToolLensFlare},
                    {0, 1}})
     ->Unit(benchmark::kMicrosecond);
+
+// A planet's preview at its pane's size with the pane's lasting context
+// (range 1: 8 Venus, 9 Moon, 10 Earth), and for comparison a render that
+// makes a context, framebuffer and renderer of its own each time (range 0 = 1).
+void BM_PlanetPreview(benchmark::State& state)
+{
+    CEditor editor;
+    editor.app.MainFrame()->View()->SelectTool(int(state.range(1)));
+    auto* dialog = qobject_cast<CPlanetDlg*>(g_pToolDialog);
+    if (!dialog || !dialog->Preview() || !dialog->Model()) {
+        state.SkipWithError("no planet dialog");
+        return;
+    }
+    CPreviewWnd& pane = *dialog->Preview();
+    for (auto _ : state) {
+        if (state.range(0) == 0) {
+            pane.UpdatePreview();
+        } else {
+            CImageBuffer buffer;
+            CSphereRenderer renderer;
+            if (!buffer.Create(pane.width(), pane.height()) || !buffer.CreateGLContext() ||
+                !renderer.Setup(&buffer, buffer.Width(), buffer.Height(), CPlanetPreviewWnd::kFieldOfView, true)) {
+                state.SkipWithError("no context");
+                return;
+            }
+            dialog->Model()->Prepare();
+            renderer.RenderSphere(*dialog->Model(), CSphereRenderer::Progress::kNone);
+        }
+        benchmark::DoNotOptimize(pane.Buffer().Pixels());
+    }
+    state.SetLabel(std::to_string(pane.width()) + " x " + std::to_string(pane.height()));
+}
+BENCHMARK(BM_PlanetPreview)->ArgsProduct({{0, 1}, {8, 9, 10}})->Unit(benchmark::kMillisecond);
+
+// One step of a lighting slider with the Earth dialog open, and the events
+// it posts: the settings change and the preview is only scheduled.
+void BM_LightingSliderStep(benchmark::State& state)
+{
+    CEditor editor;
+    editor.app.MainFrame()->View()->SelectTool(10);
+    auto* dialog = qobject_cast<CPlanetDlg*>(g_pToolDialog);
+    if (!dialog || !dialog->LightingDlg()) {
+        state.SkipWithError("no lighting dialog");
+        return;
+    }
+    QSlider* slider = dialog->LightingDlg()->Slider(CLightingDlg::kOrientationId);
+    int step = 0;
+    for (auto _ : state) {
+        slider->setValue(++step % 360);
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_LightingSliderStep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

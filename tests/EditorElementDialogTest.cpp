@@ -20,6 +20,7 @@
 #include <tuple>
 
 #include "EditorFixture.h"
+#include "FakePreviewClock.h"
 #include "app/AppSettings.h"
 #include "app/MainFrame.h"
 #include "settings/QtSettingsStore.h"
@@ -47,29 +48,8 @@ namespace {
 constexpr int kDropoff = 1002, kDropoffSpin = 1012, kRadius = 1003, kRadiusSpin = 1013;
 constexpr int kTransparentCore = 1051, kCoreColor = 1019, kCoronaColor = 1021, kDefaults = 1052;
 
-// Each preview asks the clock once for its seed, so the asks count renders.
-int g_nTicksAsked = 0;
-std::uint32_t g_nTickNow = 0x12345;
-std::uint32_t FakeTicks()
-{
-    ++g_nTicksAsked;
-    return g_nTickNow;
-}
-
-class ElementDialogTest : public EditorTest {
+class ElementDialogTest : public FakePreviewClockTest {
 protected:
-    void SetUp() override
-    {
-        g_nTicksAsked = 0;
-        CElementPreviewWnd::SetTickSource(FakeTicks);
-        EditorTest::SetUp();
-    }
-    void TearDown() override
-    {
-        EditorTest::TearDown();
-        CElementPreviewWnd::SetTickSource(nullptr);
-    }
-
     CStarDlg* Open()
     {
         SelectTool(kToolStar);

@@ -169,7 +169,7 @@ choose_tool f 1
 xdotool mousemove --sync $((X + 320)) $((Y + 300)) click 1
 placements=1
 wait_for 30 "star field" logged '^place 1 '
-logged '^place 1 0,0,640,480$' || fail "the star field did not fill the picture: $(grep '^place 1' "$log")"
+logged '^place 1 0,0,640,480 state -\?[0-9]*$' || fail "the star field did not fill the picture: $(grep '^place 1' "$log")"
 
 choose_tool r 4
 drag 4 200 150 360 290
@@ -180,25 +180,28 @@ drag 9 60 250 230 420
 
 # ---- the reference --------------------------------------------------------
 # One renderer run per stretch of placements that start from the same seed,
-# each drawing into the last one's picture; a star field continues the
-# generator's sequence, so it can only be replayed inside a stretch.
+# each drawing into the last one's picture. A star field continues the
+# generator from the state the log gives, so it starts a run of its own
+# (--state); the drags after it in that run start from their seed as ever.
 reference() {
-  local out=$1 settings=$2 input=(--size 640x480) seed= places=() line tool rect s n=0
+  local out=$1 settings=$2 input=(--size 640x480) seed= state=() places=() line tool rect kind s n=0
   run() {
     [ ${#places[@]} -eq 0 ] && return 0
     n=$((n + 1))
-    "$render" --quiet "${input[@]}" --settings "$settings" --seed "${seed:-0}" "${places[@]}" \
+    "$render" --quiet "${input[@]}" --settings "$settings" --seed "${seed:-0}" "${state[@]}" "${places[@]}" \
       -o "$out.$n.bmp" || fail "vastaria-render failed on ${places[*]}"
     input=(--input "$out.$n.bmp")
     places=()
+    state=()
   }
-  while read -r _ tool rect _ s; do
-    if [ -n "$s" ] && [ -n "$seed" ] && [ "$s" != "$seed" ]; then
+  while read -r _ tool rect kind s; do
+    if [ "$kind" = state ]; then
       run
-    elif [ -z "$s" ] && [ ${#places[@]} -eq 0 ] && [ $n -gt 0 ]; then
-      fail "a star field after a change of seed cannot be replayed"
+      state=(--state "$s")
+    elif [ -n "$seed" ] && [ "$s" != "$seed" ]; then
+      run
     fi
-    [ -n "$s" ] && seed=$s
+    [ "$kind" = seed ] && seed=$s
     places+=(--place "${tools[$tool]}@$rect")
   done < <(grep '^place ' "$log")
   run

@@ -51,11 +51,17 @@ cmp -s "$work/clouds1.bmp" "$work/clouds.bmp" && fail "--set Vortex/SwirlFreq ha
 r --size 8x4 --background 0x0000FF -o "$work/red.bmp" || fail "render red"
 [ "$(od -An -tx1 -j54 -N3 "$work/red.bmp" | tr -d ' ')" = 0000ff ] || fail "background not red"
 r --size 64x64 --select 0,0,16,16 --place starfield -o "$work/f.bmp" || fail "star field in selection"
+# --state starts the star field's sequence where an editor's click found it.
+r --size 64x64 --state 123 --place starfield -o "$work/s1.bmp" || fail "star field from a state"
+r --size 64x64 --state 123 --place starfield -o "$work/s2.bmp" || fail "star field from a state again"
+r --size 64x64 --state 124 --place starfield -o "$work/s3.bmp" || fail "star field from another state"
+cmp -s "$work/s1.bmp" "$work/s2.bmp" || fail "the same state gave other stars"
+cmp -s "$work/s1.bmp" "$work/s3.bmp" && fail "--state had no effect"
 
 # Refusals: a message, a non-zero exit, and an existing output left alone.
 cp "$work/a.bmp" "$work/keep.bmp"
 for bad in "--place comet@1,1,5,5" "--place cluster@1,1,5" "--place cluster" "--size 0x10" \
-           "--size abc" "--seed x" "--set NoSlash" "--background 0x1000000" "--bogus" "--size"; do
+           "--size abc" "--seed x" "--set NoSlash" "--background 0x1000000" "--bogus" "--size" "--state x"; do
   # shellcheck disable=SC2086
   if r $bad -o "$work/keep.bmp" 2>"$work/err"; then fail "accepted: $bad"; fi
   [ -s "$work/err" ] || fail "no message for: $bad"

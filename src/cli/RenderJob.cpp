@@ -7,13 +7,14 @@
 #include "cli/TerminalRenderHost.h"
 #include "elements/Color.h"
 #include "elements/Placement.h"
-#include "tools/ToolSet.h"
+#include "elements/Random.h"
 #include "host/SettingsStore.h"
 #include "image/GLContext.h"
 #include "image/UndoableImage.h"
 #include "planets/LightSettings.h"
 #include "planets/LightSource.h"
 #include "planets/PlanetElement.h"
+#include "tools/ToolSet.h"
 
 namespace {
 
@@ -85,6 +86,8 @@ int CRenderJob::Run()
         return kFailed;
     }
 
+    if (m_options.state)
+        SetRandomSeed(*m_options.state);
     CPixelRect selection;
     const CImageBuffer& image = picture.Image();
     for (const CPlaceStep& step : m_options.steps) {

@@ -8,7 +8,7 @@
 #include "tools/ToolSet.h"
 
 const char* const kRenderUsage =
-    "usage: vastaria-render [--size WxH | --input FILE] [--background 0xBBGGRR] [--seed N]\n"
+    "usage: vastaria-render [--size WxH | --input FILE] [--background 0xBBGGRR] [--seed N] [--state N]\n"
     "                       [--settings FILE.ini] [--set Section/Value=TEXT]... [--select L,T,R,B]\n"
     "                       [--place TOOL[@L,T,R,B]]... -o OUT.bmp [--format 24|8] [--quiet]\n"
     "\n"
@@ -18,7 +18,8 @@ const char* const kRenderUsage =
     "venus, moon, earth. A tool with a rectangle is placed as if dragged there, its\n"
     "random numbers starting from --seed (the seed of the editor's last preview, 0 by\n"
     "default); starfield without a rectangle fills the selection or the whole picture\n"
-    "and continues the random sequence, as its single click in the editor does.\n"
+    "and continues the random sequence, as its single click in the editor does; --state\n"
+    "starts that sequence where the editor's event log says a click found it.\n"
     "Parameters come from the settings file (by default the editor's own), overridden\n"
     "by --set, such as --set Star/Radius=0.3. The settings file is never written.\n"
     "-o - writes the bitmap to standard output; a pipe or a terminal named by -o is\n"
@@ -142,6 +143,16 @@ const std::map<std::string, Handler>& ValueOptions()
                  return false;
              }
              o.seed = std::int32_t(std::uint32_t(s));
+             return true;
+         }},
+        {"--state",
+         [](const std::string& v, CRenderOptions& o, std::string& e) {
+             long long s;
+             if (!ParseLong(v, INT32_MIN, UINT32_MAX, s)) {
+                 e = "malformed state '" + v + "' (expected an integer)";
+                 return false;
+             }
+             o.state = std::int32_t(std::uint32_t(s));
              return true;
          }},
         {"--settings",

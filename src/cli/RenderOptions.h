@@ -21,6 +21,10 @@ struct CRenderOptions {
     std::string inputPath;
     std::optional<std::uint32_t> background;  // COLORREF
     std::int32_t seed = 0;
+    // The random generator's state before the first placement, as the
+    // editor's event log gives it for a star field click; unset: the state
+    // the tools leave when they are made, as in a freshly started editor.
+    std::optional<std::int32_t> state;
     std::string settingsPath;
     std::vector<std::pair<std::string, std::string>> overrides;  // "Section/Value", text
     std::vector<CPlaceStep> steps;

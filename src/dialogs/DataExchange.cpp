@@ -95,6 +95,11 @@ std::string FormatBound(double bound)
     return FormatExchangeReal(bound);
 }
 
+std::string FormatBound(float bound)
+{
+    return FormatExchangeFloat(bound);
+}
+
 std::string FormatBound(long bound)
 {
     return ToChars(bound);
@@ -135,6 +140,20 @@ std::string FormatExchangeInt(int value)
 std::string FormatExchangeUnsigned(unsigned value)
 {
     return ToChars(value);
+}
+
+std::string FormatExchangeFloat(float value)
+{
+    char text[64];
+    return std::string(text, std::to_chars(text, text + sizeof text, value, std::chars_format::general, 6).ptr);
+}
+
+std::optional<float> ParseExchangeFloat(std::string_view text)
+{
+    std::optional<double> value = ParseExchangeReal(text);
+    if (!value || !std::isfinite(float(*value)))
+        return std::nullopt;
+    return float(*value);
 }
 
 std::optional<double> ParseExchangeReal(std::string_view whole)
@@ -179,6 +198,21 @@ CDataExchange& CDataExchange::Real(int editId, double& field, double minimum, do
     return *this;
 }
 
+CDataExchange& CDataExchange::Float(int editId, float& field)
+{
+    m_fields.push_back(CField{.kind = FieldKind::kFloat, .id = editId, .single = &field});
+    return *this;
+}
+
+CDataExchange& CDataExchange::Float(int editId, float& field, double minimum, double maximum)
+{
+    Float(editId, field);
+    m_fields.back().ranged = true;
+    m_fields.back().realMin = minimum;
+    m_fields.back().realMax = maximum;
+    return *this;
+}
+
 CDataExchange& CDataExchange::Int(int editId, int& field)
 {
     m_fields.push_back(CField{.kind = FieldKind::kInt, .id = editId, .integer = &field});
@@ -215,12 +249,21 @@ CDataExchange& CDataExchange::Check(int boxId, int& field)
     return *this;
 }
 
+CDataExchange& CDataExchange::Choice(int listId, int& field)
+{
+    m_fields.push_back(CField{.kind = FieldKind::kChoice, .id = listId, .integer = &field});
+    return *this;
+}
+
 void CDataExchange::Display(CDialogControls& controls) const
 {
     for (const CField& field : m_fields) {
         switch (field.kind) {
         case FieldKind::kReal:
             controls.SetFieldText(field.id, FormatExchangeReal(*field.real));
+            break;
+        case FieldKind::kFloat:
+            controls.SetFieldText(field.id, FormatExchangeFloat(*field.single));
             break;
         case FieldKind::kInt:
             controls.SetFieldText(field.id, FormatExchangeInt(*field.integer));
@@ -230,6 +273,9 @@ void CDataExchange::Display(CDialogControls& controls) const
             break;
         case FieldKind::kCheck:
             controls.SetCheck(field.id, *field.integer >= 0 && *field.integer <= 2 ? *field.integer : 0);
+            break;
+        case FieldKind::kChoice:
+            controls.SetChoice(field.id, *field.integer);
             break;
         }
     }
@@ -250,6 +296,9 @@ std::optional<std::string> CDataExchange::CommitField(const CField& field, CDial
     case FieldKind::kReal:
         return Store(ParseExchangeReal(controls.GetFieldText(field.id)), *field.real, kNotReal, field.ranged,
                      field.realMin, field.realMax, kRealOutOfRange);
+    case FieldKind::kFloat:
+        return Store(ParseExchangeFloat(controls.GetFieldText(field.id)), *field.single, kNotReal, field.ranged,
+                     float(field.realMin), float(field.realMax), kRealOutOfRange);
     case FieldKind::kInt:
         return Store(ParseExchangeInt(controls.GetFieldText(field.id)), *field.integer, kNotInt, field.ranged,
                      field.intMin, field.intMax, kIntOutOfRange);
@@ -258,6 +307,9 @@ std::optional<std::string> CDataExchange::CommitField(const CField& field, CDial
                      field.ranged, field.unsignedMin, field.unsignedMax, kIntOutOfRange);
     case FieldKind::kCheck:
         *field.integer = controls.GetCheck(field.id);
+        break;
+    case FieldKind::kChoice:
+        *field.integer = controls.GetChoice(field.id);
         break;
     }
     return std::nullopt;

@@ -15,6 +15,8 @@ class CDialogControls;
 std::string FormatExchangeReal(double value);
 std::string FormatExchangeInt(int value);            // "%d"
 std::string FormatExchangeUnsigned(unsigned value);  // "%u"
+// Single-precision fields show the 6 digits a float holds: 0.55f as "0.55".
+std::string FormatExchangeFloat(float value);
 
 // A field's text as a commit reads it. Only the first kMaxExchangeChars
 // characters count. Blanks and tabs may stand before and after the number and
@@ -32,6 +34,8 @@ constexpr std::size_t kMaxExchangeChars = 31;
 std::optional<double> ParseExchangeReal(std::string_view text);
 std::optional<int> ParseExchangeInt(std::string_view text);
 std::optional<unsigned> ParseExchangeUnsigned(std::string_view text);
+// A real as above, rounded to single precision; refused beyond a float's range.
+std::optional<float> ParseExchangeFloat(std::string_view text);
 
 // Why a commit stopped: the control whose text was refused and the message
 // for the user. The dialog shows the message in a message box titled
@@ -53,8 +57,12 @@ public:
     CDataExchange& Int(int editId, int& field, long minimum, long maximum);
     CDataExchange& Unsigned(int editId, unsigned& field);
     CDataExchange& Unsigned(int editId, unsigned& field, unsigned long minimum, unsigned long maximum);
+    CDataExchange& Float(int editId, float& field);
+    CDataExchange& Float(int editId, float& field, double minimum, double maximum);
     // A check box: 0, 1 or 2 (indeterminate); a field outside 0..2 shows as 0.
     CDataExchange& Check(int boxId, int& field);
+    // A drop-down list: the selected item's index, -1 for none.
+    CDataExchange& Choice(int listId, int& field);
 
     // Shows every field in its control.
     void Display(CDialogControls& controls) const;
@@ -66,15 +74,16 @@ public:
     std::optional<CExchangeFailure> Commit(CDialogControls& controls) const;
 
 private:
-    enum class FieldKind { kReal, kInt, kUnsigned, kCheck };
+    enum class FieldKind { kReal, kFloat, kInt, kUnsigned, kCheck, kChoice };
     struct CField {
         FieldKind kind;
         int id;
         double* real = nullptr;          // kReal
-        int* integer = nullptr;          // kInt, kCheck
+        float* single = nullptr;         // kFloat
+        int* integer = nullptr;          // kInt, kCheck, kChoice
         unsigned* natural = nullptr;     // kUnsigned
         bool ranged = false;
-        double realMin = 0, realMax = 0;
+        double realMin = 0, realMax = 0;  // kReal, kFloat
         long intMin = 0, intMax = 0;
         unsigned long unsignedMin = 0, unsignedMax = 0;
     };

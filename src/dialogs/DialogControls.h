@@ -15,4 +15,8 @@ public:
     // 0 clear, 1 checked, 2 indeterminate.
     virtual int GetCheck(int id) = 0;
     virtual void SetCheck(int id, int state) = 0;
+    // The index of a drop-down list's selected item, -1 when none; an index
+    // beyond the items selects none. Controls without lists have none.
+    virtual int GetChoice(int /*id*/) { return -1; }
+    virtual void SetChoice(int /*id*/, int /*index*/) {}
 };

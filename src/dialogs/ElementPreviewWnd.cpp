@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "app/AppSettings.h"
+#include "app/EventLog.h"
 #include "dialogs/ElementPropertyDlg.h"
 #include "elements/Color.h"
 #include "elements/Random.h"
@@ -46,6 +47,7 @@ void CElementPreviewWnd::UpdatePreview()
         return;
     SetRandomSeed(std::int32_t(TickCount()));
     g_nLastPreviewSeed = GetRandomSeed();
+    CEventLog::Write("preview seed " + std::to_string(g_nLastPreviewSeed));
     element->Prepare();
     element->Render(m_buffer, CPixelRect(0, 0, m_buffer.Width(), m_buffer.Height()), nullptr, false);
     update();

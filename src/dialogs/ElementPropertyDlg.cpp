@@ -188,15 +188,7 @@ void CElementPropertyDlg::SyncSpinPositions(bool setRange)
 
 void CElementPropertyDlg::CreatePreview()
 {
-    auto* pane = new CElementPreviewWnd(*this, m_pPreviewFrame->minimumSize());
-    if (layout())
-        delete layout()->replaceWidget(m_pPreviewFrame, pane);
-    AddControl(kPreviewFrameId, pane);
-    delete m_pPreviewFrame;
-    m_pPreviewFrame = nullptr;
-    m_pPreview = pane;
-    m_pPreview->InitBuffer();
-    m_pPreview->show();
+    InstallPreview(m_pPreviewFrame, new CElementPreviewWnd(*this, m_pPreviewFrame->minimumSize()));
 }
 
 bool CElementPropertyDlg::CopyToDialog(const CDesignElement& element)

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -13,16 +14,15 @@
 
 #include "app/AppSettings.h"
 #include "app/UserPrompts.h"
+#include "dialogs/DialogPosition.h"
 #include "dialogs/PreviewWnd.h"
 #include "dialogs/SpinButton.h"
 #include "dialogs/SpinField.h"
-#include "host/SettingsStore.h"
 
 namespace {
 
-// Remembered positions beyond this are no screen's; keeping them this small
-// also keeps the rectangle arithmetic clear of overflow.
-constexpr int kFarthestPosition = 1 << 20;
+constexpr int kPreviewFrameId = 1046;
+
 // How much of the caption must lie on a screen for the dialog to be reachable.
 constexpr int kGripWidth = 32;
 constexpr int kGripHeight = 8;
@@ -66,7 +66,7 @@ void CPropertyDlg::OnInitDialog()
         if (screen)
             move(PlaceBeside(main->frameGeometry(), size(), screen->availableGeometry()));
     }
-    RestorePosition();
+    RestoreDialogPosition(*this);
     CreatePreview();
     m_nPreviewDelay = g_appSettings.previewDelay;
 }
@@ -97,30 +97,12 @@ QPoint CPropertyDlg::PullOntoScreens(const QRect& rect, const QList<QRect>& scre
     return QPoint(x, y);
 }
 
-void CPropertyDlg::RestorePosition()
-{
-    const std::string section = windowTitle().toStdString();
-    int x = std::clamp(Profile().GetProfileInt(section, "x", pos().x()), -kFarthestPosition, kFarthestPosition);
-    int y = std::clamp(Profile().GetProfileInt(section, "y", pos().y()), -kFarthestPosition, kFarthestPosition);
-    QList<QRect> screens;
-    for (QScreen* screen : QGuiApplication::screens())
-        screens.append(screen->availableGeometry());
-    move(PullOntoScreens(QRect(QPoint(x, y), size()), screens));
-}
-
-void CPropertyDlg::SavePosition()
-{
-    const std::string section = windowTitle().toStdString();
-    Profile().WriteProfileInt(section, "x", pos().x());
-    Profile().WriteProfileInt(section, "y", pos().y());
-}
-
 void CPropertyDlg::DestroyWindow()
 {
     if (m_bWindowDestroyed)
         return;
     m_bWindowDestroyed = true;
-    SavePosition();
+    SaveDialogPosition(*this);
     delete m_pPreview;
     m_pPreview = nullptr;
     if (m_bTimerRunning) {
@@ -143,6 +125,18 @@ void CPropertyDlg::CreatePreview()
 {
     m_pPreview = new CPreviewWnd(this, QSize(0, 0));
     m_pPreview->InitBuffer();
+}
+
+void CPropertyDlg::InstallPreview(QWidget*& frame, CPreviewWnd* pane)
+{
+    if (layout())
+        delete layout()->replaceWidget(frame, pane);
+    AddControl(kPreviewFrameId, pane);
+    delete frame;
+    frame = nullptr;
+    m_pPreview = pane;
+    m_pPreview->InitBuffer();
+    m_pPreview->show();
 }
 
 void CPropertyDlg::SchedulePreview()

@@ -69,6 +69,8 @@ public:
     void SetFieldText(int id, const std::string& text) override;
     int GetCheck(int id) override;
     void SetCheck(int id, int state) override;
+    int GetChoice(int id) override;
+    void SetChoice(int id, int index) override;
     void SetSpinRange(int spinId, int lower, int upper) override;
     void SetSpinPos(int spinId, int position) override;
 
@@ -88,6 +90,9 @@ protected:
     void BindSpinField(CSpinField& field, QLineEdit* edit, CSpinButton* spin);
     // A size in dialog units in this dialog's font, as pixels.
     QSize DialogUnits(int x, int y) const;
+    // pane takes the place of the preview frame (control 1046) in the
+    // layout and as the control; frame is deleted. Then its buffer is made.
+    void InstallPreview(QWidget*& frame, CPreviewWnd* pane);
     // Called once the window is gone, before the object deletes itself.
     virtual void OnWindowGone() {}
     // Saves the position, deletes the pane and stops the timer; once.
@@ -104,8 +109,6 @@ protected:
 
 private:
     void OnTimer();
-    void RestorePosition();
-    void SavePosition();
 
     QMap<int, QWidget*> m_controls;
     QTimer m_timer;

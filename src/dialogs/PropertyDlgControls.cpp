@@ -2,6 +2,7 @@
 // fields read and write, the commit's refusals, and the focus kept across a
 // preview render.
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 
 #include "app/UserPrompts.h"
@@ -47,6 +48,18 @@ void CPropertyDlg::SetCheck(int id, int state)
         box->setTristate(state == 2);
         box->setCheckState(state == 1 ? Qt::Checked : state == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
     }
+}
+
+int CPropertyDlg::GetChoice(int id)
+{
+    auto* list = qobject_cast<QComboBox*>(Control(id));
+    return list ? list->currentIndex() : -1;
+}
+
+void CPropertyDlg::SetChoice(int id, int index)
+{
+    if (auto* list = qobject_cast<QComboBox*>(Control(id)))
+        list->setCurrentIndex(index >= 0 && index < list->count() ? index : -1);
 }
 
 void CPropertyDlg::SetSpinRange(int spinId, int lower, int upper)

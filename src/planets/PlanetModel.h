@@ -41,7 +41,6 @@ public:
     int m_nBumpMode = kBumpOff;
     double m_dFractalDimension = 1.0;  // H of the main fractal noise, stored as "Fractal"
 
-protected:
     // Each channel trunc(c * 0.25): the rim colour a quarter of another.
     static CColor QuarterOf(const CColor& color);
     // The colour as a COLORREF (0x00BBGGRR), the form the settings keep.

@@ -2,12 +2,17 @@
 
 #include <QPointer>
 
+#include "app/MainFrame.h"
+#include "dialogs/EarthDlg.h"
 #include "dialogs/GasDlg.h"
 #include "dialogs/LensFlareDlg.h"
+#include "dialogs/MoonDlg.h"
 #include "dialogs/NebulaDlg.h"
 #include "dialogs/StarDlg.h"
 #include "dialogs/StarFieldDlg.h"
+#include "dialogs/VenusDlg.h"
 #include "dialogs/VortexDlg.h"
+#include "planets/PlanetElement.h"
 #include "tools/ToolSet.h"
 #include "view/VastariaView.h"
 
@@ -36,19 +41,53 @@ CElementPropertyDlg* CreateDialog(int tool, QWidget* parent)
     }
 }
 
+CPlanetDlg* CreatePlanetDialog(int tool, QWidget* parent)
+{
+    switch (tool) {
+    case kToolVenus:
+        return new CVenusDlg(parent);
+    case kToolMoon:
+        return new CMoonDlg(parent);
+    case kToolEarth:
+        return new CEarthDlg(parent);
+    default:
+        return nullptr;
+    }
+}
+
+// When the user closes the dialog the view forgets it and selects Select.
+std::function<void()> GoneHandler(QWidget* parent)
+{
+    QPointer<CVastariaView> view = parent ? parent->findChild<CVastariaView*>() : nullptr;
+    return [view] {
+        g_pToolDialog = nullptr;
+        if (view)
+            view->ResetToSelectTool();
+    };
+}
+
+QWidget* OpenPlanetDialog(int tool, CDesignElement& element, QWidget* parent)
+{
+    auto* planet = dynamic_cast<CPlanetElement*>(&element);
+    CPlanetDlg* dialog = planet ? CreatePlanetDialog(tool, parent) : nullptr;
+    if (!dialog)
+        return nullptr;
+    CPlanetDlg::SetFrameClosingQuery([] { return g_bFrameClosing; });
+    dialog->SetGoneHandler(GoneHandler(parent));
+    dialog->CopyToDialog(planet->Model());
+    dialog->OnInitDialog();
+    dialog->show();
+    return dialog;
+}
+
 }  // namespace
 
 QWidget* OpenPropertiesDialog(int tool, CDesignElement& element, QWidget* parent)
 {
     CElementPropertyDlg* dialog = CreateDialog(tool, parent);
     if (!dialog)
-        return nullptr;
-    QPointer<CVastariaView> view = parent ? parent->findChild<CVastariaView*>() : nullptr;
-    dialog->SetGoneHandler([view] {
-        g_pToolDialog = nullptr;
-        if (view)
-            view->ResetToSelectTool();
-    });
+        return OpenPlanetDialog(tool, element, parent);
+    dialog->SetGoneHandler(GoneHandler(parent));
     dialog->CopyToDialog(element);
     dialog->OnInitDialog();
     dialog->show();
@@ -59,4 +98,7 @@ void CopyFromDialog(QWidget* dialog, CDesignElement& element)
 {
     if (auto* elementDialog = qobject_cast<CElementPropertyDlg*>(dialog))
         elementDialog->CopyFromDialog(element);
+    else if (auto* planetDialog = qobject_cast<CPlanetDlg*>(dialog))
+        if (auto* planet = dynamic_cast<CPlanetElement*>(&element))
+            planetDialog->CopyFromDialog(planet->Model());
 }

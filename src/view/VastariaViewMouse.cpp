@@ -9,6 +9,7 @@
 #include "app/EventLog.h"
 #include "app/VastariaDoc.h"
 #include "elements/Placement.h"
+#include "elements/Random.h"
 #include "host/RenderHost.h"
 #include "view/ToolDialogs.h"
 #include "view/VastariaView.h"
@@ -17,7 +18,8 @@
 namespace {
 
 // "place 4 100,80,260,220 seed 0": the tool, the rectangle in image
-// coordinates and what the generator started from; "cancel" when Escape
+// coordinates and the seed the generator started from ("state" for the star
+// field, which continues the generator from that state); "cancel" when Escape
 // stopped the render and the picture was put back.
 void LogPlacement(PlacementResult result, int tool, const CPixelRect& rect, const std::string& start)
 {
@@ -79,9 +81,11 @@ void CVastariaView::StarFieldClick()
     CPixelRect rect = GetEditRect();
     if (g_pToolDialog)
         CopyFromDialog(g_pToolDialog, tool);
+    // The star field sets no seed: it continues the generator's sequence,
+    // whose state is logged so that the stars can be made again.
+    const std::int32_t state = GetRandomSeed();
     PlacementOutcome outcome = RenderIntoRect(m_doc.Picture(), tool, rect);
-    // The star field sets no seed: it continues the generator's sequence.
-    LogPlacement(outcome.result, kToolStarField, rect, "");
+    LogPlacement(outcome.result, kToolStarField, rect, " state " + std::to_string(state));
     m_doc.UndoStateChanged();
     if (outcome.result == PlacementResult::kPlaced)
         m_doc.SetModifiedFlag();

@@ -1,0 +1,342 @@
+// The planet dialogs and their "Lighting" dialog on the offscreen platform:
+// opening with the built-in values, the first preview, the lighting dialog's
+// life beside its planet dialog, the sliders, commits, "Default properties",
+// colours, the busy flag, the current context, and a placement that
+// reproduces the preview.
+#include <EGL/egl.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+#include <QTimer>
+
+#include "EditorFixture.h"
+#include "FakePreviewClock.h"
+#include "app/AppSettings.h"
+#include "app/MainFrame.h"
+#include "app/VastariaApp.h"
+#include "app/VastariaDoc.h"
+#include "dialogs/ColorSwatch.h"
+#include "dialogs/EarthDlg.h"
+#include "dialogs/ElementPreviewWnd.h"
+#include "dialogs/LightingDlg.h"
+#include "dialogs/MoonDlg.h"
+#include "dialogs/PlanetPreviewWnd.h"
+#include "dialogs/PolarView.h"
+#include "dialogs/SpinButton.h"
+#include "dialogs/VenusDlg.h"
+#include "elements/Random.h"
+#include "host/SettingsStore.h"
+#include "image/GLContext.h"
+#include "planets/EarthModel.h"
+#include "planets/LightSettings.h"
+#include "planets/MoonModel.h"
+#include "planets/PlanetElement.h"
+#include "planets/SphereRenderer.h"
+#include "tools/ToolSet.h"
+#include "view/ToolDialogs.h"
+#include "view/VastariaView.h"
+
+namespace {
+
+class PlanetDialogTest : public FakePreviewClockTest {
+protected:
+    void TearDown() override
+    {
+        g_bFrameClosing = false;
+        FakePreviewClockTest::TearDown();
+    }
+
+    CPlanetDlg* Open(int tool)
+    {
+        SelectTool(tool);
+        QCoreApplication::processEvents();
+        return qobject_cast<CPlanetDlg*>(g_pToolDialog);
+    }
+    CPlanetDlg* Dialog() const { return qobject_cast<CPlanetDlg*>(g_pToolDialog); }
+    QString Text(int id) const { return qobject_cast<QLineEdit*>(Dialog()->Control(id))->text(); }
+    void SetText(int id, const char* text) { qobject_cast<QLineEdit*>(Dialog()->Control(id))->setText(text); }
+    CPlanetModel& ToolModel(int tool) const { return static_cast<CPlanetElement*>(View().Tool(tool))->Model(); }
+    static int Differing(const CImageBuffer& a, const CImageBuffer& b)
+    {
+        int differing = 0;
+        for (int y = 0; y < a.Height(); ++y)
+            for (int x = 0; x < a.Width(); ++x)
+                differing += a.GetPixel(x, y) != b.GetPixel(x, y);
+        return differing;
+    }
+    static int Lit(const CImageBuffer& buffer)
+    {
+        int lit = 0;
+        for (int y = 0; y < buffer.Height(); ++y)
+            for (int x = 0; x < buffer.Width(); ++x)
+                lit += buffer.GetPixel(x, y) != 0;
+        return lit;
+    }
+};
+
+}  // namespace
+
+TEST_F(PlanetDialogTest, TheMoonAndTheEarthOpenWithTheirBuiltInValuesAndAFirstPreview)
+{
+    g_appSettings.previewDelay = 0;  // the first preview renders in manual mode too
+    auto* moon = qobject_cast<CMoonDlg*>(Open(kToolMoon));
+    ASSERT_TRUE(moon);
+    EXPECT_EQ(moon->windowTitle(), "Moon Properties");
+    EXPECT_EQ(qobject_cast<QComboBox*>(moon->Control(1056))->currentText(), "Off");
+    EXPECT_EQ(Text(1057), "1");
+    EXPECT_EQ(Text(1059), "0.55");
+    EXPECT_EQ(qobject_cast<CColorSwatch*>(moon->Control(1021))->Color(), 0x808080u);
+    EXPECT_EQ(qobject_cast<CColorSwatch*>(moon->Control(1022))->Color(), 0xC0C0C0u);
+    EXPECT_EQ(qobject_cast<CSpinButton*>(moon->Control(1060))->Pos(), 45);
+    EXPECT_EQ(g_nTicksAsked, 1);
+    auto* pane = static_cast<CPlanetPreviewWnd*>(moon->Preview());
+    ASSERT_TRUE(pane->HasContext());
+    EXPECT_GT(Lit(pane->Buffer()), pane->width() * pane->height() / 10);
+    ASSERT_TRUE(moon->LightingDlg());
+    EXPECT_EQ(moon->LightingDlg()->windowTitle(), "Lighting");
+    EXPECT_TRUE(moon->LightingDlg()->isVisible());
+    EXPECT_FALSE(moon->LightingDlg()->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(moon->LightingDlg()->windowFlags() & Qt::WindowSystemMenuHint);
+
+    ToolModel(kToolEarth).SetBuiltinDefaults();  // the settings' default coverage is 0.3
+    auto* earth = qobject_cast<CEarthDlg*>(Open(kToolEarth));
+    ASSERT_TRUE(earth);
+    EXPECT_EQ(earth->windowTitle(), "Earth Properties");
+    const std::pair<int, const char*> shown[] = {{1011, "0.6"}, {1013, "0.8"}, {1015, "0.25"},
+                                                 {1057, "1"},   {1059, "1"},   {1017, "0.6"}};
+    for (auto [id, text] : shown)
+        EXPECT_EQ(Text(id), text) << id;
+    EXPECT_TRUE(qobject_cast<QCheckBox*>(earth->Control(1012))->isChecked());
+    EXPECT_EQ(g_nTicksAsked, 2);
+}
+
+TEST_F(PlanetDialogTest, TheLightingDialogGoesWithItsPlanetDialogUnlessTheMainWindowIsClosing)
+{
+    enum How { kEscape, kOtherTool, kFrameClosing, kLightingFirst };
+    for (How how : {kEscape, kOtherTool, kFrameClosing, kLightingFirst}) {
+        SCOPED_TRACE(how);
+        QPointer<CPlanetDlg> dialog = Open(kToolVenus);
+        ASSERT_TRUE(dialog);
+        QPointer<CLightingDlg> lighting = dialog->LightingDlg();
+        ASSERT_TRUE(lighting);
+        switch (how) {
+        case kEscape:
+            QTest::keyClick(dialog->Control(1057), Qt::Key_Escape);
+            break;
+        case kOtherTool:
+            SelectTool(kToolMoon);
+            break;
+        case kFrameClosing:
+            g_bFrameClosing = true;
+            SelectTool(kToolSelect);
+            break;
+        case kLightingFirst: {
+            QTest::keyClick(lighting->Slider(CLightingDlg::kIntensityId), Qt::Key_Escape);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_FALSE(lighting);
+            const int before = g_nTicksAsked;
+            QTest::mouseClick(dialog, Qt::LeftButton, {}, dialog->Preview()->geometry().center());
+            EXPECT_EQ(g_nTicksAsked, before + 1);
+            dialog->Control(1057)->setFocus();
+            QTest::keyClick(dialog->Control(1057), Qt::Key_Return);
+            break;
+        }
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(dialog);
+        EXPECT_EQ(bool(lighting), how == kFrameClosing);
+        EXPECT_EQ(View().CurrentTool(), how == kOtherTool ? kToolMoon : kToolSelect);
+        delete lighting.data();
+        g_bFrameClosing = false;
+        SelectTool(kToolSelect);
+    }
+}
+
+TEST_F(PlanetDialogTest, TheSlidersSetTheLightAtOnceAndAskForAPreviewADelayLater)
+{
+    g_appSettings.previewDelay = 1;
+    CPlanetDlg* dialog = Open(kToolEarth);
+    ASSERT_TRUE(dialog);
+    CLightingDlg* lighting = dialog->LightingDlg();
+    struct Case {
+        int id, maximum, tick;
+        Qt::Orientation orientation;
+        int* setting;
+    };
+    const Case cases[] = {
+        {CLightingDlg::kOrientationId, 359, 36, Qt::Horizontal, &g_lightSettings.m_nLightOrient},
+        {CLightingDlg::kElevationId, 100, 10, Qt::Vertical, &g_lightSettings.m_nLightElevation},
+        {CLightingDlg::kIntensityId, 100, 10, Qt::Horizontal, &g_lightSettings.m_nLightInten},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        QSlider* slider = lighting->Slider(c.id);
+        EXPECT_EQ(slider->minimum(), 0);
+        EXPECT_EQ(slider->maximum(), c.maximum);
+        EXPECT_EQ(slider->tickInterval(), c.tick);
+        EXPECT_EQ(slider->orientation(), c.orientation);
+        EXPECT_EQ(slider->value(), *c.setting);
+        const int before = g_nTicksAsked;
+        slider->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        EXPECT_EQ(*c.setting, slider->value());
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(dialog->TimerRunning());
+        EXPECT_EQ(g_nTicksAsked, before);
+    }
+    EXPECT_TRUE(lighting->Slider(CLightingDlg::kElevationId)->invertedAppearance());  // 0 at the top
+    EXPECT_EQ(lighting->PolarView()->Angle(), g_lightSettings.m_nLightOrient);
+    QTest::qWait(1100);
+    EXPECT_EQ(g_nTicksAsked, 2);
+}
+
+TEST_F(PlanetDialogTest, TheLightingDialogRemembersItsPositionAndClosesOnEnter)
+{
+    QPointer<CLightingDlg> lighting = Open(kToolMoon)->LightingDlg();
+    lighting->move(210, 130);
+    QTest::keyClick(lighting->Slider(CLightingDlg::kOrientationId), Qt::Key_Return);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(lighting);
+    ASSERT_TRUE(Dialog());
+    EXPECT_EQ(Profile().GetProfileInt("Lighting", "x", 0), 210);
+    SelectTool(kToolSelect);
+    EXPECT_EQ(Open(kToolEarth)->LightingDlg()->pos(), QPoint(210, 130));
+}
+
+TEST(PolarView, TheCircleAndTheDotFollowTheSizeAndTheAngle)
+{
+    CPolarView view;
+    view.Layout(73, 49);
+    EXPECT_EQ(view.Radius(), 20);
+    EXPECT_EQ(view.Centre(), QPoint(36, 24));
+    EXPECT_EQ(view.CircleRect(), QRect(QPoint(16, 4), QPoint(55, 43)));
+    const std::pair<int, QPoint> dots[] = {{0, {56, 24}}, {90, {36, 4}}, {225, {22, 38}}};
+    for (auto [angle, dot] : dots) {
+        view.SetAngle(angle);
+        EXPECT_EQ(view.DotCentre(), dot) << angle;
+    }
+}
+
+// The Earth copies the fields up to a refusal, the refused value when only
+// its range failed, and keeps the last transferred values after it.
+TEST_F(PlanetDialogTest, APlanetTakesTheFieldsEvenAfterARefusedCommit)
+{
+    ASSERT_TRUE(Open(kToolEarth));
+    SetText(1011, "2");     // no range check: all water
+    SetText(1015, "-0.5");  // no range check
+    SetText(1057, "3");     // refused: beyond 1
+    SetText(1017, "0.1");   // after the refusal: not read
+    auto& earth = static_cast<CEarthModel&>(ToolModel(kToolEarth));
+    m_answerer.messages.clear();
+    CopyFromDialog(Dialog(), *View().Tool(kToolEarth));
+    EXPECT_EQ(m_answerer.messages, QStringList{"Please enter a number between 0 and 1."});
+    EXPECT_FLOAT_EQ(earth.m_fSeaLevel, 2.4f);
+    EXPECT_EQ(earth.m_dCloudCoverage, double(-0.5f));
+    EXPECT_EQ(earth.m_dFractalDimension, 3.0);
+    EXPECT_EQ(earth.m_dClimate, 0.6);
+}
+
+TEST_F(PlanetDialogTest, DefaultPropertiesRestoresTheVenusAndRendersAtOnce)
+{
+    ToolModel(kToolVenus).m_dFractalDimension = 0.9;
+    auto* venus = qobject_cast<CVenusDlg*>(Open(kToolVenus));
+    ASSERT_TRUE(venus);
+    EXPECT_EQ(Text(1057), "0.9");
+    qobject_cast<QCheckBox*>(venus->Control(1006))->setChecked(false);
+    const int before = g_nTicksAsked;
+    qobject_cast<QPushButton*>(venus->Control(1052))->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(g_nTicksAsked, before + 1);
+    EXPECT_EQ(Text(1057), "0.5");
+    EXPECT_EQ(qobject_cast<CSpinButton*>(venus->Control(1058))->Pos(), 50);
+    EXPECT_TRUE(qobject_cast<QCheckBox*>(venus->Control(1006))->isChecked());
+    EXPECT_EQ(venus->Values().cloudColor, 0xFFFFFFu);
+    EXPECT_EQ(qobject_cast<CColorSwatch*>(venus->Control(1008))->Color(), 0x003FBFu);
+    EXPECT_EQ(ToolModel(kToolVenus).m_dFractalDimension, 0.9);  // the tool's model waits for a placement
+}
+
+TEST_F(PlanetDialogTest, AColourButtonChangesColourAndPreviewOnlyWhenConfirmed)
+{
+    auto* moon = qobject_cast<CMoonDlg*>(Open(kToolMoon));
+    ASSERT_TRUE(moon);
+    for (bool confirm : {false, true}) {
+        SCOPED_TRACE(confirm);
+        QTimer::singleShot(0, [&] {
+            auto* chooser = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(chooser);
+            chooser->setCurrentColor(QColor(0, 0, 255));
+            confirm ? chooser->accept() : chooser->reject();
+        });
+        const int before = g_nTicksAsked;
+        qobject_cast<QPushButton*>(moon->Control(1019))->click();
+        QCoreApplication::processEvents();
+        const std::uint32_t expected = confirm ? 0xFF0000u : 0x808080u;
+        EXPECT_EQ(moon->Values().mariaColor, expected);
+        EXPECT_EQ(qobject_cast<CColorSwatch*>(moon->Control(1021))->Color(), expected);
+        EXPECT_EQ(g_nTicksAsked, before + (confirm ? 1 : 0));
+    }
+}
+
+TEST_F(PlanetDialogTest, WhileAPlacementRendersThePreviewTakesASeedButKeepsItsPicture)
+{
+    ASSERT_TRUE(Open(kToolMoon));
+    auto* pane = static_cast<CPlanetPreviewWnd*>(Dialog()->Preview());
+    CPixelRect whole(0, 0, pane->Buffer().Width(), pane->Buffer().Height());
+    const std::unique_ptr<CImageBuffer> before = pane->Buffer().CopyRect(whole);
+    g_nTickNow = 99;
+    qobject_cast<QComboBox*>(Dialog()->Control(1056))->setCurrentIndex(2);
+    g_bSphereBusy = true;
+    pane->UpdatePreview();
+    g_bSphereBusy = false;
+    SetRandomSeed(99);
+    EXPECT_EQ(g_nLastPreviewSeed, GetRandomSeed());
+    EXPECT_EQ(Differing(*before, pane->Buffer()), 0);
+    EXPECT_EQ(ToolModel(kToolMoon).m_nBumpMode, 0);
+    EXPECT_EQ(Dialog()->Model()->m_nBumpMode, 2);
+}
+
+TEST_F(PlanetDialogTest, APreviewLeavesTheContextThatWasCurrent)
+{
+    ASSERT_TRUE(Open(kToolMoon));
+    std::unique_ptr<CGLContext> other = CGLContext::Create(8, 8);
+    ASSERT_TRUE(other);
+    ASSERT_TRUE(other->MakeCurrent());
+    const EGLContext current = eglGetCurrentContext();
+    Dialog()->Preview()->UpdatePreview();
+    EXPECT_EQ(eglGetCurrentContext(), current);
+    other->Release();
+    Dialog()->Preview()->UpdatePreview();
+    EXPECT_EQ(eglGetCurrentContext(), EGL_NO_CONTEXT);
+}
+
+// Both start from the preview's seed; the placement is projected with the
+// preview's field of view. Points on the rim may round to a neighbouring
+// pixel, so a few pixels may differ slightly.
+TEST_F(PlanetDialogTest, APlacementOfThePreviewsSizeGivesThePreviewsPlanet)
+{
+    g_lightSettings.m_nFOV = CPlanetPreviewWnd::kFieldOfView;
+    g_appSettings.previewDelay = 0;
+    ASSERT_TRUE(Open(kToolMoon));
+    qobject_cast<QComboBox*>(Dialog()->Control(1056))->setCurrentIndex(1);
+    QTest::mouseClick(Dialog(), Qt::LeftButton, {}, Dialog()->Preview()->geometry().center());
+    const CImageBuffer& preview = Dialog()->Preview()->Buffer();
+    const int w = preview.Width(), h = preview.Height();
+    Drag({20, 30}, {20 + w, 30 + h});
+    const CImageBuffer& picture = Doc().Image();
+    int differing = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const std::uint32_t p = preview.GetPixel(x, h - 1 - y);
+            const std::uint32_t q = picture.GetPixel(20 + x, picture.Height() - 1 - (30 + y));
+            differing += p != q;
+        }
+    EXPECT_LE(differing, w * h / 100);
+    EXPECT_GT(Lit(preview), w * h / 10);
+    g_lightSettings.m_nFOV = 30;
+}
