@@ -2,6 +2,7 @@
 // direction, and the integer mode that writes into its buddy field.
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "dialogs/SpinButton.h"
@@ -48,4 +49,22 @@ TEST(SpinButton, AnIntegerSpinWritesItsBuddyAndWrapsWhereAsked)
         spin.Step(c.up);
         EXPECT_EQ(buddy.text(), c.expected) << c.wrap << " " << c.from;
     }
+}
+
+TEST(SpinButton, TheFieldsArrowKeysStepIt)
+{
+    QLineEdit field;
+    CSpinButton spin;
+    spin.TakeArrowKeysOf(&field);
+    spin.SetRange(100, 0);
+    spin.SetPos(50);
+    QSignalSpy deltas(&spin, &CSpinButton::DeltaPos);
+    QTest::keyClick(&field, Qt::Key_Up);
+    QTest::keyClick(&field, Qt::Key_Down);
+    QTest::keyClick(&field, Qt::Key_Down);
+    QTest::keyClick(&field, Qt::Key_A);  // other keys are the field's
+    ASSERT_EQ(deltas.size(), 3);
+    EXPECT_EQ(deltas[0], (QList<QVariant>{50, -1}));
+    EXPECT_EQ(spin.Pos(), 51);
+    EXPECT_EQ(field.text(), "a");
 }

@@ -110,6 +110,7 @@ void CElementPropertyDlg::AddField(QGridLayout& grid, int row, std::size_t index
         if (field.spinId) {
             auto* spin = new CSpinButton(owner);
             spin->setFixedHeight(edit->sizeHint().height());
+            spin->TakeArrowKeysOf(edit);
             grid.addWidget(spin, row, 2);
             widgets.spin = spin;
             AddControl(field.spinId, spin);

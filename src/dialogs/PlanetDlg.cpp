@@ -109,6 +109,7 @@ void CPlanetDlg::AddSpinField(QGridLayout& grid, int row, const char* label, int
     text->setBuddy(edit);
     auto* spin = new CSpinButton(owner);
     spin->setFixedHeight(edit->sizeHint().height());
+    spin->TakeArrowKeysOf(edit);
     grid.addWidget(text, row, 0);
     grid.addWidget(edit, row, 1);
     grid.addWidget(spin, row, 2);

@@ -1,5 +1,6 @@
 #include "dialogs/SpinButton.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -97,6 +98,23 @@ void CSpinButton::wheelEvent(QWheelEvent* event)
     if (dy != 0)
         Step(dy > 0);
     event->accept();
+}
+
+void CSpinButton::TakeArrowKeysOf(QWidget* field)
+{
+    field->installEventFilter(this);
+}
+
+bool CSpinButton::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down) {
+            Step(key == Qt::Key_Up);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void CSpinButton::paintEvent(QPaintEvent*)

@@ -28,6 +28,9 @@ public:
     int Pos() const { return m_nPos; }
     void SetWrap(bool wrap) { m_bWrap = wrap; }
     void SetBuddyInteger(QLineEdit* buddy) { m_pBuddy = buddy; }
+    // The Up and Down keys in field step the control, as its arrows do, so
+    // a value can be stepped without leaving the keyboard.
+    void TakeArrowKeysOf(QWidget* field);
 
     // One step toward the upper end (up is true) or the lower end, as a
     // click on that arrow does.
@@ -43,6 +46,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     int Clamp(int position) const;
