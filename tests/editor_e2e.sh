@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The editor end to end, as a new user meets it: on a private Xvfb display it
 # starts build/vastaria with an empty home, fills the picture with a star
-# field, drags a star, a cluster and a moon, saves through the Save As dialog
-# and quits from the File menu. The view on screen and the saved file must
+# field, drags a star (its dialog's dropoff typed and stepped with the arrow
+# keys, its preview clicked), a cluster, an Earth (the Lighting dialog's
+# orientation slider moved) and a moon, saves through the Save As dialog and
+# quits from the File menu. The view on screen and the saved file must
 # both equal, byte for byte, what vastaria-render makes from the placements
 # the editor logged (VASTARIA_EVENT_LOG) and the settings it wrote at exit.
 #
@@ -101,6 +103,12 @@ keep_shot() { shot_window "$1" | pnmtopng >"$artifacts/$2.png" 2>/dev/null; }
 # ---- the editor -----------------------------------------------------------
 mkdir -p "$work/home" "$work/runtime" "$work/out" && chmod 700 "$work/runtime"
 ini="$work/home/.config/Zentrik Inc./Vastaria.ini"
+# The Earth dialog shows its sea level s as (s + 0.8) / 1.6 in single
+# precision with six digits, and a commit turns that back; the stored 0.16
+# comes back an ulp away, which no settings text can say. Sea level 0 shows
+# as 0.5 and comes back exactly, so the renderer can repeat the placement.
+mkdir -p "$(dirname "$ini")"
+printf '[Earth]\nSeaLevel=0.000000\n' >"$ini"
 # Built with the sanitizers, the editor would fail at exit on a block that
 # libdbus, which Qt's X11 platform loads, keeps until the process ends.
 echo "leak:libdbus-1.so" >"$work/lsan.supp"
@@ -171,11 +179,57 @@ placements=1
 wait_for 30 "star field" logged '^place 1 '
 logged '^place 1 0,0,640,480 state -\?[0-9]*$' || fail "the star field did not fill the picture: $(grep '^place 1' "$log")"
 
+# A visible window of that caption, in $found.
+window_named() { found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1); [ -n "$found" ]; }
+previews() { grep -c '^preview seed ' "$log" 2>/dev/null; }
+more_previews() { [ "$(previews)" -gt "$1" ]; }
+
+# The star's dialog: the dropoff typed, then stepped twice with the Up key
+# (spin steps of 0.04: 2.5 becomes 2.52, then 2.56), and a click on the
+# preview renders it at once; the placement starts from that preview's seed.
 choose_tool r 4
+wait_for 10 "Star Properties dialog" window_named '^Star Properties$'
+star_dialog=$found
+xdotool windowfocus --sync "$star_dialog" || fail "cannot focus the Star Properties dialog"
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 2 --clearmodifiers 2.5
+xdotool key --clearmodifiers Up Up
+before=$(previews)
+eval "$(xdotool getwindowgeometry --shell --prefix DLG_ "$star_dialog")"
+xdotool mousemove --sync $((DLG_X + 30)) $((DLG_Y + 30)) click 1
+wait_for 10 "a preview after the click" more_previews "$before"
+keep_shot "$star_dialog" 02-star-dialog
+preview_seed=$(grep '^preview seed ' "$log" | tail -n1 | cut -d' ' -f3)
+xdotool windowfocus --sync "$win" || fail "cannot focus the main window"
 drag 4 200 150 360 290
+logged "^place 4 .* seed $preview_seed\$" || fail "the star did not start from its preview's seed $preview_seed"
+expected_settings="[Earth]
+SeaLevel=0.000000
+[Star]
+Dropoff=2.56"
+
 choose_tool c 2
+xdotool windowfocus --sync "$win"
 drag 2 400 130 580 330
+
+# The Earth with its Lighting dialog: End on the orientation slider, which
+# has the focus, turns the light to 359 degrees and renders the preview
+# after the delay.
+choose_tool e 10
+wait_for 10 "Lighting dialog" window_named '^Lighting$'
+lighting=$found
+before=$(previews)
+xdotool windowfocus --sync "$lighting" || fail "cannot focus the Lighting dialog"
+xdotool key --clearmodifiers End
+wait_for 10 "a preview after the slider moved" more_previews "$before"
+xdotool windowfocus --sync "$win"
+drag 10 430 300 630 470
+expected_settings="$expected_settings
+[Options]
+LightOrient=359"
+# The light stays where the slider left it: the moon is lit from 359 too.
 choose_tool m 9
+xdotool windowfocus --sync "$win"
 drag 9 60 250 230 420
 
 # ---- the reference --------------------------------------------------------
@@ -211,7 +265,7 @@ reference() {
 # What the view shows, cut to the picture, as raw PPM.
 view_pixels() { shot_window "$win" | pamcut -left "$origin_x" -top "$origin_y" -width 640 -height 480; }
 
-: >"$work/start.ini"
+echo "$expected_settings" >"$work/start.ini"
 reference "$work/expected.bmp" "$work/start.ini"
 bmptopnm "$work/expected.bmp" 2>/dev/null | pamcut -left 0 -top 0 -width 640 -height 480 >"$work/expected.ppm"
 view_matches() { view_pixels >"$work/view.ppm" 2>/dev/null && cmp -s "$work/view.ppm" "$work/expected.ppm"; }
