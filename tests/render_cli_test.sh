@@ -74,6 +74,38 @@ if r --size 100000x100000 -o "$work/h.bmp" 2>/dev/null; then fail "absurd size a
 if r -o "$work/nodir/x.bmp" 2>/dev/null; then fail "unwritable output accepted"; fi
 "$render" --help | grep -q "usage:" || fail "no usage"
 
+# --help TOOL lists each setting with its default and the range its dialog
+# accepts, in stored units; an unknown tool is a usage error.
+"$render" --help | grep -q -- "--help TOOL" || fail "the usage does not mention --help TOOL"
+"$render" --help starfield > "$work/help" || fail "--help starfield"
+grep -Eq '^StarField/Density +0\.02 +0 to 0\.2 +Density, shows value × 5$' "$work/help" ||
+  fail "--help starfield: $(grep Density "$work/help")"
+grep -Eq '^StarField/Rotation .*hidden' "$work/help" || fail "--help starfield hides no rotation"
+"$render" --help=lensflare > "$work/help" || fail "--help=lensflare"
+grep -Eq '^Lens Flare/Dropoff +8 +no range check \(spin 0 to 40\) +Dropoff, shows value ÷ 4$' "$work/help" ||
+  fail "--help lensflare: $(grep Dropoff "$work/help")"
+grep -Eq '^Lens Flare/RingColor +0x[0-9A-F]{6} .*no control$' "$work/help" || fail "--help lensflare: no RingColor"
+for bad in comet select ""; do
+  "$render" --help "$bad" > "$work/help" 2>"$work/err"
+  [ $? = 2 ] || fail "--help '$bad' is not a usage error"
+  grep -q "knows no tool '$bad'" "$work/err" || fail "no message for --help '$bad'"
+  [ -s "$work/help" ] && fail "--help '$bad' printed help"
+done
+# Every setting listed, given its listed default by --set, leaves the picture
+# as the empty settings make it: the names, sections and defaults are right.
+for tool in starfield cluster nebula star gas vortex lensflare venus moon earth; do
+  place=$tool@4,4,60,44
+  [ "$tool" = starfield ] && place=starfield
+  sets=()
+  while read -r line; do
+    sets+=(--set "$line")
+  done < <("$render" --help "$tool" | sed -nE 's|^([A-Za-z]+( [A-Za-z]+)?/[A-Za-z]+) +([^ ]+) .*|\1=\3|p')
+  [ ${#sets[@]} -ge 4 ] || fail "--help $tool lists ${#sets[@]} settings"
+  r --size 64x48 --seed 5 --place "$place" -o "$work/plain.bmp" || fail "render $tool"
+  r --size 64x48 --seed 5 --place "$place" "${sets[@]}" -o "$work/set.bmp" || fail "render $tool with its defaults"
+  cmp -s "$work/plain.bmp" "$work/set.bmp" || fail "$tool: the listed defaults change the picture: ${sets[*]}"
+done
+
 for opt in --input --settings; do
   "$render" --quiet "$opt" "" -o "$work/keep.bmp" 2>"$work/err"
   [ $? = 2 ] || fail "an empty $opt is not refused as a bad argument"

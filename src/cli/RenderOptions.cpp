@@ -5,12 +5,14 @@
 #include <functional>
 #include <map>
 
+#include "dialogs/ParameterHelp.h"
 #include "tools/ToolSet.h"
 
 const char* const kRenderUsage =
     "usage: vastaria-render [--size WxH | --input FILE] [--background 0xBBGGRR] [--seed N] [--state N]\n"
     "                       [--settings FILE.ini] [--set Section/Value=TEXT]... [--select L,T,R,B]\n"
     "                       [--place TOOL[@L,T,R,B]]... -o OUT.bmp [--format 24|8] [--quiet]\n"
+    "       vastaria-render --help [TOOL]\n"
     "\n"
     "Makes or reads a picture, places design elements into it in the order given and\n"
     "writes it as a bitmap. Rectangles are in pixels, y from the top, right and bottom\n"
@@ -23,7 +25,9 @@ const char* const kRenderUsage =
     "Parameters come from the settings file (by default the editor's own), overridden\n"
     "by --set, such as --set Star/Radius=0.3. The settings file is never written.\n"
     "-o - writes the bitmap to standard output; a pipe or a terminal named by -o is\n"
-    "written to as it is, never replaced.\n";
+    "written to as it is, never replaced.\n"
+    "--help TOOL lists the tool's settings for --set with their defaults and ranges, for\n"
+    "starfield, cluster, nebula, star, gas, vortex, lensflare, venus, moon and earth.\n";
 
 namespace {
 
@@ -70,6 +74,15 @@ bool ParseRect(const std::string& text, CPixelRect& rect)
     }
     rect = CPixelRect(CPixelPoint{v[0], v[1]}, CPixelPoint{v[2], v[3]});
     return true;
+}
+
+bool ParseHelpTool(const std::string& name, CRenderOptions& options, std::string& error)
+{
+    options.helpTool = ToolFromName(name);
+    if (HasParameterHelp(options.helpTool))
+        return true;
+    error = "--help knows no tool '" + name + "' (tools: " + ParameterHelpTools() + ")";
+    return false;
 }
 
 bool ParsePlace(const std::string& text, CPlaceStep& step, std::string& error)
@@ -216,6 +229,10 @@ bool ParseRenderOptions(const std::vector<std::string>& args, CRenderOptions& op
         }
         if (name == "--help" || name == "-h") {
             options.help = true;
+            if (!inlineValue && i + 1 < args.size() && args[i + 1].rfind('-', 0) != 0)
+                value = args[++i], inlineValue = true;
+            if (inlineValue && !ParseHelpTool(value, options, error))
+                return false;
             continue;
         }
         auto handler = ValueOptions().find(name);

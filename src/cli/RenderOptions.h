@@ -32,6 +32,7 @@ struct CRenderOptions {
     int format = 24;
     bool quiet = false;
     bool help = false;
+    int helpTool = -1;  // --help TOOL: the tool whose settings to list
 };
 
 // Reads argv into options; false with a one-line message in error on a bad

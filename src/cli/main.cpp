@@ -7,6 +7,7 @@
 #include "cli/RenderJob.h"
 #include "cli/RenderOptions.h"
 #include "cli/TerminalRenderHost.h"
+#include "dialogs/ParameterHelp.h"
 #include "host/OverlaySettingsStore.h"
 #include "host/PortableMath.h"
 #include "image/ParallelRows.h"
@@ -22,7 +23,7 @@ int main(int argc, char** argv)
         return CRenderJob::kUsage;
     }
     if (options.help) {
-        std::fputs(kRenderUsage, stdout);
+        std::fputs(options.helpTool >= 0 ? ToolParameterText(options.helpTool).c_str() : kRenderUsage, stdout);
         return CRenderJob::kOk;
     }
     int threads = 0;

@@ -55,6 +55,7 @@ struct CElementField {
     CShownScale scale = {};
     int row = 0;                 // place in the layout, which is also the tab order
     const char* group = nullptr; // caption of the group box the control sits in, or none
+    const char* help = nullptr;  // one line on what the value does, for the help page
 };
 
 // The value a dialog holds for one field: a double for real fields, an int

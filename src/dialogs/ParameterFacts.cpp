@@ -1,0 +1,85 @@
+#include "dialogs/ParameterFacts.h"
+
+#include <array>
+#include <charconv>
+#include <cstdio>
+
+namespace {
+
+template <class T, class... Precision>
+std::string ToChars(T value, Precision... precision)
+{
+    std::array<char, 64> text;
+    auto [end, error] = std::to_chars(text.data(), text.data() + text.size(), value, precision...);
+    return error == std::errc() ? std::string(text.data(), end) : std::string("?");
+}
+
+std::string DefaultText(const CElementMember& member, const CDesignElement& element)
+{
+    if (auto real = std::get_if<double CDesignElement::*>(&member))
+        return ExactNumber(element.**real);
+    if (auto integer = std::get_if<int CDesignElement::*>(&member))
+        return std::to_string(element.**integer);
+    if (auto flag = std::get_if<bool CDesignElement::*>(&member))
+        return element.**flag ? "1" : "0";
+    return ColorText(element.*std::get<std::uint32_t CDesignElement::*>(member));
+}
+
+std::string Trimmed(std::string text)
+{
+    std::size_t first = text.find_first_not_of(' ');
+    std::size_t last = text.find_last_not_of(' ');
+    return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+}
+
+}  // namespace
+
+std::string ExactNumber(double value)
+{
+    return ToChars(value);
+}
+
+std::string ExactNumber(float value)
+{
+    return ToChars(value);
+}
+
+std::string RoundedNumber(double value)
+{
+    return ToChars(value, std::chars_format::general, 10);
+}
+
+std::string ColorText(std::uint32_t color)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%06X", unsigned(color & 0xFFFFFF));
+    return text;
+}
+
+std::string PlainLabel(const char* group, const char* label)
+{
+    std::string plain;
+    for (const char* c = label; *c; ++c)
+        if (*c != '&')
+            plain += *c;
+    for (const char* tail : {"...", ":"})
+        if (plain.size() >= std::char_traits<char>::length(tail) && plain.ends_with(tail))
+            plain.erase(plain.size() - std::char_traits<char>::length(tail));
+    std::string caption = group ? Trimmed(group) : std::string();
+    return caption.empty() ? Trimmed(plain) : caption + ": " + Trimmed(plain);
+}
+
+CParameterFacts FactsOfField(const CElementField& field, const CDesignElement& element)
+{
+    return {.setting = element.SectionName() + "/" + field.key,
+            .control = field.control,
+            .label = field.control == FieldControl::kCarried ? "" : PlainLabel(field.group, field.label),
+            .ranged = field.ranged,
+            .minimum = field.minimum,
+            .maximum = field.maximum,
+            .spinMaximum = field.spinId ? field.spinMaximum : 0.0,
+            .scale = field.scale,
+            .defaultText = DefaultText(field.member, element),
+            .help = field.help,
+            .row = field.row};
+}
