@@ -13,7 +13,7 @@ vastaria_packages=(
   libegl-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
-  xvfb xauth xdotool x11-apps netpbm
+  xvfb xauth xdotool x11-apps netpbm xclip
 )
 
 vastaria_install_packages() {

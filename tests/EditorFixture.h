@@ -28,7 +28,13 @@ public:
     QStringList openable;  // files the desktop can open
 
     PromptAnswer AnswerMessage(const QString& text, PromptButtons, PromptIcon) override;
-    std::optional<QString> AnswerOpenFile(const QString&) override { return std::nullopt; }
+    QStringList openFolders;           // where each open-file question started
+    std::optional<QString> openPath;   // the open-file answer
+    std::optional<QString> AnswerOpenFile(const QString& folder) override
+    {
+        openFolders.append(folder);
+        return openPath;
+    }
     std::optional<QString> AnswerSaveFile(const QString& proposed, int& formatIndex) override;
     bool OpenWithDesktop(const QString& path) override;
 };

@@ -276,6 +276,37 @@ if ! poll 10 view_matches; then
 fi
 keep_shot "$win" 02-placed
 
+# ---- the clipboard, both ways -----------------------------------------------
+# Copy without a selection offers the whole picture to other programs as PNG.
+command -v xclip >/dev/null || fail "xclip is missing (scripts/setup.sh installs it)"
+choose_tool s 0
+xdotool windowfocus --sync "$win"
+xdotool key --clearmodifiers ctrl+c
+wait_for 10 "copy" logged '^copy 0,0,640,480$'
+copied() {
+  xclip -selection clipboard -t image/png -o >"$work/copy.png" 2>"$work/xclip.err" &&
+    pngtopnm "$work/copy.png" >"$work/copy.ppm" 2>/dev/null && cmp -s "$work/copy.ppm" "$work/expected.ppm"
+}
+poll 10 copied || { cp "$work/copy.png" "$artifacts/copy.png" 2>/dev/null
+                    fail "the clipboard does not hold the picture as PNG (see copy.png)"; }
+# A picture another program puts there pastes, SHIFT leaving out its black
+# half ("TransColor" 0, "Tolerance" 0); Undo takes it back for the save.
+ppmmake rgb:00/ff/00 8 16 >"$work/green.ppm" && ppmmake rgb:00/00/00 8 16 >"$work/black.ppm" &&
+  pnmcat -lr "$work/green.ppm" "$work/black.ppm" | pnmtopng >"$work/other.png" || fail "cannot make other.png"
+xclip -selection clipboard -t image/png -i "$work/other.png" >"$work/xclip.out" 2>>"$work/xclip.err"
+xdotool windowfocus --sync "$win"
+xdotool key --clearmodifiers ctrl+v
+wait_for 10 "paste placement" logged '^paste begin '
+xdotool mousemove --sync $((X + origin_x + 100)) $((Y + origin_y + 100)) keydown shift click 1 keyup shift
+wait_for 10 "transparent paste" logged '^paste transparent 92,92,108,108$'
+pixel_at() { view_pixels | pamcut -left "$1" -top "$2" -width 1 -height 1 | tail -c 3 | od -An -tu1 | tr -s ' '; }
+expected_pixel() { pamcut -left "$1" -top "$2" -width 1 -height 1 "$work/expected.ppm" | tail -c 3 | od -An -tu1 | tr -s ' '; }
+green_shown() { [ "$(pixel_at 95 100)" = " 0 255 0" ]; }
+poll 10 green_shown || { keep_shot "$win" pasted; fail "the pasted green does not show (see pasted.png)"; }
+[ "$(pixel_at 104 100)" = "$(expected_pixel 104 100)" ] || fail "the black half was pasted over the picture"
+xdotool key --clearmodifiers ctrl+z
+poll 10 view_matches || fail "Undo did not take the paste back"
+
 # ---- Save: a new picture has no name, so Save As asks for one --------------
 xdotool key --clearmodifiers ctrl+s
 save_dialog() { dialog=$(xdotool search --onlyvisible --name '^Save As$' 2>/dev/null | head -n1); [ -n "$dialog" ]; }

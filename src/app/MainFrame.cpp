@@ -1,6 +1,7 @@
 #include "app/MainFrame.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
 #include <QGuiApplication>
@@ -38,6 +39,8 @@ CMainFrame::CMainFrame(CVastariaDoc& doc, CRecentFileList& recentFiles)
     m_doc.SetWindow(this);
     connect(m_pView, &CVastariaView::StatusChanged, this, &CMainFrame::UpdateStatusPanes);
     connect(m_pView, &CVastariaView::FitRequested, this, &CMainFrame::ResizeParentToFit);
+    connect(m_pView, &CVastariaView::StatusMessage, this, &CMainFrame::ShowStatusMessage);
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &CMainFrame::UpdateCommands);
     connect(&m_doc, &CVastariaDoc::StateChanged, this, &CMainFrame::UpdateCommands);
     connect(&m_doc, &CVastariaDoc::PathNameSet, this, [this](const QString& path) {
         m_recentFiles.Add(path);
@@ -101,6 +104,7 @@ void CMainFrame::UpdateCommands()
     setWindowTitle(m_doc.Title() + "[*] - Vastaria");
     setWindowModified(m_doc.IsModified());
     m_actions[ID_EDIT_UNDO]->setEnabled(m_doc.CanUndo());
+    m_actions[ID_EDIT_PASTE]->setEnabled(m_pView->CanPaste());
     UpdateStatusPanes();
 }
 
@@ -193,16 +197,23 @@ void CMainFrame::closeEvent(QCloseEvent* event)
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (event->mimeData()->hasUrls() && event->mimeData()->urls().value(0).isLocalFile())
+    const QMimeData* data = event->mimeData();
+    if ((data->hasUrls() && data->urls().value(0).isLocalFile()) || data->hasImage())
         event->acceptProposedAction();
 }
 
+// A dropped file opens; a picture without a file behind it (a browser's
+// image) is pasted.
 void CMainFrame::dropEvent(QDropEvent* event)
 {
-    QString path = event->mimeData()->urls().value(0).toLocalFile();
-    if (path.isEmpty())
+    const QMimeData* data = event->mimeData();
+    QString path = data->hasUrls() ? data->urls().value(0).toLocalFile() : QString();
+    if (path.isEmpty() && !data->hasImage())
         return;
     event->acceptProposedAction();
     activateWindow();
-    m_doc.OpenDocumentFile(path);
+    if (!path.isEmpty())
+        m_doc.OpenDocumentFile(path);
+    else
+        m_pView->PasteMimeData(data);
 }

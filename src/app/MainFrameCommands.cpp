@@ -44,11 +44,6 @@ const CCommandText kCommands[] = {
     {ID_APP_ABOUT, "&About Vastaria...", "Display program information and version\nAbout"},
 };
 
-// The edit commands that act on the selection come with the clipboard; until
-// then they show but do nothing.
-const int kPendingEditCommands[] = {ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_PASTE_FILE, ID_EDIT_CLEAR,
-                                    ID_OPTIONS};
-
 QList<QKeySequence> Keys(std::initializer_list<QKeySequence> keys)
 {
     return QList<QKeySequence>(keys);
@@ -80,8 +75,6 @@ void CMainFrame::CreateActions()
     Action(ID_EDIT_CUT)->setShortcuts(Keys({Qt::CTRL | Qt::Key_X, Qt::SHIFT | Qt::Key_Delete}));
     Action(ID_EDIT_COPY)->setShortcuts(Keys({Qt::CTRL | Qt::Key_C, Qt::CTRL | Qt::Key_Insert}));
     Action(ID_EDIT_PASTE)->setShortcuts(Keys({Qt::CTRL | Qt::Key_V, Qt::SHIFT | Qt::Key_Insert}));
-    for (int id : kPendingEditCommands)
-        Action(id)->setEnabled(false);
 
     connect(Action(ID_FILE_NEW), &QAction::triggered, &m_doc, [this] { m_doc.FileNew(); });
     connect(Action(ID_FILE_OPEN), &QAction::triggered, &m_doc, [this] { m_doc.FileOpen(); });
@@ -89,6 +82,12 @@ void CMainFrame::CreateActions()
     connect(Action(ID_FILE_SAVE_AS), &QAction::triggered, &m_doc, [this] { m_doc.OnFileSaveAs(); });
     connect(Action(ID_APP_EXIT), &QAction::triggered, this, &QWidget::close);
     connect(Action(ID_EDIT_UNDO), &QAction::triggered, m_pView, &CVastariaView::OnEditUndo);
+    connect(Action(ID_EDIT_CUT), &QAction::triggered, m_pView, &CVastariaView::OnEditCut);
+    connect(Action(ID_EDIT_COPY), &QAction::triggered, m_pView, &CVastariaView::OnEditCopy);
+    connect(Action(ID_EDIT_PASTE), &QAction::triggered, m_pView, &CVastariaView::OnEditPaste);
+    connect(Action(ID_PASTE_FILE), &QAction::triggered, m_pView, &CVastariaView::OnPasteFile);
+    connect(Action(ID_EDIT_CLEAR), &QAction::triggered, m_pView, &CVastariaView::OnEditClear);
+    connect(Action(ID_OPTIONS), &QAction::triggered, m_pView, &CVastariaView::OnOptions);
     connect(Action(ID_HELP_CONTENTS), &QAction::triggered, this, &CMainFrame::OnHelpContents);
     connect(Action(ID_APP_ABOUT), &QAction::triggered, this, [this] {
         ShowMessageBox(this, "Vastaria " + QApplication::applicationVersion() + "\nAn image editor for space art.",

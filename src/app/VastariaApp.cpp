@@ -4,6 +4,7 @@
 
 #include "app/AppSettings.h"
 #include "app/HelpPages.h"
+#include "app/LibraryFolder.h"
 #include "app/MainFrame.h"
 #include "settings/QtSettingsStore.h"
 #include "app/StatusBarRenderHost.h"
@@ -61,6 +62,7 @@ bool CVastariaApp::InitInstance(const QStringList& arguments, const QString& set
     SetRenderHost(m_pHost.get());
     m_strProgramFolder = QCoreApplication::applicationDirPath();
     m_pFrame->SetHelpFolders(CHelpPages::Folders(m_strProgramFolder, kSourceFolder));
+    m_pFrame->View()->SetLibraryFolder(FindLibraryFolder(m_strProgramFolder, kSourceFolder));
 
     QString file;
     for (const QString& argument : arguments)

@@ -61,6 +61,22 @@ void CVastariaDoc::ClearRect(const CPixelRect& rect)
     SetModifiedFlag();
 }
 
+void CVastariaDoc::PasteImage(const CImageBuffer& source, const CPixelRect& rect, bool transparent,
+                              std::uint32_t transparentColor, std::uint32_t tolerance)
+{
+    CPixelRect rows = rect;
+    Image().FlipRect(rows);
+    Image().Blit(source, rows, transparent, transparentColor, tolerance);
+    SetModifiedFlag();
+}
+
+std::vector<std::uint8_t> CVastariaDoc::CopyRectToGlobal(const CPixelRect& rect) const
+{
+    CPixelRect rows = rect;
+    Image().FlipRect(rows);
+    return Image().CopyToGlobalDIB(rows);
+}
+
 bool CVastariaDoc::SaveModified()
 {
     if (!m_bModified)

@@ -47,6 +47,15 @@ public:
     void UndoStateChanged() { emit StateChanged(); }
     // Fills rect with the background colour and marks the document modified.
     void ClearRect(const CPixelRect& rect);
+    // Copies source into rect (its size), leaving out with transparent the
+    // pixels within tolerance of transparentColor (COLORREF; the tolerance
+    // holds red in bits 0-7, green 8-15, blue 16-23); marks the document
+    // modified. The caller takes the undo copy first.
+    void PasteImage(const CImageBuffer& source, const CPixelRect& rect, bool transparent,
+                    std::uint32_t transparentColor, std::uint32_t tolerance);
+    // The packed 24-bit block of rect, clipped to the picture; empty when
+    // nothing of rect lies inside.
+    std::vector<std::uint8_t> CopyRectToGlobal(const CPixelRect& rect) const;
 
     CUndoableImage& Picture() { return m_picture; }
     CImageBuffer& Image() { return m_picture.Image(); }

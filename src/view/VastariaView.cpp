@@ -183,6 +183,8 @@ void CVastariaView::scrollContentsBy(int, int)
     viewport()->update();
     if (m_bDragging && m_dragPoints.size() > 1)
         m_outlineRegion = OutlineRegion(CPixelRect(m_dragPoints[0], m_dragPoints[1]));
+    else if (m_bPasteMode)
+        m_outlineRegion = PasteOutlineRegion();
 }
 
 void CVastariaView::OnEditUndo()

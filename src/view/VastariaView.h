@@ -12,8 +12,10 @@
 #include "tools/ToolSet.h"
 #include "image/PixelRect.h"
 
+class CImageBuffer;
 class CVastariaDoc;
 class QMenu;
+class QMimeData;
 
 // The view of the picture at 1:1 in a scrolling area. It owns one prototype
 // element per design tool, knows the current tool, keeps the selection, draws
@@ -61,6 +63,31 @@ public:
     // Undoes the document's last change and repaints.
     void OnEditUndo();
 
+    // The edit commands act on GetEditRect(). Copy and Cut end with no
+    // selection; Clear keeps it.
+    void OnEditCopy();
+    void OnEditCut();
+    void OnEditClear();
+    // Paste takes the clipboard's picture into the paste placement.
+    void OnEditPaste();
+    bool CanPaste() const;
+    // Asks for a bitmap file, starting in "PasteFilePath" (the Library
+    // folder when that is empty), and places it like a paste.
+    void OnPasteFile();
+    void OnOptions();
+    // Places a picture of mime data (the clipboard's, or one dropped on the
+    // window) like Paste; false when data holds no picture.
+    bool PasteMimeData(const QMimeData* data);
+    // Places picture like a paste, or refuses it with a message when it is
+    // larger than the document's picture.
+    void BeginPaste(std::unique_ptr<CImageBuffer> picture);
+    bool IsPasting() const { return m_bPasteMode; }
+    // Where the pasted picture would land, image coordinates.
+    const CPixelRect& PasteRect() const { return m_pasteRect; }
+    // Where Paste File starts when "PasteFilePath" is empty.
+    void SetLibraryFolder(const QString& folder) { m_strLibraryFolder = folder; }
+    const QString& LibraryFolder() const { return m_strLibraryFolder; }
+
 signals:
     // The mouse position or the drag rectangle changed.
     void StatusChanged();
@@ -68,6 +95,8 @@ signals:
     void ToolChanged(int tool);
     // The main window should be resized so that the client area shows size.
     void FitRequested(QSize size);
+    // A text for the status bar's message pane.
+    void StatusMessage(const QString& text);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -85,6 +114,12 @@ private:
     void StarFieldClick();
     void PlaceElement(const CPixelRect& rect);
     void AutoScroll(QPoint client, CPixelPoint image);
+    void BeginPastePlacement();
+    // Centres the paste rectangle on image and repaints where the outline
+    // was and where it is now.
+    void MovePasteOutline(CPixelPoint image);
+    void CommitPaste(bool transparent);
+    QRegion PasteOutlineRegion() const;
     // Moves the drag's end to the last mouse position and repaints where the
     // outline was and where it is now; returns the normalised rectangle.
     CPixelRect MoveRubberBand();
@@ -107,4 +142,8 @@ private:
     QRegion m_outlineRegion;  // viewport area of the outline on screen
     QImage m_scratch;         // the rows of one paint, top-down
     QMenu* m_pContextMenu = nullptr;
+    bool m_bPasteMode = false;
+    std::unique_ptr<CImageBuffer> m_pPasteImage;
+    CPixelRect m_pasteRect;
+    QString m_strLibraryFolder;
 };

@@ -34,9 +34,11 @@ void LogPlacement(PlacementResult result, int tool, const CPixelRect& rect, cons
 
 void CVastariaView::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton) {
+    if (event->button() == Qt::LeftButton && m_bPasteMode) {
+        CommitPaste(event->modifiers() & Qt::ShiftModifier);
+    } else if (event->button() == Qt::LeftButton) {
         OnLButtonDown(event->position().toPoint());
-    } else if (event->button() == Qt::RightButton && m_pContextMenu && !m_bDragging) {
+    } else if (event->button() == Qt::RightButton && m_pContextMenu && !m_bDragging && !m_bPasteMode) {
         m_pContextMenu->popup(viewport()->mapToGlobal(event->position().toPoint()));
     }
 }
@@ -100,13 +102,15 @@ void CVastariaView::OnMouseMove(QPoint client)
     m_lastMousePos = image;
     if (m_bDragging)
         m_dragRect = MoveRubberBand();
+    else if (m_bPasteMode)
+        MovePasteOutline(image);
     emit StatusChanged();
-    if (m_bDragging)
+    if (m_bDragging || m_bPasteMode)
         AutoScroll(client, image);
 }
 
 // Scrolls toward the mouse while it moves outside the client area during a
-// drag; a mouse held still outside does not scroll further.
+// drag or a paste; a mouse held still outside does not scroll further.
 void CVastariaView::AutoScroll(QPoint client, CPixelPoint image)
 {
     int width = m_doc.Width(), height = m_doc.Height();

@@ -1,5 +1,5 @@
 // Painting: only the exposed part of the picture, at 1:1, then the outline
-// of a drag or the selection frame.
+// of a drag or a paste, or the selection frame.
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -21,6 +21,10 @@ void CVastariaView::paintEvent(QPaintEvent* event)
         CViewOutlinePainter outline(&painter, origin);
         outline.SelectPenStyle(Tool(m_nCurrentTool)->OutlinePenStyle());
         Tool(m_nCurrentTool)->DrawOutline(outline, CPixelRect(m_dragPoints[0], m_dragPoints[1]));
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    } else if (m_bPasteMode) {
+        CViewOutlinePainter outline(&painter, origin);
+        outline.Rectangle(m_pasteRect);
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     } else if (!m_selection.IsEmpty()) {
         DrawSelectionFrame(painter);
