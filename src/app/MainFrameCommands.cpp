@@ -13,6 +13,8 @@
 #include "app/RecentFileList.h"
 #include "app/UserPrompts.h"
 #include "app/VastariaDoc.h"
+#include "dialogs/AboutDlg.h"
+#include "dialogs/OptionsSheet.h"
 #include "res/ToolbarIcons.h"
 #include "view/ToolTable.h"
 #include "view/VastariaView.h"
@@ -46,8 +48,7 @@ const CCommandText kCommands[] = {
 
 // The edit commands that act on the selection come with the clipboard; until
 // then they show but do nothing.
-const int kPendingEditCommands[] = {ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_PASTE_FILE, ID_EDIT_CLEAR,
-                                    ID_OPTIONS};
+const int kPendingEditCommands[] = {ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_PASTE_FILE, ID_EDIT_CLEAR};
 
 QList<QKeySequence> Keys(std::initializer_list<QKeySequence> keys)
 {
@@ -90,10 +91,8 @@ void CMainFrame::CreateActions()
     connect(Action(ID_APP_EXIT), &QAction::triggered, this, &QWidget::close);
     connect(Action(ID_EDIT_UNDO), &QAction::triggered, m_pView, &CVastariaView::OnEditUndo);
     connect(Action(ID_HELP_CONTENTS), &QAction::triggered, this, &CMainFrame::OnHelpContents);
-    connect(Action(ID_APP_ABOUT), &QAction::triggered, this, [this] {
-        ShowMessageBox(this, "Vastaria " + QApplication::applicationVersion() + "\nAn image editor for space art.",
-                       PromptButtons::kOk, PromptIcon::kInformation);
-    });
+    connect(Action(ID_OPTIONS), &QAction::triggered, this, [this] { ShowOptionsSheet(this); });
+    connect(Action(ID_APP_ABOUT), &QAction::triggered, this, [this] { CAboutDlg(this).exec(); });
     for (int id : {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR}) {
         Action(id)->setCheckable(true);
         Action(id)->setChecked(true);
