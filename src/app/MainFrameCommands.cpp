@@ -1,7 +1,6 @@
 // The main window's commands: actions, menus, accelerators and the toolbar.
 #include <QAction>
 #include <QActionGroup>
-#include <QApplication>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
@@ -13,6 +12,7 @@
 #include "app/RecentFileList.h"
 #include "app/UserPrompts.h"
 #include "app/VastariaDoc.h"
+#include "dialogs/AboutDlg.h"
 #include "res/ToolbarIcons.h"
 #include "view/ToolTable.h"
 #include "view/VastariaView.h"
@@ -89,10 +89,7 @@ void CMainFrame::CreateActions()
     connect(Action(ID_EDIT_CLEAR), &QAction::triggered, m_pView, &CVastariaView::OnEditClear);
     connect(Action(ID_OPTIONS), &QAction::triggered, m_pView, &CVastariaView::OnOptions);
     connect(Action(ID_HELP_CONTENTS), &QAction::triggered, this, &CMainFrame::OnHelpContents);
-    connect(Action(ID_APP_ABOUT), &QAction::triggered, this, [this] {
-        ShowMessageBox(this, "Vastaria " + QApplication::applicationVersion() + "\nAn image editor for space art.",
-                       PromptButtons::kOk, PromptIcon::kInformation);
-    });
+    connect(Action(ID_APP_ABOUT), &QAction::triggered, this, [this] { CAboutDlg(this).exec(); });
     for (int id : {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR}) {
         Action(id)->setCheckable(true);
         Action(id)->setChecked(true);

@@ -255,6 +255,12 @@ CDataExchange& CDataExchange::Choice(int listId, int& field)
     return *this;
 }
 
+CDataExchange& CDataExchange::Radio(int firstId, int& field)
+{
+    m_fields.push_back(CField{.kind = FieldKind::kRadio, .id = firstId, .integer = &field});
+    return *this;
+}
+
 void CDataExchange::Display(CDialogControls& controls) const
 {
     for (const CField& field : m_fields) {
@@ -276,6 +282,9 @@ void CDataExchange::Display(CDialogControls& controls) const
             break;
         case FieldKind::kChoice:
             controls.SetChoice(field.id, *field.integer);
+            break;
+        case FieldKind::kRadio:
+            controls.SetRadio(field.id, *field.integer);
             break;
         }
     }
@@ -310,6 +319,9 @@ std::optional<std::string> CDataExchange::CommitField(const CField& field, CDial
         break;
     case FieldKind::kChoice:
         *field.integer = controls.GetChoice(field.id);
+        break;
+    case FieldKind::kRadio:
+        *field.integer = controls.GetRadio(field.id);
         break;
     }
     return std::nullopt;

@@ -63,6 +63,8 @@ public:
     CDataExchange& Check(int boxId, int& field);
     // A drop-down list: the selected item's index, -1 for none.
     CDataExchange& Choice(int listId, int& field);
+    // A radio group named by its first button: the checked button's index, -1 for none.
+    CDataExchange& Radio(int firstId, int& field);
 
     // Shows every field in its control.
     void Display(CDialogControls& controls) const;
@@ -74,13 +76,13 @@ public:
     std::optional<CExchangeFailure> Commit(CDialogControls& controls) const;
 
 private:
-    enum class FieldKind { kReal, kFloat, kInt, kUnsigned, kCheck, kChoice };
+    enum class FieldKind { kReal, kFloat, kInt, kUnsigned, kCheck, kChoice, kRadio };
     struct CField {
         FieldKind kind;
         int id;
         double* real = nullptr;          // kReal
         float* single = nullptr;         // kFloat
-        int* integer = nullptr;          // kInt, kCheck, kChoice
+        int* integer = nullptr;          // kInt, kCheck, kChoice, kRadio
         unsigned* natural = nullptr;     // kUnsigned
         bool ranged = false;
         double realMin = 0, realMax = 0;  // kReal, kFloat

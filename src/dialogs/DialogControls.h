@@ -3,7 +3,7 @@
 #include <string>
 
 // The controls of a dialog as its data exchange sees them, by control id: the
-// texts of edit fields and the states of check boxes. A dialog window hands
+// texts of edit fields and the states of check boxes, lists and radio groups. A dialog window hands
 // its own controls to CDataExchange through this; the tests hand it a table.
 class CDialogControls {
 public:
@@ -19,4 +19,9 @@ public:
     // beyond the items selects none. Controls without lists have none.
     virtual int GetChoice(int /*id*/) { return -1; }
     virtual void SetChoice(int /*id*/, int /*index*/) {}
+    // A radio group, named by its first button: the index of the checked
+    // button, -1 when none; an index outside the group checks none. Controls
+    // without radio buttons have none.
+    virtual int GetRadio(int /*firstId*/) { return -1; }
+    virtual void SetRadio(int /*firstId*/, int /*index*/) {}
 };

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 
 #include "app/UserPrompts.h"
+#include "dialogs/DialogUnits.h"
 #include "dialogs/PropertyDlg.h"
 #include "dialogs/SpinButton.h"
 #include "dialogs/SpinField.h"
@@ -84,11 +85,7 @@ void CPropertyDlg::BindSpinField(CSpinField& field, QLineEdit* edit, CSpinButton
 
 QSize CPropertyDlg::DialogUnits(int x, int y) const
 {
-    // The platform's dialog base units: the average width of the letters and
-    // the height of the font, a quarter and an eighth of which make a unit.
-    QFontMetrics metrics(font());
-    const int average = (metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 26 + 1) / 2;
-    return QSize((x * average + 2) / 4, (y * metrics.height() + 4) / 8);
+    return DialogUnitsToPixels(font(), x, y);
 }
 
 bool CPropertyDlg::UpdateData(bool save)

@@ -10,9 +10,9 @@
 #include "app/EventLog.h"
 #include "app/UserPrompts.h"
 #include "app/VastariaDoc.h"
+#include "dialogs/OptionsSheet.h"
 #include "res/PasteCursor.h"
 #include "view/ClipboardPicture.h"
-#include "view/OptionsCommand.h"
 #include "view/VastariaView.h"
 #include "view/ViewOutlinePainter.h"
 
