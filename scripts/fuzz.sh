@@ -33,6 +33,6 @@ run PackedDibFuzz dib & dib_pid=$!
 wait "$file_pid" || { status=1; echo "BitmapFileFuzz found a fault:" >&2; tail -40 "$out/BitmapFileFuzz.log" >&2; }
 wait "$dib_pid" || { status=1; echo "PackedDibFuzz found a fault:" >&2; tail -40 "$out/PackedDibFuzz.log" >&2; }
 for target in BitmapFileFuzz PackedDibFuzz; do
-  echo "$target: $(grep -E '^stat::number_of_executed_units' "$out/$target.log" | awk '{print $2}') inputs in ${seconds} s" >&2
+  echo "$target: $(grep -aE '^stat::number_of_executed_units' "$out/$target.log" | awk '{print $2}') inputs in ${seconds} s" >&2
 done
 exit "$status"
