@@ -20,15 +20,15 @@ constexpr int kDefaultPropertiesId = 1052;
 constexpr int kPreviewWidth = 84;  // dialog units
 }  // namespace
 
-CElementPropertyDlg::CElementPropertyDlg(QWidget* parent, const CElementDialogSpec& spec)
+CElementPropertyDlg::CElementPropertyDlg(QWidget* parent, const CElementDialogDesign& design)
     : CPropertyDlg(parent),
-      m_spec(spec),
-      m_values(spec.fields.size()),
-      m_spinFields(spec.fields.size()),
-      m_widgets(spec.fields.size())
+      m_design(design),
+      m_values(design.fields.size()),
+      m_spinFields(design.fields.size()),
+      m_widgets(design.fields.size())
 {
-    setWindowTitle(spec.caption);
-    AddExchangeFields(spec.fields, m_values, m_exchange);
+    setWindowTitle(design.caption);
+    AddExchangeFields(design.fields, m_values, m_exchange);
     BuildControls();
 }
 
@@ -51,23 +51,23 @@ void CElementPropertyDlg::BuildControls()
 {
     auto* outer = new QGridLayout(this);
     m_pPreviewFrame = new QWidget(this);
-    m_pPreviewFrame->setFixedSize(DialogUnits(kPreviewWidth, m_spec.previewHeight));
+    m_pPreviewFrame->setFixedSize(DialogUnits(kPreviewWidth, m_design.previewHeight));
     AddControl(kPreviewFrameId, m_pPreviewFrame);
     outer->addWidget(m_pPreviewFrame, 0, 0, Qt::AlignLeft | Qt::AlignTop);
 
     // Controls are made in table row order, which makes the tab order.
-    std::vector<std::size_t> order(m_spec.fields.size());
+    std::vector<std::size_t> order(m_design.fields.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(),
-                     [this](std::size_t a, std::size_t b) { return m_spec.fields[a].row < m_spec.fields[b].row; });
+                     [this](std::size_t a, std::size_t b) { return m_design.fields[a].row < m_design.fields[b].row; });
     auto* fields = new QGridLayout;
     QGroupBox* box = nullptr;
     QGridLayout* boxGrid = nullptr;
     int row = 0;
     for (std::size_t index : order) {
-        if (m_spec.fields[index].control == FieldControl::kCarried)
+        if (m_design.fields[index].control == FieldControl::kCarried)
             continue;
-        const char* group = m_spec.fields[index].group;
+        const char* group = m_design.fields[index].group;
         if (!group) {
             box = nullptr;
             AddField(*fields, row++, index);
@@ -93,7 +93,7 @@ void CElementPropertyDlg::BuildControls()
 
 void CElementPropertyDlg::AddField(QGridLayout& grid, int row, std::size_t index)
 {
-    const CElementField& field = m_spec.fields[index];
+    const CElementField& field = m_design.fields[index];
     QWidget* owner = grid.parentWidget() ? grid.parentWidget() : this;
     CFieldWidgets& widgets = m_widgets[index];
     switch (field.control) {
@@ -145,8 +145,8 @@ void CElementPropertyDlg::AddField(QGridLayout& grid, int row, std::size_t index
 
 void CElementPropertyDlg::HideField(int controlId)
 {
-    for (std::size_t i = 0; i < m_spec.fields.size(); ++i) {
-        if (m_spec.fields[i].controlId != controlId)
+    for (std::size_t i = 0; i < m_design.fields.size(); ++i) {
+        if (m_design.fields[i].controlId != controlId)
             continue;
         for (QWidget* w : {m_widgets[i].label, m_widgets[i].control, m_widgets[i].spin})
             if (w)
@@ -158,7 +158,7 @@ void CElementPropertyDlg::OnInitDialog()
 {
     CPropertyDlg::OnInitDialog();
     SyncSpinPositions(true);
-    m_pElement = m_spec.createElement();
+    m_pElement = m_design.createElement();
     if (m_pPreview)
         m_pPreview->UpdatePreview();
 }
@@ -166,8 +166,8 @@ void CElementPropertyDlg::OnInitDialog()
 // setRange: once after the first transfer; afterwards only the positions.
 void CElementPropertyDlg::SyncSpinPositions(bool setRange)
 {
-    for (std::size_t i = 0; i < m_spec.fields.size(); ++i) {
-        const CElementField& field = m_spec.fields[i];
+    for (std::size_t i = 0; i < m_design.fields.size(); ++i) {
+        const CElementField& field = m_design.fields[i];
         if (!field.spinId)
             continue;
         if (field.control == FieldControl::kReal) {
@@ -194,19 +194,19 @@ void CElementPropertyDlg::CreatePreview()
 
 bool CElementPropertyDlg::CopyToDialog(const CDesignElement& element)
 {
-    if (typeid(element) != m_spec.elementType)
+    if (typeid(element) != m_design.elementType)
         return false;
-    ShowElementFields(m_spec.fields, element, m_values);
+    ShowElementFields(m_design.fields, element, m_values);
     return true;
 }
 
 bool CElementPropertyDlg::CopyFromDialog(CDesignElement& element)
 {
-    if (typeid(element) != m_spec.elementType)
+    if (typeid(element) != m_design.elementType)
         return false;
     const bool committed = UpdateData(true);
-    if (committed || !m_spec.keepsOnFailedCommit)
-        TakeElementFields(m_spec.fields, m_values, element);
+    if (committed || !m_design.keepsOnFailedCommit)
+        TakeElementFields(m_design.fields, m_values, element);
     return committed;
 }
 

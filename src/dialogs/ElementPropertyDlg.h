@@ -16,7 +16,7 @@ class QGridLayout;
 // What makes one element dialog: its caption, the height of its preview
 // frame (dialog units; every frame is 84 wide), its fields in exchange
 // order, and its element type.
-struct CElementDialogSpec {
+struct CElementDialogDesign {
     const char* caption;
     int previewHeight;
     std::span<const CElementField> fields;
@@ -39,7 +39,7 @@ struct CElementDialogSpec {
 class CElementPropertyDlg : public CPropertyDlg {
     Q_OBJECT
 public:
-    CElementPropertyDlg(QWidget* parent, const CElementDialogSpec& spec);
+    CElementPropertyDlg(QWidget* parent, const CElementDialogDesign& design);
     ~CElementPropertyDlg() override;
 
     void OnInitDialog() override;
@@ -58,7 +58,7 @@ public:
 
     void SetGoneHandler(std::function<void()> handler) { m_onGone = std::move(handler); }
     CDesignElement* Element() const { return m_pElement.get(); }
-    std::span<const CElementField> Fields() const { return m_spec.fields; }
+    std::span<const CElementField> Fields() const { return m_design.fields; }
     std::span<const CShownValue> Values() const { return m_values; }
 
 protected:
@@ -76,7 +76,7 @@ private:
     void OnColorButton(std::size_t index);
     void SyncSpinPositions(bool setRange);
 
-    const CElementDialogSpec& m_spec;
+    const CElementDialogDesign& m_design;
     std::vector<CShownValue> m_values;     // one per field; the exchange refers into it
     std::vector<CSpinField> m_spinFields;  // one per field; used by the real fields with a spin
     std::vector<CFieldWidgets> m_widgets;

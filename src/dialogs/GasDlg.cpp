@@ -5,7 +5,7 @@
 
 namespace {
 
-const CElementDialogSpec kGasDialog = {
+const CElementDialogDesign kGasDialog = {
     .caption = "Gas Properties",
     .previewHeight = 79,
     .fields = GasFields(),
@@ -18,7 +18,7 @@ const CElementDialogSpec kGasDialog = {
 
 CGasDlg::CGasDlg(QWidget* parent) : CElementPropertyDlg(parent, kGasDialog) {}
 
-const CElementDialogSpec& CGasDlg::Spec()
+const CElementDialogDesign& CGasDlg::Design()
 {
     return kGasDialog;
 }

@@ -9,5 +9,5 @@ class CGasDlg : public CElementPropertyDlg {
 public:
     explicit CGasDlg(QWidget* parent);
 
-    static const CElementDialogSpec& Spec();
+    static const CElementDialogDesign& Design();
 };

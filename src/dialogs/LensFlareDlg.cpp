@@ -5,7 +5,7 @@
 
 namespace {
 
-const CElementDialogSpec kLensFlareDialog = {
+const CElementDialogDesign kLensFlareDialog = {
     .caption = "Lens Flare Properties",
     .previewHeight = 73,
     .fields = LensFlareFields(),
@@ -18,7 +18,7 @@ const CElementDialogSpec kLensFlareDialog = {
 
 CLensFlareDlg::CLensFlareDlg(QWidget* parent) : CElementPropertyDlg(parent, kLensFlareDialog) {}
 
-const CElementDialogSpec& CLensFlareDlg::Spec()
+const CElementDialogDesign& CLensFlareDlg::Design()
 {
     return kLensFlareDialog;
 }

@@ -9,5 +9,5 @@ class CLensFlareDlg : public CElementPropertyDlg {
 public:
     explicit CLensFlareDlg(QWidget* parent);
 
-    static const CElementDialogSpec& Spec();
+    static const CElementDialogDesign& Design();
 };

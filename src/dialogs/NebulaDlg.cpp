@@ -5,7 +5,7 @@
 
 namespace {
 
-const CElementDialogSpec kNebulaDialog = {
+const CElementDialogDesign kNebulaDialog = {
     .caption = "Nebula Properties",
     .previewHeight = 93,
     .fields = NebulaFields(),
@@ -18,7 +18,7 @@ const CElementDialogSpec kNebulaDialog = {
 
 CNebulaDlg::CNebulaDlg(QWidget* parent) : CElementPropertyDlg(parent, kNebulaDialog) {}
 
-const CElementDialogSpec& CNebulaDlg::Spec()
+const CElementDialogDesign& CNebulaDlg::Design()
 {
     return kNebulaDialog;
 }

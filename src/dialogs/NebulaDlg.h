@@ -9,5 +9,5 @@ class CNebulaDlg : public CElementPropertyDlg {
 public:
     explicit CNebulaDlg(QWidget* parent);
 
-    static const CElementDialogSpec& Spec();
+    static const CElementDialogDesign& Design();
 };

@@ -5,7 +5,7 @@
 
 namespace {
 
-const CElementDialogSpec kStarDialog = {
+const CElementDialogDesign kStarDialog = {
     .caption = "Star Properties",
     .previewHeight = 69,
     .fields = StarFields(),
@@ -18,7 +18,7 @@ const CElementDialogSpec kStarDialog = {
 
 CStarDlg::CStarDlg(QWidget* parent) : CElementPropertyDlg(parent, kStarDialog) {}
 
-const CElementDialogSpec& CStarDlg::Spec()
+const CElementDialogDesign& CStarDlg::Design()
 {
     return kStarDialog;
 }

@@ -11,5 +11,5 @@ class CStarDlg : public CElementPropertyDlg {
 public:
     explicit CStarDlg(QWidget* parent);
 
-    static const CElementDialogSpec& Spec();
+    static const CElementDialogDesign& Design();
 };

@@ -7,7 +7,7 @@ namespace {
 
 constexpr int kRotationId = 1018;
 
-const CElementDialogSpec kStarFieldDialog = {
+const CElementDialogDesign kStarFieldDialog = {
     .caption = "Starfield Properties",
     .previewHeight = 92,
     .fields = StarFieldFields(),
@@ -16,7 +16,7 @@ const CElementDialogSpec kStarFieldDialog = {
     .createElement = [] { return std::unique_ptr<CDesignElement>(std::make_unique<CStarField>()); },
 };
 
-const CElementDialogSpec kClusterDialog = {
+const CElementDialogDesign kClusterDialog = {
     .caption = "Globular Cluster Properties",
     .previewHeight = 92,
     .fields = StarFieldFields(),
@@ -27,13 +27,13 @@ const CElementDialogSpec kClusterDialog = {
 
 }  // namespace
 
-CStarFieldDlg::CStarFieldDlg(QWidget* parent, bool cluster) : CElementPropertyDlg(parent, Spec(cluster))
+CStarFieldDlg::CStarFieldDlg(QWidget* parent, bool cluster) : CElementPropertyDlg(parent, Design(cluster))
 {
     if (!cluster)
         HideField(kRotationId);
 }
 
-const CElementDialogSpec& CStarFieldDlg::Spec(bool cluster)
+const CElementDialogDesign& CStarFieldDlg::Design(bool cluster)
 {
     return cluster ? kClusterDialog : kStarFieldDialog;
 }

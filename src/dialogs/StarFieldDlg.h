@@ -12,5 +12,5 @@ class CStarFieldDlg : public CElementPropertyDlg {
 public:
     CStarFieldDlg(QWidget* parent, bool cluster);
 
-    static const CElementDialogSpec& Spec(bool cluster);
+    static const CElementDialogDesign& Design(bool cluster);
 };

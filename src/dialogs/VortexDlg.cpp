@@ -5,7 +5,7 @@
 
 namespace {
 
-const CElementDialogSpec kVortexDialog = {
+const CElementDialogDesign kVortexDialog = {
     .caption = "Vortex Properties",
     .previewHeight = 93,
     .fields = VortexFields(),
@@ -18,7 +18,7 @@ const CElementDialogSpec kVortexDialog = {
 
 CVortexDlg::CVortexDlg(QWidget* parent) : CElementPropertyDlg(parent, kVortexDialog) {}
 
-const CElementDialogSpec& CVortexDlg::Spec()
+const CElementDialogDesign& CVortexDlg::Design()
 {
     return kVortexDialog;
 }

@@ -9,5 +9,5 @@ class CVortexDlg : public CElementPropertyDlg {
 public:
     explicit CVortexDlg(QWidget* parent);
 
-    static const CElementDialogSpec& Spec();
+    static const CElementDialogDesign& Design();
 };
