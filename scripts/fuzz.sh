@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Builds the bitmap reader's fuzz targets with clang and runs each for the
-# given number of seconds (default 60), both at once, seeded with the bitmap
-# suite. Exits non-zero when either finds a crash, a leak, undefined
-# behaviour or a hang; the input that caused it is left in build-fuzz/findings/.
+# Builds the picture readers' fuzz targets with clang and runs them for the
+# given number of seconds (default 60) in two parallel slots: packed bitmap
+# blocks for the whole time; bitmap files for two thirds of it, then PNG files
+# for the rest. Seeded with the bitmap suite (as PNG too, through netpbm).
+# Exits non-zero when any finds a crash, a leak, undefined behaviour or a
+# hang; the input that caused it is left in build-fuzz/findings/.
 set -euo pipefail
 seconds=${1:-60}
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -14,25 +16,49 @@ fi
 cmake --build "$out" >&2
 
 # Seeds: the suite's files; for packed blocks the same without the file header.
-mkdir -p "$out/seeds/file" "$out/seeds/dib" "$out/corpus/file" "$out/corpus/dib" "$out/findings"
+mkdir -p "$out/seeds/file" "$out/seeds/dib" "$out/seeds/png" "$out/corpus/file" "$out/corpus/dib" \
+  "$out/corpus/png" "$out/findings"
 for f in "$root"/tests/data/bmpsuite/*/*.bmp; do
   name=$(basename "$(dirname "$f")")-$(basename "$f")
   cp "$f" "$out/seeds/file/$name"
   tail -c +15 "$f" > "$out/seeds/dib/$name"
 done
+# PNG seeds of every kind netpbm writes: grey, colour, palette, 16-bit, alpha, interlaced.
+for f in "$root"/tests/data/bmpsuite/good/pal8.bmp "$root"/tests/data/bmpsuite/good/rgb24.bmp; do
+  name=$(basename "$f" .bmp)
+  bmptopnm "$f" 2>"$out/seeds/netpbm.log" > "$out/seeds/$name.ppm" || continue
+  pnmtopng "$out/seeds/$name.ppm" > "$out/seeds/png/$name.png" 2>>"$out/seeds/netpbm.log" || true
+  pnmtopng -interlace "$out/seeds/$name.ppm" > "$out/seeds/png/$name-i.png" 2>>"$out/seeds/netpbm.log" || true
+  ppmtopgm "$out/seeds/$name.ppm" > "$out/seeds/$name.pgm" 2>>"$out/seeds/netpbm.log" &&
+    pnmtopng "$out/seeds/$name.pgm" > "$out/seeds/png/$name-g.png" 2>>"$out/seeds/netpbm.log" &&
+    pnmtopng -alpha "$out/seeds/$name.pgm" "$out/seeds/$name.ppm" > "$out/seeds/png/$name-a.png" \
+      2>>"$out/seeds/netpbm.log" || true
+  pnmdepth 65535 "$out/seeds/$name.ppm" 2>>"$out/seeds/netpbm.log" | pnmtopng > "$out/seeds/png/$name-16.png" \
+    2>>"$out/seeds/netpbm.log" || true
+done
 
 run() {
-  local target=$1 kind=$2
-  "$out/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=3072 -max_len=70000 \
+  local target=$1 kind=$2 time=$3
+  "$out/$target" -max_total_time="$time" -timeout=10 -rss_limit_mb=3072 -max_len=70000 \
     -print_final_stats=1 -artifact_prefix="$out/findings/$target-" \
     "$out/corpus/$kind" "$out/seeds/$kind" > "$out/$target.log" 2>&1
 }
 status=0
-run BitmapFileFuzz file & file_pid=$!
-run PackedDibFuzz dib & dib_pid=$!
-wait "$file_pid" || { status=1; echo "BitmapFileFuzz found a fault:" >&2; tail -40 "$out/BitmapFileFuzz.log" >&2; }
-wait "$dib_pid" || { status=1; echo "PackedDibFuzz found a fault:" >&2; tail -40 "$out/PackedDibFuzz.log" >&2; }
-for target in BitmapFileFuzz PackedDibFuzz; do
-  echo "$target: $(grep -aE '^stat::number_of_executed_units' "$out/$target.log" | awk '{print $2}') inputs in ${seconds} s" >&2
-done
+png_seconds=$((seconds / 3))
+file_seconds=$((seconds - png_seconds))
+# The slots, their targets and times: the two slots run side by side.
+check() {
+  local target=$1
+  echo "$target found a fault:" >&2
+  tail -40 "$out/$target.log" >&2
+}
+(run BitmapFileFuzz file "$file_seconds" || { check BitmapFileFuzz; exit 1; }
+ [ "$png_seconds" -eq 0 ] || run PngFileFuzz png "$png_seconds" || { check PngFileFuzz; exit 1; }) & file_pid=$!
+run PackedDibFuzz dib "$seconds" & dib_pid=$!
+wait "$file_pid" || status=1
+wait "$dib_pid" || { status=1; check PackedDibFuzz; }
+report() { echo "$1: $(grep -aE '^stat::number_of_executed_units' "$out/$1.log" | awk '{print $2}') inputs in $2 s" >&2; }
+report BitmapFileFuzz "$file_seconds"
+[ "$png_seconds" -eq 0 ] || report PngFileFuzz "$png_seconds"
+report PackedDibFuzz "$seconds"
 exit "$status"

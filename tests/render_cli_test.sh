@@ -181,8 +181,29 @@ r --input "$work/a.bmp" --format 8 -o "$work/a8.bmp" || fail "256-colour output"
 [ "$(od -An -tu2 -j28 -N2 "$work/a8.bmp" | tr -d ' ')" = 8 ] || fail "not 8-bit"
 r --input "$work/a8.bmp" --place star@10,10,60,60 -o "$work/a24.bmp" || fail "reading a 256-colour file"
 [ "$(stat -c %s "$work/a24.bmp")" = 921654 ] || fail "input size not kept"
+# -o x.png writes PNG (in any case of the extension); --input reads it by its
+# content, whatever its name, to the same picture.
+r --input "$work/a.bmp" -o "$work/a.png" || fail "PNG output"
+[ "$(od -An -tx1 -N8 "$work/a.png" | tr -d ' ')" = 89504e470d0a1a0a ] || fail "not a PNG"
+r --input "$work/a.bmp" -o "$work/upper.PNG" || fail "PNG output to .PNG"
+cmp -s "$work/a.png" "$work/upper.PNG" || fail ".PNG differs from .png"
+cp "$work/a.png" "$work/png-named.bmp"
+r --input "$work/png-named.bmp" -o "$work/back.bmp" || fail "reading a PNG"
+cmp -s "$work/a.bmp" "$work/back.bmp" || fail "PNG round trip changed the picture"
+if r --input "$work/a.bmp" --format 8 -o "$work/f8.png" 2>"$work/err"; then fail "--format 8 with .png accepted"; fi
+grep -q -- "--format 8" "$work/err" || fail "no message for --format 8 with .png"
+[ -e "$work/f8.png" ] && fail "--format 8 with .png wrote a file"
+# A half-transparent red pixel shows over --background, else over black.
+printf 'P6\n1 1\n255\n\377\0\0' > "$work/red.ppm"
+printf 'P5\n1 1\n255\n\200' > "$work/half.pgm"
+pnmtopng -alpha "$work/half.pgm" "$work/red.ppm" > "$work/alpha.png" 2>"$work/err" || fail "pnmtopng"
+r --input "$work/alpha.png" --background 0x00FF00 -o "$work/over-green.bmp" || fail "PNG with alpha"
+[ "$(od -An -tx1 -j54 -N3 "$work/over-green.bmp" | tr -d ' ')" = 007f80 ] || fail "alpha not over --background"
+r --input "$work/alpha.png" -o "$work/over-black.bmp" || fail "PNG with alpha, no background"
+[ "$(od -An -tx1 -j54 -N3 "$work/over-black.bmp" | tr -d ' ')" = 000080 ] || fail "alpha not over black"
 printf 'not a bitmap' > "$work/text.bmp"
-for bad in "$work/text.bmp" "$work/missing.bmp"; do
+head -c 200 "$work/a.png" > "$work/short.png"
+for bad in "$work/text.bmp" "$work/missing.bmp" "$work/short.png"; do
   if r --input "$bad" -o "$work/keep.bmp" 2>"$work/err"; then fail "accepted input: $bad"; fi
   [ -s "$work/err" ] || fail "no message for input: $bad"
   cmp -s "$work/a.bmp" "$work/keep.bmp" || fail "output replaced after input: $bad"

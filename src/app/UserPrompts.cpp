@@ -10,7 +10,8 @@ namespace {
 
 CPromptAnswerer* g_pAnswerer = nullptr;
 
-const QStringList kSaveFilters = {"256 Color Bitmap (*.bmp)", "24-bit Bitmap (*.bmp)", "All Files (*)"};
+const QStringList kSaveFilters = {"256 Color Bitmap (*.bmp)", "24-bit Bitmap (*.bmp)", "All Files (*)",
+                                  "PNG Image (*.png)"};
 
 QMessageBox::Icon ToQtIcon(PromptIcon icon)
 {
@@ -55,7 +56,8 @@ std::optional<QString> ChooseOpenFile(QWidget* parent, const QString& folder)
 {
     if (g_pAnswerer)
         return g_pAnswerer->AnswerOpenFile(folder);
-    QString path = QFileDialog::getOpenFileName(parent, "Open", folder, "Bitmap Files (*.bmp);;All Files (*)");
+    QString path = QFileDialog::getOpenFileName(parent, "Open", folder,
+                                                "Bitmap and PNG Files (*.bmp *.png);;All Files (*)");
     if (path.isEmpty())
         return std::nullopt;
     return path;
@@ -68,9 +70,14 @@ std::optional<QString> ChooseSaveFile(QWidget* parent, const QString& proposedNa
     QFileDialog dialog(parent, "Save As");
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix("bmp");
     dialog.setNameFilters(kSaveFilters);
-    dialog.selectNameFilter(kSaveFilters.value(formatIndex - 1, kSaveFilters[1]));
+    // A name typed without an extension gets the chosen entry's.
+    auto suffixFor = [](const QString& filter) { return filter == kSaveFilters.last() ? "png" : "bmp"; };
+    QObject::connect(&dialog, &QFileDialog::filterSelected,
+                     [&dialog, suffixFor](const QString& filter) { dialog.setDefaultSuffix(suffixFor(filter)); });
+    const QString preselected = kSaveFilters.value(formatIndex - 1, kSaveFilters[1]);
+    dialog.selectNameFilter(preselected);
+    dialog.setDefaultSuffix(suffixFor(preselected));
     dialog.selectFile(proposedName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;

@@ -12,6 +12,9 @@ enum class PromptButtons { kOk, kYesNoCancel };
 enum class PromptIcon { kInformation, kExclamation, kQuestion };
 enum class PromptAnswer { kOk, kYes, kNo, kCancel };
 
+// The Save As entry after the three bitmap ones: "PNG Image (*.png)".
+constexpr int kSaveFormatPng = 4;
+
 class CPromptAnswerer {
 public:
     virtual ~CPromptAnswerer() = default;
@@ -19,8 +22,8 @@ public:
     // A path, or nothing for Cancel.
     virtual std::optional<QString> AnswerOpenFile(const QString& folder) = 0;
     // A path, or nothing for Cancel. formatIndex comes in as the entry to
-    // preselect (1 "256 Color Bitmap", 2 "24-bit Bitmap", 3 "All Files") and
-    // goes out as the entry chosen.
+    // preselect (1 "256 Color Bitmap", 2 "24-bit Bitmap", 3 "All Files",
+    // kSaveFormatPng "PNG Image") and goes out as the entry chosen.
     virtual std::optional<QString> AnswerSaveFile(const QString& proposedName, int& formatIndex) = 0;
     // False when the desktop could not open the file.
     virtual bool OpenWithDesktop(const QString& path) = 0;

@@ -4,10 +4,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "app/AppSettings.h"
 #include "app/EventLog.h"
 #include "app/UserPrompts.h"
 #include "app/VastariaDoc.h"
 #include "image/BitmapReadResult.h"
+#include "image/PngCodec.h"
 
 bool CVastariaDoc::OnOpenDocument(const QString& path)
 {
@@ -17,12 +19,14 @@ bool CVastariaDoc::OnOpenDocument(const QString& path)
         return false;
     }
     file.close();
-    // The reader leaves the picture as it was when it refuses the file.
+    // The reader leaves the picture as it was when it refuses the file. A
+    // PNG's transparent parts take the background colour of new pictures.
     BmpReadResult outcome = BmpReadResult::kOk;
-    if (!Image().LoadBmp(QFile::encodeName(path).toStdString(), &outcome)) {
+    if (!Image().LoadPicture(QFile::encodeName(path).toStdString(), g_appSettings.bkgndColor, &outcome)) {
         ShowMessage(outcome == BmpReadResult::kOutOfMemory
                         ? QString("Out of memory.")
-                        : QString("%1 is not a bitmap file that Vastaria can read.").arg(QFileInfo(path).fileName()));
+                        : QString("%1 is not a bitmap or PNG file that Vastaria can read.")
+                              .arg(QFileInfo(path).fileName()));
         return false;
     }
     m_nWidth = Image().Width();
@@ -38,7 +42,12 @@ bool CVastariaDoc::OnSaveDocument(const QString& path)
 {
     std::string name = QFile::encodeName(path).toStdString();
     std::string reason;
-    bool saved = m_nSaveFormat == k256Color ? Image().SaveBmp8(name, &reason) : Image().SaveBmp24(name, &reason);
+    // A name ending in .png gets a PNG file whatever the format: a bitmap
+    // under that name would be mislabelled.
+    const bool png = m_nSaveFormat == kSaveFormatPng || CPngCodec::HasPngExtension(name);
+    bool saved = png                            ? Image().SavePng(name, &reason)
+                 : m_nSaveFormat == k256Color ? Image().SaveBmp8(name, &reason)
+                                              : Image().SaveBmp24(name, &reason);
     if (saved) {
         SetModifiedFlag(false);
         CEventLog::Write("saved " + name);
@@ -79,7 +88,7 @@ bool CVastariaDoc::OnFileSaveAs()
     std::optional<QString> path = ChooseSaveFile(m_pWindow, ProposedSaveName(), format);
     if (!path)
         return false;
-    m_nSaveFormat = format >= k256Color && format <= kAllFiles ? format : k24Bit;
+    m_nSaveFormat = format >= k256Color && format <= kSaveFormatPng ? format : k24Bit;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     bool saved = OnSaveDocument(*path);
     QApplication::restoreOverrideCursor();

@@ -10,6 +10,7 @@
 #include "elements/Random.h"
 #include "host/SettingsStore.h"
 #include "image/GLContext.h"
+#include "image/PngCodec.h"
 #include "image/UndoableImage.h"
 #include "planets/LightSettings.h"
 #include "planets/LightSource.h"
@@ -21,13 +22,14 @@ namespace {
 bool MakePicture(const CRenderOptions& options, CImageBuffer& image, CTerminalRenderHost& host)
 {
     if (!options.inputPath.empty()) {
+        // A PNG's transparent parts show the --background colour, or black.
         BmpReadResult outcome;
-        if (image.LoadBmp(options.inputPath, &outcome))
+        if (image.LoadPicture(options.inputPath, options.background.value_or(0), &outcome))
             return true;
         host.ShowMessage("cannot read '" + options.inputPath + "': " +
                          (outcome == BmpReadResult::kOutOfMemory ? "Out of memory."
                           : outcome == BmpReadResult::kCannotOpen ? "cannot open the file"
-                                                                  : "not a bitmap this program reads"));
+                                                                  : "not a bitmap or PNG file this program reads"));
         return false;
     }
     if (!image.Create(options.width, options.height)) {
@@ -131,7 +133,10 @@ int CRenderJob::Save(const CImageBuffer& image)
     const std::string path = toStdout ? "/dev/stdout" : m_options.outputPath;
     const std::string name = toStdout ? "standard output" : "'" + path + "'";
     std::string reason;
-    if (m_options.format == 8 ? image.SaveBmp8(path, &reason) : image.SaveBmp24(path, &reason))
+    const bool saved = CPngCodec::HasPngExtension(path) ? image.SavePng(path, &reason)
+                       : m_options.format == 8           ? image.SaveBmp8(path, &reason)
+                                                         : image.SaveBmp24(path, &reason);
+    if (saved)
         return kOk;
     if (CTerminalRenderHost::Interruption())
         return Interrupted("interrupted while writing " + name + "; no file was replaced");

@@ -6,18 +6,21 @@
 #include <map>
 
 #include "dialogs/ParameterHelp.h"
+#include "image/PngCodec.h"
 #include "tools/ToolSet.h"
 
 const char* const kRenderUsage =
     "usage: vastaria-render [--size WxH | --input FILE] [--background 0xBBGGRR] [--seed N] [--state N]\n"
     "                       [--settings FILE.ini] [--set Section/Value=TEXT]... [--select L,T,R,B]\n"
-    "                       [--place TOOL[@L,T,R,B]]... -o OUT.bmp [--format 24|8] [--quiet]\n"
+    "                       [--place TOOL[@L,T,R,B]]... -o OUT.bmp|OUT.png [--format 24|8] [--quiet]\n"
     "       vastaria-render --help [TOOL]\n"
     "\n"
     "Makes or reads a picture, places design elements into it in the order given and\n"
-    "writes it as a bitmap. Rectangles are in pixels, y from the top, right and bottom\n"
-    "exclusive. Tools: select, starfield, cluster, nebula, star, gas, vortex, lensflare,\n"
-    "venus, moon, earth. A tool with a rectangle is placed as if dragged there, its\n"
+    "writes it as a bitmap, or as a PNG file when OUT ends in .png. --input reads a\n"
+    "bitmap or a PNG file, its transparent parts over --background (black if not\n"
+    "given). Rectangles are in pixels, y from the top, right and bottom exclusive.\n"
+    "Tools: select, starfield, cluster, nebula, star, gas, vortex, lensflare, venus,\n"
+    "moon, earth. A tool with a rectangle is placed as if dragged there, its\n"
     "random numbers starting from --seed (the seed of the editor's last preview, 0 by\n"
     "default); starfield without a rectangle fills the selection or the whole picture\n"
     "and continues the random sequence, as its single click in the editor does; --state\n"
@@ -259,6 +262,10 @@ bool ParseRenderOptions(const std::vector<std::string>& args, CRenderOptions& op
     }
     if (options.outputPath.empty()) {
         error = "no output file: give -o OUT.bmp";
+        return false;
+    }
+    if (options.format == 8 && CPngCodec::HasPngExtension(options.outputPath)) {
+        error = "--format 8 is for bitmaps; a PNG file is always written in 24-bit colour";
         return false;
     }
     return true;

@@ -5,7 +5,9 @@
 #include <cstring>
 
 #include "image/CheckedSize.h"
+#include "image/AtomicFileWriter.h"
 #include "image/GLContext.h"
+#include "image/PngCodec.h"
 
 CImageBuffer::CImageBuffer() : m_pPixels(nullptr), m_nWidth(0), m_nHeight(0), m_nStride(0), m_header() {}
 
@@ -202,4 +204,32 @@ std::uint32_t CImageBuffer::GetPixel(int x, int y) const
 {
     const std::uint8_t* pixel = Row(y) + 3 * x;
     return pixel[0] | (pixel[1] << 8) | (std::uint32_t(pixel[2]) << 16);
+}
+
+bool CImageBuffer::LoadPng(const std::string& path, std::uint32_t background, BmpReadResult* outcome)
+{
+    const BmpReadResult result = CPngCodec::Read(path, background, *this);
+    if (outcome)
+        *outcome = result;
+    return result == BmpReadResult::kOk;
+}
+
+bool CImageBuffer::LoadPicture(const std::string& path, std::uint32_t background, BmpReadResult* outcome)
+{
+    return CPngCodec::IsPngFile(path) ? LoadPng(path, background, outcome) : LoadBmp(path, outcome);
+}
+
+bool CImageBuffer::SavePng(const std::string& path, std::string* reason) const
+{
+    std::vector<std::uint8_t> bytes;
+    std::string why;
+    if (CPngCodec::Encode(*this, bytes, why)) {
+        CAtomicFileWriter file(path);
+        if (file.Save({bytes}))
+            return true;
+        why = file.Error();
+    }
+    if (reason)
+        *reason = why;
+    return false;
 }

@@ -87,6 +87,11 @@ public:
     // Reads a packed bitmap block (info header, masks, colour table, pixel
     // rows), as the clipboard holds one; same outcomes as LoadBmp.
     bool SetFromDIB(std::span<const std::uint8_t> packedDib, BmpReadResult* outcome = nullptr);
+    // Reads a PNG file of any kind, alpha composited over background (a
+    // COLORREF, 0x00BBGGRR); the same refusals and outcomes as LoadBmp.
+    bool LoadPng(const std::string& path, std::uint32_t background, BmpReadResult* outcome = nullptr);
+    // LoadPng for a file that begins with the PNG signature, else LoadBmp.
+    bool LoadPicture(const std::string& path, std::uint32_t background, BmpReadResult* outcome = nullptr);
 
     // Write a 24-bit, or a 256-colour bitmap file with a palette quantised from
     // the picture, as CAtomicFileWriter writes files: an existing file at path
@@ -94,6 +99,9 @@ public:
     // reason (when given) says why, such as "No space left on device".
     bool SaveBmp24(const std::string& path, std::string* reason = nullptr) const;
     bool SaveBmp8(const std::string& path, std::string* reason = nullptr) const;
+    // Writes an 8-bit RGB PNG file, encoded in memory first and then written
+    // as SaveBmp24 writes.
+    bool SavePng(const std::string& path, std::string* reason = nullptr) const;
 
     // The packed 24-bit block of the rectangle (in buffer rows, clipped in
     // place): a 40-byte info header, the rows bottom row first, four zero

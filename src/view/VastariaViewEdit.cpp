@@ -90,7 +90,7 @@ void CVastariaView::OnPasteFile()
     if (slash > 0)
         g_appSettings.pasteFilePath = path->left(slash).toStdString();
     auto picture = std::make_unique<CImageBuffer>();
-    if (!picture->LoadBmp(path->toStdString()))
+    if (!picture->LoadPicture(path->toStdString(), g_appSettings.bkgndColor))
         return;
     BeginPaste(std::move(picture));
 }

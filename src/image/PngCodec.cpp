@@ -1,0 +1,290 @@
+#include "image/PngCodec.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <csetjmp>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <new>
+#include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "image/ImageBuffer.h"
+
+namespace {
+
+constexpr std::size_t kSignatureSize = 8;
+
+// libpng reports through longjmp, so nothing it may jump over owns a
+// resource: everything a read or a write holds lives in these states, which
+// the caller's frame releases however the jump ends.
+struct CPngReadState {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    int fd = -1;                          // the file, or -1 to read from bytes
+    std::span<const std::uint8_t> bytes;  // what is left of the bytes
+    std::uint32_t background = 0;
+    CImageBuffer decoded;
+    std::unique_ptr<png_byte[]> rgba;  // one row, or every row of an interlaced picture
+    std::vector<png_bytep> rows;
+    BmpReadResult failure = BmpReadResult::kRefused;
+
+    ~CPngReadState()
+    {
+        png_destroy_read_struct(&png, &info, nullptr);
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+struct CPngWriteState {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    std::vector<std::uint8_t>* out = nullptr;
+    const char* failure = "cannot encode the picture";
+
+    ~CPngWriteState() { png_destroy_write_struct(&png, &info); }
+};
+
+// No message of libpng's reaches the terminal: the callers say what failed.
+void OnError(png_structp png, png_const_charp)
+{
+    png_longjmp(png, 1);
+}
+
+void OnWarning(png_structp, png_const_charp) {}
+
+// Reads what is asked, from the file or the bytes; an early end is a
+// truncated file.
+std::size_t ReadFromFile(int fd, png_bytep out, std::size_t size)
+{
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::read(fd, out + done, size - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += std::size_t(n);
+    }
+    return done;
+}
+
+void ReadBytes(png_structp png, png_bytep out, png_size_t size)
+{
+    auto& s = *static_cast<CPngReadState*>(png_get_io_ptr(png));
+    std::size_t done = 0;
+    if (s.fd >= 0) {
+        done = ReadFromFile(s.fd, out, size);
+    } else {
+        done = std::min(size, s.bytes.size());
+        std::memcpy(out, s.bytes.data(), done);
+        s.bytes = s.bytes.subspan(done);
+    }
+    if (done < size)
+        png_error(png, "truncated");
+}
+
+// Every kind to 8-bit RGBA.
+void SetTransforms(png_structp png, png_infop info)
+{
+    png_set_expand(png);  // palette to RGB, grey below 8 bits to 8, tRNS to alpha
+    png_set_scale_16(png);
+    const png_byte type = png_get_color_type(png, info);
+    if (!(type & PNG_COLOR_MASK_COLOR))
+        png_set_gray_to_rgb(png);
+    if (!(type & PNG_COLOR_MASK_ALPHA) && !png_get_valid(png, info, PNG_INFO_tRNS))
+        png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+}
+
+bool AllocateRows(CPngReadState& s, std::size_t rowBytes, std::size_t count)
+{
+    try {
+        s.rgba = std::make_unique_for_overwrite<png_byte[]>(rowBytes * count);
+        s.rows.resize(count);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    for (std::size_t i = 0; i < count; ++i)
+        s.rows[i] = s.rgba.get() + i * rowBytes;
+    return true;
+}
+
+unsigned Over(unsigned c, unsigned a, unsigned b)
+{
+    return (c * a + b * (255 - a) + 127) / 255;
+}
+
+// Row y from the top, RGBA, into the bottom-up BGR buffer.
+void Composite(CPngReadState& s, const png_byte* rgba, int y)
+{
+    const unsigned r = s.background & 0xFF, g = (s.background >> 8) & 0xFF, b = (s.background >> 16) & 0xFF;
+    std::uint8_t* out = s.decoded.Row(s.decoded.Height() - 1 - y);
+    for (int x = 0; x < s.decoded.Width(); ++x, rgba += 4, out += 3) {
+        out[0] = std::uint8_t(Over(rgba[2], rgba[3], b));
+        out[1] = std::uint8_t(Over(rgba[1], rgba[3], g));
+        out[2] = std::uint8_t(Over(rgba[0], rgba[3], r));
+    }
+}
+
+// Holds no object with a destructor: libpng may jump out of any call.
+BmpReadResult DecodeInto(CPngReadState& s)
+{
+    if (setjmp(png_jmpbuf(s.png)))
+        return s.failure;
+    png_set_read_fn(s.png, &s, ReadBytes);
+    // The size limit is the buffer's, checked below, not libpng's.
+    png_set_user_limits(s.png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
+    png_read_info(s.png, s.info);
+    const png_uint_32 width = png_get_image_width(s.png, s.info);
+    const png_uint_32 height = png_get_image_height(s.png, s.info);
+    if (std::int64_t(width) * height > CImageBuffer::kMaxPixels)
+        return BmpReadResult::kOutOfMemory;
+    SetTransforms(s.png, s.info);
+    const int passes = png_set_interlace_handling(s.png);
+    png_read_update_info(s.png, s.info);
+    const std::size_t rowBytes = std::size_t(width) * 4;
+    if (png_get_rowbytes(s.png, s.info) != rowBytes)
+        return BmpReadResult::kRefused;
+    if (!s.decoded.Create(int(width), int(height)) || !AllocateRows(s, rowBytes, passes > 1 ? height : 1))
+        return BmpReadResult::kOutOfMemory;
+    if (passes > 1) {
+        png_read_image(s.png, s.rows.data());
+        for (png_uint_32 y = 0; y < height; ++y)
+            Composite(s, s.rows[y], int(y));
+    } else {
+        for (png_uint_32 y = 0; y < height; ++y) {
+            png_read_row(s.png, s.rows[0], nullptr);
+            Composite(s, s.rows[0], int(y));
+        }
+    }
+    png_read_end(s.png, nullptr);  // the checksums after the rows: a truncated file is refused
+    return BmpReadResult::kOk;
+}
+
+BmpReadResult RunDecode(CPngReadState& s, CImageBuffer& image)
+{
+    s.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
+    if (!s.png)
+        return BmpReadResult::kOutOfMemory;
+    s.info = png_create_info_struct(s.png);
+    if (!s.info)
+        return BmpReadResult::kOutOfMemory;
+    const BmpReadResult result = DecodeInto(s);
+    if (result == BmpReadResult::kOk)
+        image.Swap(s.decoded);
+    return result;
+}
+
+// The file open for reading when it is a regular file, else -1. Opened
+// without waiting, as a pipe no one writes to would wait forever.
+int OpenRegular(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    struct stat info;
+    if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0)
+            return fd;
+    }
+    if (fd >= 0)
+        ::close(fd);
+    return -1;
+}
+
+void WriteBytes(png_structp png, png_bytep data, png_size_t size)
+{
+    auto& s = *static_cast<CPngWriteState*>(png_get_io_ptr(png));
+    try {
+        s.out->insert(s.out->end(), data, data + size);
+        return;
+    } catch (const std::bad_alloc&) {
+        s.failure = "Out of memory.";
+    }
+    png_error(png, "out of memory");
+}
+
+void FlushBytes(png_structp) {}
+
+// Holds no object with a destructor: libpng may jump out of any call.
+bool EncodeInto(CPngWriteState& s, const CImageBuffer& image)
+{
+    if (setjmp(png_jmpbuf(s.png)))
+        return false;
+    png_set_write_fn(s.png, &s, WriteBytes, FlushBytes);
+    png_set_IHDR(s.png, s.info, png_uint_32(image.Width()), png_uint_32(image.Height()), 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(s.png, s.info);
+    png_set_bgr(s.png);  // the buffer's rows are blue, green, red
+    // libpng copies each row before transforming it, so the picture is only read.
+    for (int y = image.Height() - 1; y >= 0; --y)
+        png_write_row(s.png, const_cast<png_bytep>(image.Row(y)));
+    png_write_end(s.png, nullptr);
+    return true;
+}
+
+}  // namespace
+
+bool CPngCodec::HasSignature(std::span<const std::uint8_t> head)
+{
+    return head.size() >= kSignatureSize && png_sig_cmp(head.data(), 0, kSignatureSize) == 0;
+}
+
+bool CPngCodec::IsPngFile(const std::string& path)
+{
+    const int fd = OpenRegular(path);
+    if (fd < 0)
+        return false;
+    std::uint8_t head[kSignatureSize];
+    const std::size_t got = ReadFromFile(fd, head, sizeof head);
+    ::close(fd);
+    return HasSignature(std::span(head, got));
+}
+
+bool CPngCodec::HasPngExtension(const std::string& path)
+{
+    if (path.size() < 4)
+        return false;
+    std::string tail = path.substr(path.size() - 4);
+    std::transform(tail.begin(), tail.end(), tail.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return tail == ".png";
+}
+
+BmpReadResult CPngCodec::Read(const std::string& path, std::uint32_t background, CImageBuffer& image)
+{
+    CPngReadState s;
+    s.fd = OpenRegular(path);
+    if (s.fd < 0)
+        return BmpReadResult::kCannotOpen;
+    s.background = background;
+    return RunDecode(s, image);
+}
+
+BmpReadResult CPngCodec::Decode(std::span<const std::uint8_t> bytes, std::uint32_t background, CImageBuffer& image)
+{
+    CPngReadState s;
+    s.bytes = bytes;
+    s.background = background;
+    return RunDecode(s, image);
+}
+
+bool CPngCodec::Encode(const CImageBuffer& image, std::vector<std::uint8_t>& bytes, std::string& reason)
+{
+    if (image.IsEmpty()) {
+        reason = "the picture is empty";
+        return false;
+    }
+    CPngWriteState s;
+    bytes.clear();
+    s.out = &bytes;
+    s.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
+    s.info = s.png ? png_create_info_struct(s.png) : nullptr;
+    if (s.info && EncodeInto(s, image))
+        return true;
+    reason = s.info ? s.failure : "Out of memory.";
+    bytes.clear();
+    return false;
+}
