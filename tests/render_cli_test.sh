@@ -208,6 +208,42 @@ for bad in "$work/text.bmp" "$work/missing.bmp" "$work/short.png"; do
   [ -s "$work/err" ] || fail "no message for input: $bad"
   cmp -s "$work/a.bmp" "$work/keep.bmp" || fail "output replaced after input: $bad"
 done
+# --transparent: the layer laid "over" a background matches the elements
+# placed on it, within the blend's truncation for the nebula and exactly over
+# black for the lens flare, which adds light; far from the element (right of
+# and below the box given) the layer is transparent.
+samples() { pnmtoplainpnm | tr -s ' \n' '\n\n' | grep . | tail -n +5; }  # the values after the header
+layered() {  # background R G B, clear from X Y, placement, width: the worst channel difference
+  local bg=(${1}) box=(${2}) place=$3 width=$4 colour
+  colour=$(printf '0x%02X%02X%02X' "${bg[2]}" "${bg[1]}" "${bg[0]}")
+  r --size ${width}x60 --seed 3 --place "$place" --transparent -o "$work/layer.png" || fail "layer of $place"
+  r --size ${width}x60 --seed 3 --place "$place" --background "$colour" -o "$work/direct.bmp" || fail "$place on $colour"
+  pngtopam "$work/layer.png" | samples > "$work/colour.txt"
+  pngtopam -alpha "$work/layer.png" | samples | awk '{ for (i = 0; i < 3; ++i) print }' > "$work/alpha.txt"
+  bmptopnm "$work/direct.bmp" 2>/dev/null | samples > "$work/direct.txt"
+  paste "$work/colour.txt" "$work/alpha.txt" "$work/direct.txt" | awk -v w="$width" -v bg="${bg[*]}" \
+    -v cx="${box[0]}" -v cy="${box[1]}" '
+    BEGIN { split(bg, under, " ") }
+    { p = int((NR - 1) / 3); x = p % w; y = int(p / w); c = (NR - 1) % 3 + 1
+      if ((x >= cx || y >= cy) && $2 != 0) outside = 1
+      over = int(($1 * $2 + under[c] * (255 - $2) + 127) / 255); d = over - $3; if (d < 0) d = -d
+      if (d > worst) worst = d }
+    END { print (outside ? "outside" : worst + 0) }'
+}
+for bg in "128 96 64" "200 200 200" "0 0 0"; do
+  worst=$(layered "$bg" "75 50" nebula@10,5,50,35 100)
+  [ "$worst" -le 2 ] 2>/dev/null || fail "nebula layer over $bg is off by $worst"
+done
+worst=$(layered "0 0 0" "70 55" lensflare@20,10,50,40 80)
+[ "$worst" -le 2 ] 2>/dev/null || fail "lens flare layer over black is off by $worst"
+pngtopam -alphapam "$work/layer.png" | head -c 100 | grep -aq "TUPLTYPE RGB_ALPHA" || fail "layer has no alpha"
+for bad in "--place star@0,0,9,9 --transparent -o $work/layer.bmp" \
+           "--input $work/a.bmp --transparent -o $work/input.png" "--transparent -o -"; do
+  # shellcheck disable=SC2086
+  if r $bad 2>"$work/err"; then fail "accepted: $bad"; fi
+  grep -q -- "--transparent" "$work/err" || fail "no message for: $bad"
+done
+[ -e "$work/layer.bmp" ] || [ -e "$work/input.png" ] && fail "a refused --transparent wrote a file"
 # Planets: drawn with OpenGL without a display, the picture around them kept.
 export LIBGL_ALWAYS_SOFTWARE=1
 pixel() { od -An -tx1 -j$((54 + ($3 - 1 - $2) * $4 * 3 + $1 * 3)) -N3 "$5" | tr -d ' '; }  # x y height width file

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "cli/TerminalRenderHost.h"
@@ -9,6 +10,7 @@
 #include "elements/Placement.h"
 #include "elements/Random.h"
 #include "host/SettingsStore.h"
+#include "image/AlphaLayer.h"
 #include "image/GLContext.h"
 #include "image/PngCodec.h"
 #include "image/UndoableImage.h"
@@ -19,12 +21,14 @@
 
 namespace {
 
-bool MakePicture(const CRenderOptions& options, CImageBuffer& image, CTerminalRenderHost& host)
+// background, a COLORREF, is --background's or the layer pass's colour.
+bool MakePicture(const CRenderOptions& options, std::optional<std::uint32_t> background, CImageBuffer& image,
+                 CTerminalRenderHost& host)
 {
     if (!options.inputPath.empty()) {
         // A PNG's transparent parts show the --background colour, or black.
         BmpReadResult outcome;
-        if (image.LoadPicture(options.inputPath, options.background.value_or(0), &outcome))
+        if (image.LoadPicture(options.inputPath, background.value_or(0), &outcome))
             return true;
         host.ShowMessage("cannot read '" + options.inputPath + "': " +
                          (outcome == BmpReadResult::kOutOfMemory ? "Out of memory."
@@ -37,10 +41,9 @@ bool MakePicture(const CRenderOptions& options, CImageBuffer& image, CTerminalRe
                          std::to_string(options.height) + " pixels: too large");
         return false;
     }
-    std::uint32_t background = options.background
-                                   ? *options.background
-                                   : std::uint32_t(Profile().GetProfileInt("Options", "BkgndColor", 0));
-    image.Fill(CColor(background, true).Packed());
+    const std::uint32_t colour =
+        background ? *background : std::uint32_t(Profile().GetProfileInt("Options", "BkgndColor", 0));
+    image.Fill(CColor(colour, true).Packed());
     return true;
 }
 
@@ -67,8 +70,33 @@ bool PlanetFailed(const CDesignElement& element, CTerminalRenderHost& host)
 
 int CRenderJob::Run()
 {
-    CUndoableImage picture;
-    if (!MakePicture(m_options, picture.Image(), m_host))
+    if (!m_options.transparent) {
+        CUndoableImage picture;
+        const int status = Render(m_options.background, picture);
+        return status == kOk ? Save(picture.Image()) : status;
+    }
+    // Both passes start from the random state of a freshly started renderer,
+    // so they place the same elements.
+    const std::int32_t start = GetRandomSeed();
+    CUndoableImage overBlack, overWhite;
+    int status = Render(0x000000, overBlack);
+    if (status != kOk)
+        return status;
+    SetRandomSeed(start);
+    status = Render(0xFFFFFF, overWhite);
+    if (status != kOk)
+        return status;
+    CAlphaLayer layer;
+    if (!layer.FromBlackWhite(overBlack.Image(), overWhite.Image())) {
+        m_host.ShowMessage("no memory for the layer; nothing written");
+        return kFailed;
+    }
+    return Save(layer);
+}
+
+int CRenderJob::Render(std::optional<std::uint32_t> background, CUndoableImage& picture)
+{
+    if (!MakePicture(m_options, background, picture.Image(), m_host))
         return kFailed;
 
     // The editor's view makes every tool's element at start, in tool order;
@@ -124,18 +152,33 @@ int CRenderJob::Run()
 
     if (CTerminalRenderHost::Interruption())
         return Interrupted("interrupted; nothing written");
-    return Save(image);
+    return kOk;
 }
 
 int CRenderJob::Save(const CImageBuffer& image)
 {
-    const bool toStdout = m_options.outputPath == "-";
-    const std::string path = toStdout ? "/dev/stdout" : m_options.outputPath;
-    const std::string name = toStdout ? "standard output" : "'" + path + "'";
+    const std::string path = OutputPath();
     std::string reason;
     const bool saved = CPngCodec::HasPngExtension(path) ? image.SavePng(path, &reason)
                        : m_options.format == 8           ? image.SaveBmp8(path, &reason)
                                                          : image.SaveBmp24(path, &reason);
+    return Saved(saved, reason);
+}
+
+int CRenderJob::Save(const CAlphaLayer& layer)
+{
+    std::string reason;
+    return Saved(layer.SavePng(OutputPath(), &reason), reason);
+}
+
+std::string CRenderJob::OutputPath() const
+{
+    return m_options.outputPath == "-" ? "/dev/stdout" : m_options.outputPath;
+}
+
+int CRenderJob::Saved(bool saved, const std::string& reason)
+{
+    const std::string name = m_options.outputPath == "-" ? "standard output" : "'" + m_options.outputPath + "'";
     if (saved)
         return kOk;
     if (CTerminalRenderHost::Interruption())

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "cli/RenderOptions.h"
 
+class CAlphaLayer;
 class CImageBuffer;
+class CUndoableImage;
 class CTerminalRenderHost;
 
 // Carries out one command line: makes or reads the picture, applies the
@@ -20,8 +24,15 @@ public:
     int Run();
 
 private:
+    // Makes the picture on background (a COLORREF; unset: the settings') and
+    // places the steps into it; kOk or the exit code of the failure.
+    int Render(std::optional<std::uint32_t> background, CUndoableImage& picture);
     int Interrupted(const std::string& message);
     int Save(const CImageBuffer& image);
+    int Save(const CAlphaLayer& layer);
+    std::string OutputPath() const;
+    // The exit code of a save, with the message of a failure.
+    int Saved(bool saved, const std::string& reason);
 
     const CRenderOptions& m_options;
     CTerminalRenderHost& m_host;

@@ -12,7 +12,8 @@
 const char* const kRenderUsage =
     "usage: vastaria-render [--size WxH | --input FILE] [--background 0xBBGGRR] [--seed N] [--state N]\n"
     "                       [--settings FILE.ini] [--set Section/Value=TEXT]... [--select L,T,R,B]\n"
-    "                       [--place TOOL[@L,T,R,B]]... -o OUT.bmp|OUT.png [--format 24|8] [--quiet]\n"
+    "                       [--place TOOL[@L,T,R,B]]... -o OUT.bmp|OUT.png [--format 24|8]\n"
+    "                       [--transparent] [--quiet]\n"
     "       vastaria-render --help [TOOL]\n"
     "\n"
     "Makes or reads a picture, places design elements into it in the order given and\n"
@@ -29,6 +30,8 @@ const char* const kRenderUsage =
     "by --set, such as --set Star/Radius=0.3. The settings file is never written.\n"
     "-o - writes the bitmap to standard output; a pipe or a terminal named by -o is\n"
     "written to as it is, never replaced.\n"
+    "--transparent writes the placed elements alone, with alpha, as a PNG layer to lay\n"
+    "over any background; it needs -o OUT.png and no --input.\n"
     "--help TOOL lists the tool's settings for --set with their defaults and ranges, for\n"
     "starfield, cluster, nebula, star, gas, vortex, lensflare, venus, moon and earth.\n";
 
@@ -230,6 +233,10 @@ bool ParseRenderOptions(const std::vector<std::string>& args, CRenderOptions& op
             options.quiet = true;
             continue;
         }
+        if (name == "--transparent") {
+            options.transparent = true;
+            continue;
+        }
         if (name == "--help" || name == "-h") {
             options.help = true;
             if (!inlineValue && i + 1 < args.size() && args[i + 1].rfind('-', 0) != 0)
@@ -266,6 +273,14 @@ bool ParseRenderOptions(const std::vector<std::string>& args, CRenderOptions& op
     }
     if (options.format == 8 && CPngCodec::HasPngExtension(options.outputPath)) {
         error = "--format 8 is for bitmaps; a PNG file is always written in 24-bit colour";
+        return false;
+    }
+    if (options.transparent && !options.inputPath.empty()) {
+        error = "--transparent renders the elements alone; it takes no --input";
+        return false;
+    }
+    if (options.transparent && !CPngCodec::HasPngExtension(options.outputPath)) {
+        error = "--transparent writes a PNG layer: give -o OUT.png";
         return false;
     }
     return true;

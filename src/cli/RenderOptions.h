@@ -30,6 +30,9 @@ struct CRenderOptions {
     std::vector<CPlaceStep> steps;
     std::string outputPath;
     int format = 24;
+    // The placed elements alone, as an RGBA PNG layer: rendered over black
+    // and over white, the two giving each pixel's colour and opacity.
+    bool transparent = false;
     bool quiet = false;
     bool help = false;
     int helpTool = -1;  // --help TOOL: the tool whose settings to list

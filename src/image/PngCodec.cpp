@@ -209,21 +209,55 @@ void WriteBytes(png_structp png, png_bytep data, png_size_t size)
 
 void FlushBytes(png_structp) {}
 
+// The rows to write, top row first, and how libpng is to read them.
+struct CPngRows {
+    png_uint_32 width = 0;
+    int colorType = PNG_COLOR_TYPE_RGB;
+    bool bgr = false;
+    std::vector<const std::uint8_t*> rows;
+};
+
 // Holds no object with a destructor: libpng may jump out of any call.
-bool EncodeInto(CPngWriteState& s, const CImageBuffer& image)
+bool EncodeInto(CPngWriteState& s, const CPngRows& picture)
 {
     if (setjmp(png_jmpbuf(s.png)))
         return false;
     png_set_write_fn(s.png, &s, WriteBytes, FlushBytes);
-    png_set_IHDR(s.png, s.info, png_uint_32(image.Width()), png_uint_32(image.Height()), 8, PNG_COLOR_TYPE_RGB,
+    png_set_IHDR(s.png, s.info, picture.width, png_uint_32(picture.rows.size()), 8, picture.colorType,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(s.png, s.info);
-    png_set_bgr(s.png);  // the buffer's rows are blue, green, red
+    if (picture.bgr)
+        png_set_bgr(s.png);
     // libpng copies each row before transforming it, so the picture is only read.
-    for (int y = image.Height() - 1; y >= 0; --y)
-        png_write_row(s.png, const_cast<png_bytep>(image.Row(y)));
+    for (const std::uint8_t* row : picture.rows)
+        png_write_row(s.png, const_cast<png_bytep>(row));
     png_write_end(s.png, nullptr);
     return true;
+}
+
+bool SizeRows(CPngRows& picture, int height, std::string& reason)
+{
+    try {
+        picture.rows.resize(std::size_t(height));
+        return true;
+    } catch (const std::bad_alloc&) {
+        reason = "Out of memory.";
+        return false;
+    }
+}
+
+bool EncodeRows(const CPngRows& picture, std::vector<std::uint8_t>& bytes, std::string& reason)
+{
+    CPngWriteState s;
+    bytes.clear();
+    s.out = &bytes;
+    s.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
+    s.info = s.png ? png_create_info_struct(s.png) : nullptr;
+    if (s.info && EncodeInto(s, picture))
+        return true;
+    reason = s.info ? s.failure : "Out of memory.";
+    bytes.clear();
+    return false;
 }
 
 }  // namespace
@@ -277,14 +311,29 @@ bool CPngCodec::Encode(const CImageBuffer& image, std::vector<std::uint8_t>& byt
         reason = "the picture is empty";
         return false;
     }
-    CPngWriteState s;
-    bytes.clear();
-    s.out = &bytes;
-    s.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
-    s.info = s.png ? png_create_info_struct(s.png) : nullptr;
-    if (s.info && EncodeInto(s, image))
-        return true;
-    reason = s.info ? s.failure : "Out of memory.";
-    bytes.clear();
-    return false;
+    CPngRows picture;
+    picture.width = png_uint_32(image.Width());
+    picture.bgr = true;  // the buffer's rows are blue, green, red
+    if (!SizeRows(picture, image.Height(), reason))
+        return false;
+    for (int y = 0; y < image.Height(); ++y)
+        picture.rows[std::size_t(y)] = image.Row(image.Height() - 1 - y);
+    return EncodeRows(picture, bytes, reason);
+}
+
+bool CPngCodec::EncodeRgba(int width, int height, std::span<const std::uint8_t> rgba,
+                           std::vector<std::uint8_t>& bytes, std::string& reason)
+{
+    if (width <= 0 || height <= 0 || rgba.size() != std::size_t(width) * std::size_t(height) * 4) {
+        reason = "the picture is empty";
+        return false;
+    }
+    CPngRows picture;
+    picture.width = png_uint_32(width);
+    picture.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
+    if (!SizeRows(picture, height, reason))
+        return false;
+    for (int y = 0; y < height; ++y)
+        picture.rows[std::size_t(y)] = rgba.data() + std::size_t(y) * std::size_t(width) * 4;
+    return EncodeRows(picture, bytes, reason);
 }

@@ -14,7 +14,7 @@ class CImageBuffer;
 // transparent colour, interlaced or not) and gives the 24-bit picture, alpha
 // composited over a background colour; no gamma or colour profile is
 // applied, so the stored values are the picture's. Writing gives an 8-bit
-// RGB file at libpng's default compression.
+// RGB file, or an 8-bit RGBA one for a layer, at libpng's default compression.
 class CPngCodec {
 public:
     // Whether the bytes begin with the 8-byte PNG signature.
@@ -35,4 +35,8 @@ public:
 
     // The whole file of the picture, in memory; false with reason on failure.
     static bool Encode(const CImageBuffer& image, std::vector<std::uint8_t>& bytes, std::string& reason);
+    // The same for straight (not premultiplied) RGBA pixels, four bytes each,
+    // rows from the top, no padding; rgba must hold width x height pixels.
+    static bool EncodeRgba(int width, int height, std::span<const std::uint8_t> rgba,
+                           std::vector<std::uint8_t>& bytes, std::string& reason);
 };
