@@ -51,12 +51,8 @@ bool CAlphaLayer::SavePng(const std::string& path, std::string* reason) const
 {
     std::vector<std::uint8_t> bytes;
     std::string why;
-    if (CPngCodec::EncodeRgba(m_nWidth, m_nHeight, m_rgba, bytes, why)) {
-        CAtomicFileWriter file(path);
-        if (file.Save({bytes}))
-            return true;
-        why = file.Error();
-    }
+    if (CPngCodec::EncodeRgba(m_nWidth, m_nHeight, m_rgba, bytes, why))
+        return CAtomicFileWriter::SaveFile(path, bytes, reason);
     if (reason)
         *reason = why;
     return false;

@@ -264,3 +264,13 @@ bool CAtomicFileWriter::FailErrno(int error)
 {
     return Fail(std::strerror(error));
 }
+
+bool CAtomicFileWriter::SaveFile(const std::string& path, std::span<const std::uint8_t> bytes, std::string* reason)
+{
+    CAtomicFileWriter file(path);
+    if (file.Save({bytes}))
+        return true;
+    if (reason)
+        *reason = file.Error();
+    return false;
+}

@@ -44,6 +44,10 @@ public:
     // Why Save failed, such as "No space left on device"; empty after success.
     const std::string& Error() const { return m_strError; }
 
+    // Saves bytes as the whole file at path; false with the reason in reason
+    // (when given) on failure.
+    static bool SaveFile(const std::string& path, std::span<const std::uint8_t> bytes, std::string* reason);
+
 private:
     using Parts = std::initializer_list<std::span<const std::uint8_t>>;
     enum class Kind { kNewFile, kRegularFile, kStream };

@@ -223,12 +223,8 @@ bool CImageBuffer::SavePng(const std::string& path, std::string* reason) const
 {
     std::vector<std::uint8_t> bytes;
     std::string why;
-    if (CPngCodec::Encode(*this, bytes, why)) {
-        CAtomicFileWriter file(path);
-        if (file.Save({bytes}))
-            return true;
-        why = file.Error();
-    }
+    if (CPngCodec::Encode(*this, bytes, why))
+        return CAtomicFileWriter::SaveFile(path, bytes, reason);
     if (reason)
         *reason = why;
     return false;
