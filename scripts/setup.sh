@@ -14,6 +14,8 @@ vastaria_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
   xvfb xauth xdotool x11-apps netpbm xclip
+  qt6-image-formats-plugins
+  desktop-file-utils
 )
 
 vastaria_install_packages() {

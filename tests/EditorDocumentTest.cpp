@@ -281,7 +281,7 @@ TEST(HelpPagesTest, TheNearestFolderWithAPageThatOpensWins)
             return path != root.filePath(c.refused);
         };
         QStringList folders = CHelpPages::Folders(root.filePath("build/bin"), root.filePath("src"));
-        EXPECT_EQ(folders.size(), 3);
+        EXPECT_EQ(folders.size(), 4);
         CHelpPages::Outcome outcome = CHelpPages::Open(folders, open);
         auto under = [&](const char* name) { return *name ? root.filePath(name) : QString(); };
         EXPECT_EQ(outcome.opened, under(c.opened)) << c.files.front();
@@ -290,7 +290,8 @@ TEST(HelpPagesTest, TheNearestFolderWithAPageThatOpensWins)
             EXPECT_TRUE(QFileInfo(path).isFile()) << path.toStdString();
     }
     // A build folder at the top of the source tree: its ../help is the tree's.
-    EXPECT_EQ(CHelpPages::Folders("/s/build", "/s"), (QStringList{"/s/build/help", "/s/help"}));
+    EXPECT_EQ(CHelpPages::Folders("/s/build", "/s"),
+              (QStringList{"/s/build/help", "/s/help", "/s/share/vastaria/help"}));
 }
 
 TEST_F(EditorTest, HelpContentsFindsTheSourceTreesPageOrSaysWhereItLooked)

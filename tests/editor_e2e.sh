@@ -20,17 +20,9 @@ artifacts=$3
 
 tools=(select starfield cluster nebula star gas vortex lensflare venus moon earth)
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/vastaria-e2e.XXXXXX")
-xvfb_pid=
-editor_pid=
-cleanup() {
-  for pid in $editor_pid $xvfb_pid; do
-    kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
-  done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
+# shellcheck source=display_session.sh
+source "$(dirname "$0")/display_session.sh"
+begin_session vastaria-e2e
 
 rm -rf "$artifacts" && mkdir -p "$artifacts" || { echo "FAIL: cannot make $artifacts"; exit 1; }
 log=$work/events.log
@@ -81,20 +73,7 @@ wait_for() {
 logged() { grep -q -- "$1" "$log" 2>/dev/null; }
 
 # ---- the display ----------------------------------------------------------
-# -displayfd picks a free display and writes its number once it accepts
-# clients, so no fixed number and no guessing when it is ready.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.err" &
-xvfb_pid=$!
-end=$((SECONDS + 15))
-until grep -q '^[0-9]' "$work/display" 2>/dev/null; do
-  if ! kill -0 "$xvfb_pid" 2>/dev/null || [ "$SECONDS" -ge "$end" ]; then
-    echo "SKIP: Xvfb cannot start:"; cat "$work/xvfb.err"
-    xvfb_pid=
-    exit 77
-  fi
-  sleep 0.05
-done
-export DISPLAY=:$(head -n1 "$work/display")
+start_xvfb "$work"
 
 shot_window() { xwd -silent -id "$1" 2>/dev/null | xwdtopnm 2>/dev/null; }
 shot_root() { xwd -silent -root 2>/dev/null | xwdtopnm 2>/dev/null | pnmtopng >"$artifacts/$1.png" 2>/dev/null; }

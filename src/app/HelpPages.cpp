@@ -1,20 +1,13 @@
 #include "app/HelpPages.h"
 
-#include <QDir>
+#include "app/DataFolders.h"
+
 #include <QFileInfo>
 
-QStringList CHelpPages::Folders(const QString& programFolder, const QString& sourceFolder)
+QStringList CHelpPages::Folders(const QString& programFolder, const QString& sourceFolder,
+                                const QStringList& dataFolders)
 {
-    QStringList folders;
-    QStringList candidates = {programFolder + "/help", programFolder + "/../help"};
-    if (!sourceFolder.isEmpty())
-        candidates.append(sourceFolder + "/help");
-    for (const QString& folder : candidates) {
-        QString clean = QDir::cleanPath(QDir(folder).absolutePath());
-        if (!folders.contains(clean))
-            folders.append(clean);
-    }
-    return folders;
+    return CDataFolders::Candidates(programFolder, sourceFolder, "help", dataFolders);
 }
 
 CHelpPages::Outcome CHelpPages::Open(const QStringList& folders, const Opener& open)

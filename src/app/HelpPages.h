@@ -4,10 +4,7 @@
 #include <QStringList>
 #include <functional>
 
-// Finds and opens the editor's help. The program may run installed (help/
-// beside it), from a build folder at the top of the source tree (help/ one
-// level up) or from a build folder anywhere else (the source tree's help/,
-// whose place the build passes in).
+// Finds and opens the editor's help, in the folders CDataFolders names.
 class CHelpPages {
 public:
     // Hands a page to a viewer; false when it could not be shown.
@@ -18,9 +15,10 @@ public:
         QString found;   // the first page that exists; empty when none does
     };
 
-    // The folders searched, in order and each once: <program>/help,
-    // <program>/../help and, unless sourceFolder is empty, <source>/help.
-    static QStringList Folders(const QString& programFolder, const QString& sourceFolder);
+    // The folders searched, in order and each once: the help folders of
+    // CDataFolders::Candidates.
+    static QStringList Folders(const QString& programFolder, const QString& sourceFolder,
+                               const QStringList& dataFolders = {});
     // Folder by folder, "vastariahelp.htm", else "readme.rtf": the first
     // page that exists and that open shows.
     static Outcome Open(const QStringList& folders, const Opener& open);

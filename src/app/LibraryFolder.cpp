@@ -3,13 +3,12 @@
 #include <QDir>
 #include <QFileInfo>
 
-QString FindLibraryFolder(const QString& programFolder, const QString& sourceFolder)
+#include "app/DataFolders.h"
+
+QString FindLibraryFolder(const QString& programFolder, const QString& sourceFolder, const QStringList& dataFolders)
 {
-    QStringList candidates = {programFolder + "/Library", programFolder + "/../Library"};
-    if (!sourceFolder.isEmpty())
-        candidates.append(sourceFolder + "/Library");
-    for (const QString& folder : candidates)
+    for (const QString& folder : CDataFolders::Candidates(programFolder, sourceFolder, "Library", dataFolders))
         if (QFileInfo(folder).isDir())
-            return QDir::cleanPath(QDir(folder).absolutePath());
+            return folder;
     return QDir::cleanPath(programFolder + "/Library");
 }

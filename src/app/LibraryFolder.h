@@ -1,9 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
-// The folder of pictures that Paste File offers first: "Library" beside the
-// program, else one level up (a build folder at the top of the source
-// tree), else in the source tree (sourceFolder, when not empty). When none
-// exists the folder beside the program is named all the same.
-QString FindLibraryFolder(const QString& programFolder, const QString& sourceFolder);
+// The folder of pictures that Paste File offers first: the first "Library"
+// of CDataFolders::Candidates that exists. When none exists the folder
+// beside the program is named all the same.
+QString FindLibraryFolder(const QString& programFolder, const QString& sourceFolder,
+                          const QStringList& dataFolders = {});

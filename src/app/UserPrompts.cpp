@@ -6,6 +6,8 @@
 #include <QMessageBox>
 #include <QUrl>
 
+#include "app/QtPictureReader.h"
+
 namespace {
 
 CPromptAnswerer* g_pAnswerer = nullptr;
@@ -52,12 +54,20 @@ PromptAnswer ShowMessageBox(QWidget* parent, const QString& text, PromptButtons 
     }
 }
 
+QString OpenFileFilter()
+{
+    const QString bitmaps = "Bitmap and PNG Files (*.bmp *.png)", all = "All Files (*)";
+    const QString more = CQtPictureReader::OpenPatterns();
+    if (more.isEmpty())
+        return bitmaps + ";;" + all;
+    return QString("Picture Files (*.bmp *.png %1);;%2;;%3").arg(more, bitmaps, all);
+}
+
 std::optional<QString> ChooseOpenFile(QWidget* parent, const QString& folder)
 {
     if (g_pAnswerer)
         return g_pAnswerer->AnswerOpenFile(folder);
-    QString path = QFileDialog::getOpenFileName(parent, "Open", folder,
-                                                "Bitmap and PNG Files (*.bmp *.png);;All Files (*)");
+    QString path = QFileDialog::getOpenFileName(parent, "Open", folder, OpenFileFilter());
     if (path.isEmpty())
         return std::nullopt;
     return path;

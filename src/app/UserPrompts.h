@@ -34,6 +34,9 @@ void SetPromptAnswerer(CPromptAnswerer* answerer);
 
 PromptAnswer ShowMessageBox(QWidget* parent, const QString& text, PromptButtons buttons = PromptButtons::kOk,
                             PromptIcon icon = PromptIcon::kExclamation);
+// The Open dialog's filters: the bitmap and PNG files, with the formats
+// Qt's image plug-ins add when any is present, then all files.
+QString OpenFileFilter();
 std::optional<QString> ChooseOpenFile(QWidget* parent, const QString& folder);
 std::optional<QString> ChooseSaveFile(QWidget* parent, const QString& proposedName, int& formatIndex);
 // Opens the file with the desktop's default viewer; false on failure,

@@ -3,6 +3,8 @@
 #include <QApplication>
 
 #include "app/AppSettings.h"
+#include "app/DataFolders.h"
+#include "app/EventLog.h"
 #include "app/HelpPages.h"
 #include "app/LibraryFolder.h"
 #include "app/MainFrame.h"
@@ -10,6 +12,8 @@
 #include "app/StatusBarRenderHost.h"
 #include "app/VastariaDoc.h"
 #include "host/SettingsStore.h"
+#include "res/AppIcon.h"
+#include "res/VastariaVersion.h"
 #include "view/VastariaView.h"
 
 namespace {
@@ -35,7 +39,9 @@ int CVastariaApp::Run(int& argc, char** argv)
     QApplication application(argc, argv);
     QApplication::setApplicationName("Vastaria");
     QApplication::setOrganizationName("Zentrik Inc.");
-    QApplication::setApplicationVersion("0.1");
+    QApplication::setApplicationVersion(QString::fromStdString(CVastariaVersion::Number()));
+    // Ties the windows to the desktop entry that started them.
+    QApplication::setDesktopFileName(CAppIcon::kName);
     if (!InitInstance(application.arguments().mid(1)))
         return 1;
     int status = application.exec();
@@ -61,8 +67,7 @@ bool CVastariaApp::InitInstance(const QStringList& arguments, const QString& set
     m_pHost = std::make_unique<CStatusBarRenderHost>(*m_pFrame);
     SetRenderHost(m_pHost.get());
     m_strProgramFolder = QCoreApplication::applicationDirPath();
-    m_pFrame->SetHelpFolders(CHelpPages::Folders(m_strProgramFolder, kSourceFolder));
-    m_pFrame->View()->SetLibraryFolder(FindLibraryFolder(m_strProgramFolder, kSourceFolder));
+    FindSharedFiles();
 
     QString file;
     for (const QString& argument : arguments)
@@ -77,6 +82,22 @@ bool CVastariaApp::InitInstance(const QStringList& arguments, const QString& set
     m_pFrame->show();
     m_pFrame->FocusView();
     return true;
+}
+
+void CVastariaApp::FindSharedFiles()
+{
+    const QStringList data = CDataFolders::DesktopDataFolders();
+    const QStringList helpFolders = CHelpPages::Folders(m_strProgramFolder, kSourceFolder, data);
+    const QString library = FindLibraryFolder(m_strProgramFolder, kSourceFolder, data);
+    m_pFrame->SetHelpFolders(helpFolders);
+    m_pFrame->View()->SetLibraryFolder(library);
+    const QIcon icon = CAppIcon::Load(m_strProgramFolder);
+    if (!icon.isNull())
+        QApplication::setWindowIcon(icon);
+    // What Help would show, without showing it.
+    const QString page = CHelpPages::Open(helpFolders, [](const QString&) { return false; }).found;
+    CEventLog::Write("help " + (page.isEmpty() ? QString("none") : page).toStdString());
+    CEventLog::Write("library " + library.toStdString());
 }
 
 int CVastariaApp::ExitInstance()

@@ -24,7 +24,8 @@ public:
     int Run(int& argc, char** argv);
 
     // Needs a QApplication. arguments are the command line without the
-    // program name: a bitmap file name opens it, else a new picture is made.
+    // program name: the first that is not an option names a picture file to
+    // open (as a desktop entry passes one), else a new picture is made.
     // settingsPath names an INI file to use instead of the user's own.
     bool InitInstance(const QStringList& arguments, const QString& settingsPath = QString());
     // Closes the window (the view saves every tool's defaults), writes the
@@ -39,6 +40,10 @@ public:
     const QString& ProgramFolder() const { return m_strProgramFolder; }
 
 private:
+    // Gives the window its help folders, the view its Library and the
+    // application its icon, from the build tree or the installed place.
+    void FindSharedFiles();
+
     std::unique_ptr<CQtSettingsStore> m_pSettings;
     CRecentFileList m_recentFiles;
     std::unique_ptr<CVastariaDoc> m_pDoc;

@@ -6,6 +6,7 @@
 
 #include "app/AppSettings.h"
 #include "app/EventLog.h"
+#include "app/QtPictureReader.h"
 #include "app/UserPrompts.h"
 #include "app/VastariaDoc.h"
 #include "image/BitmapReadResult.h"
@@ -19,14 +20,19 @@ bool CVastariaDoc::OnOpenDocument(const QString& path)
         return false;
     }
     file.close();
-    // The reader leaves the picture as it was when it refuses the file. A
-    // PNG's transparent parts take the background colour of new pictures.
+    // The readers leave the picture as it was when they refuse the file.
+    // Transparent parts take the background colour of new pictures.
+    const QString qtFormat = CQtPictureReader::FormatOf(path);
     BmpReadResult outcome = BmpReadResult::kOk;
-    if (!Image().LoadPicture(QFile::encodeName(path).toStdString(), g_appSettings.bkgndColor, &outcome)) {
+    if (qtFormat.isEmpty())
+        Image().LoadPicture(QFile::encodeName(path).toStdString(), g_appSettings.bkgndColor, &outcome);
+    else
+        outcome = CQtPictureReader::Read(path, g_appSettings.bkgndColor, Image());
+    if (outcome != BmpReadResult::kOk) {
         ShowMessage(outcome == BmpReadResult::kOutOfMemory
                         ? QString("Out of memory.")
-                        : QString("%1 is not a bitmap or PNG file that Vastaria can read.")
-                              .arg(QFileInfo(path).fileName()));
+                        : QString("%1 is not a %2 file that Vastaria can read.")
+                              .arg(QFileInfo(path).fileName(), qtFormat.isEmpty() ? "bitmap or PNG" : qtFormat));
         return false;
     }
     m_nWidth = Image().Width();
@@ -34,6 +40,7 @@ bool CVastariaDoc::OnOpenDocument(const QString& path)
     m_bModified = false;
     m_picture.SaveUndo(CPixelRect());
     SetPathName(path);
+    CEventLog::Write("opened " + QFile::encodeName(path).toStdString());
     emit UpdateAllViews();
     return true;
 }

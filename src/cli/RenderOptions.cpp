@@ -15,6 +15,7 @@ const char* const kRenderUsage =
     "                       [--place TOOL[@L,T,R,B]]... -o OUT.bmp|OUT.png [--format 24|8]\n"
     "                       [--transparent] [--quiet]\n"
     "       vastaria-render --help [TOOL]\n"
+    "       vastaria-render --version\n"
     "\n"
     "Makes or reads a picture, places design elements into it in the order given and\n"
     "writes it as a bitmap, or as a PNG file when OUT ends in .png. --input reads a\n"
@@ -33,7 +34,8 @@ const char* const kRenderUsage =
     "--transparent writes the placed elements alone, with alpha, as a PNG layer to lay\n"
     "over any background; it needs -o OUT.png and no --input.\n"
     "--help TOOL lists the tool's settings for --set with their defaults and ranges, for\n"
-    "starfield, cluster, nebula, star, gas, vortex, lensflare, venus, moon and earth.\n";
+    "starfield, cluster, nebula, star, gas, vortex, lensflare, venus, moon and earth.\n"
+    "--version prints the version and the build, as the editor's About box shows them.\n";
 
 namespace {
 
@@ -233,6 +235,10 @@ bool ParseRenderOptions(const std::vector<std::string>& args, CRenderOptions& op
             options.quiet = true;
             continue;
         }
+        if (name == "--version") {
+            options.version = true;
+            continue;
+        }
         if (name == "--transparent") {
             options.transparent = true;
             continue;
@@ -261,7 +267,7 @@ bool ParseRenderOptions(const std::vector<std::string>& args, CRenderOptions& op
             return false;
         sawSize = sawSize || name == "--size";
     }
-    if (options.help)
+    if (options.help || options.version)
         return true;
     if (sawSize && !options.inputPath.empty()) {
         error = "--size and --input exclude each other";

@@ -36,6 +36,7 @@ struct CRenderOptions {
     bool quiet = false;
     bool help = false;
     int helpTool = -1;  // --help TOOL: the tool whose settings to list
+    bool version = false;
 };
 
 // Reads argv into options; false with a one-line message in error on a bad

@@ -11,6 +11,7 @@
 #include "host/OverlaySettingsStore.h"
 #include "host/PortableMath.h"
 #include "image/ParallelRows.h"
+#include "res/VastariaVersion.h"
 
 int main(int argc, char** argv)
 {
@@ -24,6 +25,11 @@ int main(int argc, char** argv)
     }
     if (options.help) {
         std::fputs(options.helpTool >= 0 ? ToolParameterText(options.helpTool).c_str() : kRenderUsage, stdout);
+        return CRenderJob::kOk;
+    }
+    if (options.version) {
+        std::printf("vastaria-render %s\n%s\n", CVastariaVersion::Number().c_str(),
+                    CVastariaVersion::BuildLine().c_str());
         return CRenderJob::kOk;
     }
     int threads = 0;

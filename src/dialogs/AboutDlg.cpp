@@ -8,9 +8,9 @@
 #include <QStyle>
 
 #include "dialogs/DialogUnits.h"
+#include "res/VastariaVersion.h"
 
 namespace {
-constexpr int kMajorVersion = 1, kMinorVersion = 50;
 constexpr int kProductNamePixels = 22;
 }  // namespace
 
@@ -54,13 +54,13 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
 
 QString CAboutDlg::VersionLine()
 {
-    return QString("Version %1").arg(QString::asprintf("%2d.%02d", kMajorVersion, kMinorVersion));
+    // The major number is padded to two characters: "Version  1.50".
+    return QString("Version %1").arg(QString::fromStdString(CVastariaVersion::Number()), 5);
 }
 
 QString CAboutDlg::BuildLine()
 {
-    // __DATE__ reads "Mmm dd yyyy" with the day padded by a blank.
-    return QString("Build:  %1  %2").arg(__DATE__, __TIME__);
+    return QString::fromStdString(CVastariaVersion::BuildLine());
 }
 
 void CAboutDlg::showEvent(QShowEvent* event)

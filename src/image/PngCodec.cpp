@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "image/AlphaComposite.h"
 #include "image/ImageBuffer.h"
 
 namespace {
@@ -113,21 +114,10 @@ bool AllocateRows(CPngReadState& s, std::size_t rowBytes, std::size_t count)
     return true;
 }
 
-unsigned Over(unsigned c, unsigned a, unsigned b)
-{
-    return (c * a + b * (255 - a) + 127) / 255;
-}
-
 // Row y from the top, RGBA, into the bottom-up BGR buffer.
 void Composite(CPngReadState& s, const png_byte* rgba, int y)
 {
-    const unsigned r = s.background & 0xFF, g = (s.background >> 8) & 0xFF, b = (s.background >> 16) & 0xFF;
-    std::uint8_t* out = s.decoded.Row(s.decoded.Height() - 1 - y);
-    for (int x = 0; x < s.decoded.Width(); ++x, rgba += 4, out += 3) {
-        out[0] = std::uint8_t(Over(rgba[2], rgba[3], b));
-        out[1] = std::uint8_t(Over(rgba[1], rgba[3], g));
-        out[2] = std::uint8_t(Over(rgba[0], rgba[3], r));
-    }
+    CAlphaComposite::Row(rgba, s.decoded.Width(), s.background, s.decoded.Row(s.decoded.Height() - 1 - y));
 }
 
 // Holds no object with a destructor: libpng may jump out of any call.
