@@ -7,6 +7,7 @@
 #include <QImageWriter>
 #include <QLabel>
 #include <QProcess>
+#include <algorithm>
 #include <utility>
 
 #include "EditorFixture.h"
@@ -19,6 +20,7 @@
 #include "app/VastariaDoc.h"
 #include "dialogs/AboutDlg.h"
 #include "image/AlphaComposite.h"
+#include "res/AppIcon.h"
 
 namespace {
 
@@ -68,6 +70,31 @@ TEST_F(EditorTest, TheAboutBoxAndTheRenderersVersionAgree)
     CAboutDlg about(&Frame());
     EXPECT_EQ(about.Label(CAboutDlg::IDC_VERSION)->text().simplified(), "Version " + number);
     EXPECT_EQ(about.Label(CAboutDlg::IDC_BUILD)->text(), lines[1]);
+}
+
+TEST(AppIconTest, TheBuildDrawsEverySizeOpaqueInsideAndClearOutside)
+{
+    const QIcon icon = CAppIcon::Load(VASTARIA_BUILD_DIR);
+    QList<QSize> sizes = icon.availableSizes();
+    std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
+    EXPECT_EQ(sizes, (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}}));
+    for (const QSize& size : sizes) {
+        const QImage image = icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(image.size(), size);
+        const int side = size.width();
+        EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << side;  // the corners lie outside the disc
+        EXPECT_EQ(qAlpha(image.pixel(side - 1, side - 1)), 0) << side;
+        const QRgb centre = image.pixel(side / 2, side / 2);
+        EXPECT_EQ(qAlpha(centre), 255) << side;
+        EXPECT_GT(qGray(centre), 200) << side;  // the star
+    }
+    // An installed program finds the icons under its prefix's share/.
+    QTemporaryDir prefix;
+    ASSERT_TRUE(QDir().mkpath(prefix.filePath("bin")));
+    ASSERT_TRUE(QDir().mkpath(prefix.filePath("share/icons/hicolor/32x32/apps")));
+    ASSERT_TRUE(QFile::copy(VASTARIA_BUILD_DIR "/icons/hicolor/32x32/apps/vastaria.png",
+                            prefix.filePath("share/icons/hicolor/32x32/apps/vastaria.png")));
+    EXPECT_EQ(CAppIcon::Load(prefix.filePath("bin")).availableSizes(), QList<QSize>{QSize(32, 32)});
 }
 
 TEST(DataFoldersTest, TheBuildTreeThenTheInstalledPlaceThenTheDesktopsDataFoldersAreSearched)
