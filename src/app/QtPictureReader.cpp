@@ -1,5 +1,6 @@
 #include "app/QtPictureReader.h"
 
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 
@@ -29,6 +30,9 @@ bool TooLarge(const QSize& size)
 
 QString CQtPictureReader::FormatOf(const QString& path)
 {
+    // A pipe or a device is never read here: the core's readers refuse it.
+    if (!QFileInfo(path).isFile())
+        return QString();
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
     const QByteArray format = reader.format();

@@ -14,7 +14,8 @@ class CImageBuffer;
 class CQtPictureReader {
 public:
     // The name of the format the file's content is in ("JPEG", "TIFF",
-    // "WebP"), or empty when it is none of them or its plug-in is missing.
+    // "WebP"), or empty when it is none of them, its plug-in is missing or
+    // path is not a regular file.
     static QString FormatOf(const QString& path);
     // The file name patterns of the formats present, for the Open filter,
     // such as "*.jpg *.jpeg *.tif *.tiff *.webp"; empty when none is.
