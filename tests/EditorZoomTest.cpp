@@ -272,6 +272,14 @@ TEST_F(EditorZoomTest, DraggingOutsideTheClientAreaScrollsAtEveryZoom)
         EXPECT_EQ(View().ScrollPosition(), scrolled);
         QTest::mouseRelease(Viewport(), Qt::LeftButton, {}, c.to);
     }
+    // At 16x the move to -9 stays on the picture pixel of the move to -8.
+    View().SetZoom(16, QPoint(0, 0));
+    Scroll({5000, 40});
+    Drag({200, 150}, {-7, 150}, false);
+    QTest::mouseMove(Viewport(), {-8, 150});
+    QTest::mouseMove(Viewport(), {-9, 150});
+    EXPECT_EQ(View().ScrollPosition().x(), 5000 - 7 - 8 - 9);
+    QTest::mouseRelease(Viewport(), Qt::LeftButton, {}, {-9, 150});
 }
 
 // The largest picture, zoomed to fit: the rubber band shows where the drag

@@ -97,7 +97,10 @@ void CVastariaView::StarFieldClick()
 void CVastariaView::OnMouseMove(QPoint client)
 {
     CPixelPoint image = ClientToImage(client);
-    if (image == m_lastMousePos)
+    // Enlarged, a move past the edge may stay on one picture pixel; the
+    // view must still scroll.
+    bool scrolling = (m_bDragging || m_bPasteMode) && m_dZoom > 1 && !viewport()->rect().contains(client);
+    if (image == m_lastMousePos && !scrolling)
         return;
     m_lastMousePos = image;
     if (m_bDragging)
