@@ -9,9 +9,9 @@
 // Where the picture lies on the view: the zoom (client pixels per picture
 // pixel) and the scroll position (client pixels of the zoomed picture left
 // of and above the viewport). Picture pixel x covers the client pixels from
-// ceil(x * zoom) - scroll up to ceil((x + 1) * zoom) - scroll; client pixel
-// c shows the picture pixel under its left (top) edge, floor((c + scroll) /
-// zoom). The view keeps every rectangle in picture pixels and meets the
+// ceil(x * zoom) - scroll up to ceil((x + 1) * zoom) - scroll; the picture
+// pixel at client pixel c is the one under its left (top) edge,
+// floor((c + scroll) / zoom). The view keeps every rectangle in picture pixels and meets the
 // screen only here, so a placement means the same at any zoom; at 1:1 the
 // mapping is the scroll offset alone.
 class CViewMapping {
