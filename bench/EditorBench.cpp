@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <cstring>
 #include <benchmark/benchmark.h>
 
 #include "app/MainFrame.h"
@@ -20,6 +21,7 @@
 #include "view/ToolDialogs.h"
 #include "elements/Placement.h"
 #include "elements/Random.h"
+#include "elements/Star.h"
 #include "elements/StarField.h"
 #include "host/RenderHost.h"
 #include "view/VastariaView.h"
@@ -62,6 +64,64 @@ void BM_PaintClientArea(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * viewport->width() * viewport->height());
 }
 BENCHMARK(BM_PaintClientArea)->Unit(benchmark::kMillisecond);
+
+// One full repaint of a 1280 x 960 client area showing the largest picture
+// (16384 x 16384) zoomed to fit, which the zoom's lower limit makes 1/16.
+// Range 0: the picture unchanged since the last paint; range 1: a star of
+// 512 x 512 pixels placed before each paint, whose part of the reduced copy
+// the paint brings up to date; range 2: the first paint after zooming to
+// fit from 1:1, which makes the whole reduced copy.
+void BM_PaintFitLargePicture(benchmark::State& state)
+{
+    CEditor editor;
+    std::string path = editor.dir.filePath("largest.bmp").toStdString();
+    {
+        CImageBuffer picture;
+        if (!picture.Create(16384, 16384)) {
+            state.SkipWithError("no memory for the picture");
+            return;
+        }
+        for (int y = 0; y < picture.Height(); ++y)
+            std::memset(picture.Row(y), y & 0xFF, std::size_t(picture.Width()) * 3);
+        if (!picture.SaveBmp24(path)) {
+            state.SkipWithError("cannot save the picture");
+            return;
+        }
+    }
+    CVastariaDoc& doc = editor.app.Document();
+    if (!doc.OnOpenDocument(QString::fromStdString(path))) {
+        state.SkipWithError("cannot open the picture");
+        return;
+    }
+    CMainFrame& frame = *editor.app.MainFrame();
+    CVastariaView& view = *frame.View();
+    QWidget* viewport = view.viewport();
+    frame.resize(frame.size() + QSize(1280, 960) - viewport->size());
+    view.ZoomToFit();
+    QImage target(viewport->size(), QImage::Format_RGB32);
+    viewport->render(&target);  // makes the reduced copy
+    SetRenderHost(nullptr);
+    CStar star;
+    const CPixelRect rect(4096, 4096, 4608, 4608);
+    for (auto _ : state) {
+        if (state.range(0) == 2) {
+            view.ZoomActualSize();
+            view.ZoomToFit();
+        } else if (state.range(0) == 1) {
+            state.PauseTiming();
+            SetRandomSeed(1);
+            star.Prepare();
+            star.Render(doc.Image(), rect, nullptr, false);
+            state.ResumeTiming();
+            view.InvalidateImageRect(rect);
+        }
+        viewport->render(&target);
+        benchmark::DoNotOptimize(target.constBits());
+    }
+    SetRenderHost(editor.app.RenderHost());
+    state.SetLabel(QString("zoom %1").arg(view.Zoom()).toStdString());
+}
+BENCHMARK(BM_PaintFitLargePicture)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // A star field of 8 stars per pixel over 640 x 480 (2.5 million stars, each
 // followed by a pump), with the editor's host and with none.

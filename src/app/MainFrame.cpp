@@ -14,6 +14,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
+#include <cmath>
 
 #include "app/AppSettings.h"
 #include "app/CommandIds.h"
@@ -58,10 +59,10 @@ void CMainFrame::CreateStatusBar()
     // 50, 200 and 80 pixels, or wider where this font needs more for the
     // longest texts of five-digit numbers (pictures reach 16384 pixels, and
     // a drag may leave the picture on any side).
-    const int widths[4] = {0, 50, 200, 80};
-    const char* widest[4] = {"", "-00000, -00000", "(-00000, -00000) - (-00000, -00000) = (00000, 00000)",
-                             "00000x00000"};
-    for (int i = 1; i < 4; ++i) {
+    const int widths[5] = {0, 50, 200, 80, 50};
+    const char* widest[5] = {"", "-00000, -00000", "(-00000, -00000) - (-00000, -00000) = (00000, 00000)",
+                             "00000x00000", "0000%"};
+    for (int i = 1; i < 5; ++i) {
         m_panes[i] = new QLabel;
         m_panes[i]->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
         int needed = m_panes[i]->fontMetrics().horizontalAdvance(widest[i]) + 2 * m_panes[i]->frameWidth() + 6;
@@ -97,6 +98,7 @@ void CMainFrame::UpdateStatusPanes()
         statusBar()->layout()->activate();
     }
     m_panes[3]->setText(QString::asprintf("%dx%d", m_doc.Width(), m_doc.Height()));
+    m_panes[4]->setText(QString("%1%").arg(std::lround(m_pView->Zoom() * 100)));
 }
 
 void CMainFrame::UpdateCommands()

@@ -15,8 +15,8 @@ class QToolBar;
 extern bool g_bFrameClosing;
 
 // The main window: menus, accelerators, the toolbar, and a status bar with
-// the message pane and three panes (mouse position, drag rectangle, picture
-// size). The view is its central widget.
+// the message pane and four panes (mouse position, drag rectangle, picture
+// size, zoom). The view is its central widget.
 class CMainFrame : public QMainWindow {
     Q_OBJECT
 public:
@@ -32,7 +32,7 @@ public:
     // The File menu's entry for the index-th recent file (0 the newest).
     QAction* RecentFileAction(int index) const { return m_recentActions.value(index); }
     // Pane 0 is the message pane; 1 mouse position, 2 drag rectangle (shown
-    // only during a drag), 3 size.
+    // only during a drag), 3 size, 4 zoom.
     QLabel* Pane(int index) const { return m_panes[index]; }
     QWidget* MessagePane() const;
 
@@ -61,6 +61,10 @@ private:
     QAction* AddAction(int commandId, const QString& text, const QString& prompt);
     void CreateActions();
     void CreateToolActions();
+    // The View menu's zoom commands, their keys, and their state at the limits.
+    void CreateZoomActions();
+    void AddZoomItems(QMenu* menu);
+    void OnZoomChanged(double zoom);
     void CreateMenus();
     void CreateToolBar();
     void CreateStatusBar();
@@ -79,7 +83,7 @@ private:
     QMenu* m_pFileMenu = nullptr;
     QMenu* m_pContextMenu = nullptr;
     QList<QAction*> m_recentActions;
-    QLabel* m_panes[4] = {};
+    QLabel* m_panes[5] = {};
     QStringList m_helpFolders;
     QSize m_pendingFit;  // a fit asked for before the window was laid out
 };

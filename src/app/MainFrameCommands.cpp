@@ -96,6 +96,7 @@ void CMainFrame::CreateActions()
     }
     connect(Action(ID_VIEW_STATUS_BAR), &QAction::toggled, statusBar(), &QWidget::setVisible);
     CreateToolActions();
+    CreateZoomActions();
 }
 
 void CMainFrame::CreateToolActions()
@@ -157,6 +158,7 @@ void CMainFrame::CreateMenus()
     QMenu* view = menuBar()->addMenu("&View");
     view->addAction(Action(ID_VIEW_TOOLBAR));
     view->addAction(Action(ID_VIEW_STATUS_BAR));
+    AddZoomItems(view);
 
     AddToolItems(menuBar()->addMenu("&Design"));
 

@@ -105,7 +105,7 @@ void CVastariaView::SetSelection(const CPixelRect& rect)
         if (frame.IsEmpty())
             continue;
         frame.Inflate(1, 1);
-        InvalidateImageRect(frame);
+        RepaintImageRect(frame);
     }
 }
 
@@ -114,23 +114,37 @@ QPoint CVastariaView::ScrollPosition() const
     return QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
 }
 
-QPoint CVastariaView::ImageOrigin() const
+CViewMapping CVastariaView::Mapping() const
 {
-    return -ScrollPosition();
+    return CViewMapping(m_dZoom, ScrollPosition());
 }
 
 CPixelPoint CVastariaView::ClientToImage(QPoint client) const
 {
-    QPoint scroll = ScrollPosition();
-    return {client.x() + scroll.x(), client.y() + scroll.y()};
+    return Mapping().ClientToImage(client);
 }
 
 void CVastariaView::InvalidateImageRect(const CPixelRect& rect)
 {
+    m_reduced.Invalidate(rect);
+    RepaintImageRect(rect);
+}
+
+void CVastariaView::RepaintImageRect(const CPixelRect& rect)
+{
     if (rect.IsEmpty())
         return;
-    QPoint origin = ImageOrigin();
-    viewport()->update(QRect(rect.left + origin.x(), rect.top + origin.y(), rect.Width(), rect.Height()));
+    QRect client = Mapping().ImageToClient(rect);
+    // Reduced, a client pixel averages picture pixels on both sides of its
+    // edge: the neighbours of a change show it too.
+    if (m_dZoom < 1)
+        client.adjust(-2, -2, 2, 2);
+    viewport()->update(client);
+}
+
+QSize CVastariaView::ContentSize() const
+{
+    return Mapping().ContentSize(m_doc.Width(), m_doc.Height());
 }
 
 // The client area the picture gets once the scroll bars it needs are shown;
@@ -138,20 +152,20 @@ void CVastariaView::InvalidateImageRect(const CPixelRect& rect)
 // own room makes necessary.
 QSize CVastariaView::PageSize() const
 {
-    QSize room = maximumViewportSize();
+    QSize room = maximumViewportSize(), content = ContentSize();
     int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-    bool across = m_doc.Width() > room.width(), down = m_doc.Height() > room.height();
-    across = across || (down && m_doc.Width() > room.width() - bar);
-    down = down || (across && m_doc.Height() > room.height() - bar);
+    bool across = content.width() > room.width(), down = content.height() > room.height();
+    across = across || (down && content.width() > room.width() - bar);
+    down = down || (across && content.height() > room.height() - bar);
     return room - QSize(down ? bar : 0, across ? bar : 0);
 }
 
 void CVastariaView::UpdateScrollBars()
 {
-    QSize page = PageSize();
+    QSize page = PageSize(), content = ContentSize();
     // The whole picture scrolls into view, its last column and row included.
-    horizontalScrollBar()->setRange(0, std::max(0, m_doc.Width() - page.width()));
-    verticalScrollBar()->setRange(0, std::max(0, m_doc.Height() - page.height()));
+    horizontalScrollBar()->setRange(0, std::max(0, content.width() - page.width()));
+    verticalScrollBar()->setRange(0, std::max(0, content.height() - page.height()));
     horizontalScrollBar()->setPageStep(page.width());
     verticalScrollBar()->setPageStep(page.height());
     horizontalScrollBar()->setSingleStep(std::max(1, page.width() / 10));
@@ -160,6 +174,10 @@ void CVastariaView::UpdateScrollBars()
 
 void CVastariaView::OnUpdate()
 {
+    // A new picture starts at 1:1, and the window fits it at 1:1.
+    m_reduced.Free();
+    bool zoomed = m_dZoom != 1;
+    m_dZoom = 1;
     UpdateScrollBars();
     viewport()->update();
     QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
@@ -167,6 +185,8 @@ void CVastariaView::OnUpdate()
     int width = m_doc.Width(), height = m_doc.Height();
     if (width > 400 && width < available.width() && height < available.height())
         emit FitRequested(QSize(width, height));
+    if (zoomed)
+        emit ZoomChanged(m_dZoom);
     emit StatusChanged();
 }
 
@@ -181,6 +201,11 @@ void CVastariaView::scrollContentsBy(int, int)
     // The outline is drawn in inverted colours: moving the pixels on screen
     // would carry it along, so the whole client area is drawn again.
     viewport()->update();
+    RecordOutlineRegion();
+}
+
+void CVastariaView::RecordOutlineRegion()
+{
     if (m_bDragging && m_dragPoints.size() > 1)
         m_outlineRegion = OutlineRegion(CPixelRect(m_dragPoints[0], m_dragPoints[1]));
     else if (m_bPasteMode)
@@ -189,6 +214,10 @@ void CVastariaView::scrollContentsBy(int, int)
 
 void CVastariaView::OnEditUndo()
 {
+    if (m_doc.CanUndo()) {  // the undo rectangle counts buffer rows from the bottom
+        CPixelRect rows = m_doc.Picture().UndoRect();
+        m_reduced.Invalidate(CPixelRect(rows.left, m_doc.Height() - rows.bottom, rows.right, m_doc.Height() - rows.top));
+    }
     m_doc.Undo();
     viewport()->update();
 }

@@ -11,20 +11,24 @@
 #include "elements/DesignElement.h"
 #include "tools/ToolSet.h"
 #include "image/PixelRect.h"
+#include "view/ReducedPicture.h"
+#include "view/ViewMapping.h"
 
 class CImageBuffer;
 class CVastariaDoc;
 class QMenu;
 class QMimeData;
 
-// The view of the picture at 1:1 in a scrolling area. It owns one prototype
+// The view of the picture, zoomed from 1/16 to 16 (1:1 at first), in a
+// scrolling area. It owns one prototype
 // element per design tool, knows the current tool, keeps the selection, draws
 // the outline that follows a drag in inverted colours, and at the end of a
 // drag places the element into the document's picture.
 //
 // Coordinates: client points are viewport pixels; image coordinates are
-// client coordinates shifted by the scroll position (x from the left, y from
-// the top of the picture).
+// picture pixels (x from the left, y from the top of the picture). Mapping()
+// turns one into the other; every point and rectangle the view keeps is in
+// image coordinates, whatever the zoom.
 class CVastariaView : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -54,7 +58,23 @@ public:
     QPoint ScrollPosition() const;
 
     CPixelPoint ClientToImage(QPoint client) const;
+    // The zoom and scroll position in force now.
+    CViewMapping Mapping() const;
+    // The picture changed inside rect: the reduced copy follows, and the
+    // client area showing rect is repainted.
     void InvalidateImageRect(const CPixelRect& rect);
+
+    // Client pixels per picture pixel.
+    double Zoom() const { return m_dZoom; }
+    // Sets the zoom (clamped to the limits), keeping the picture point under
+    // the client point anchor where it is.
+    void SetZoom(double zoom, QPoint anchor);
+    // The View menu's zoom commands, about the viewport's centre.
+    void ZoomIn();
+    void ZoomOut();
+    void ZoomActualSize();
+    // The largest zoom at which the whole picture fits the client area.
+    void ZoomToFit();
     // The document replaced its picture: new scroll sizes, a repaint, and the
     // main window fitted to the picture where that is sensible.
     void OnUpdate();
@@ -97,6 +117,8 @@ signals:
     void FitRequested(QSize size);
     // A text for the status bar's message pane.
     void StatusMessage(const QString& text);
+    // The zoom changed (also back to 1:1 for a new picture).
+    void ZoomChanged(double zoom);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -106,6 +128,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void OnLButtonDown(QPoint client);
@@ -124,11 +147,17 @@ private:
     // outline was and where it is now; returns the normalised rectangle.
     CPixelRect MoveRubberBand();
     QRegion OutlineRegion(const CPixelRect& rect) const;
+    // Where the outline of the drag or the paste lies on screen now.
+    void RecordOutlineRegion();
+    // Repaints the client area showing rect (image coordinates) without
+    // the picture having changed.
+    void RepaintImageRect(const CPixelRect& rect);
     void DrawPicture(QPainter& painter, const QRect& client);
+    void DrawZoomedPicture(QPainter& painter, const QRect& client);
     void DrawSelectionFrame(QPainter& painter);
+    QSize ContentSize() const;
     QSize PageSize() const;
     void UpdateScrollBars();
-    QPoint ImageOrigin() const;
 
     CVastariaDoc& m_doc;
     bool m_bDragging = false;
@@ -141,6 +170,10 @@ private:
     CPixelRect m_dragRect;
     QRegion m_outlineRegion;  // viewport area of the outline on screen
     QImage m_scratch;         // the rows of one paint, top-down
+    double m_dZoom = 1;
+    CReducedPicture m_reduced;  // for zooms of 1/2 and below
+    QImage m_zoomScratch;       // the client pixels of one zoomed paint
+    int m_nWheelDelta = 0;      // Ctrl+wheel turns not yet a whole step
     QMenu* m_pContextMenu = nullptr;
     bool m_bPasteMode = false;
     std::unique_ptr<CImageBuffer> m_pPasteImage;

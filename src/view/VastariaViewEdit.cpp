@@ -123,7 +123,8 @@ void CVastariaView::BeginPastePlacement()
     CPixelPoint corner = ClientToImage(QPoint(0, 0));
     m_pasteRect = CPixelRect(corner.x, corner.y, corner.x + m_pPasteImage->Width(),
                              corner.y + m_pPasteImage->Height());
-    QPoint centre(m_pPasteImage->Width() / 2, m_pPasteImage->Height() / 2);
+    QPoint centre = Mapping().ImageToClient(
+        CPixelPoint{corner.x + m_pPasteImage->Width() / 2, corner.y + m_pPasteImage->Height() / 2});
     m_bPasteMode = true;
     m_outlineRegion = QRegion();
     m_lastMousePos = ClientToImage(centre);
@@ -137,7 +138,7 @@ void CVastariaView::BeginPastePlacement()
 
 QRegion CVastariaView::PasteOutlineRegion() const
 {
-    CViewOutlinePainter recorder(nullptr, ImageOrigin());
+    CViewOutlinePainter recorder(nullptr, Mapping());
     recorder.Rectangle(m_pasteRect);
     return recorder.Touched();
 }

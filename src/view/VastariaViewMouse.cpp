@@ -97,7 +97,10 @@ void CVastariaView::StarFieldClick()
 void CVastariaView::OnMouseMove(QPoint client)
 {
     CPixelPoint image = ClientToImage(client);
-    if (image == m_lastMousePos)
+    // Enlarged, a move past the edge may stay on one picture pixel; the
+    // view must still scroll.
+    bool scrolling = (m_bDragging || m_bPasteMode) && m_dZoom > 1 && !viewport()->rect().contains(client);
+    if (image == m_lastMousePos && !scrolling)
         return;
     m_lastMousePos = image;
     if (m_bDragging)
@@ -110,25 +113,31 @@ void CVastariaView::OnMouseMove(QPoint client)
 }
 
 // Scrolls toward the mouse while it moves outside the client area during a
-// drag or a paste; a mouse held still outside does not scroll further.
+// drag or a paste; a mouse held still outside does not scroll further. The
+// scroll position counts client pixels, so the picture moves by as much as
+// the mouse went past the edge at every zoom; the tests against the
+// picture's edges are made in picture pixels.
 void CVastariaView::AutoScroll(QPoint client, CPixelPoint image)
 {
-    int width = m_doc.Width(), height = m_doc.Height();
-    QSize page = viewport()->size();
-    if (!(page.width() < width - 1 || page.height() < height - 1) || viewport()->rect().contains(client))
+    const CViewMapping mapping = Mapping();
+    const QSize content = ContentSize(), page = viewport()->size();
+    if (!(page.width() < content.width() - 1 || page.height() < content.height() - 1) ||
+        viewport()->rect().contains(client))
         return;
-    auto axis = [](int scroll, int clientPos, int imagePos, int size, int pageSize) {
+    // last: where the picture's last column (row) begins.
+    auto axis = [](int scroll, int clientPos, int imagePos, int size, int last, int pageSize) {
         if (clientPos < 0)
             return imagePos < 0 ? 0 : scroll + clientPos;
         if (imagePos > size - 1)
-            return size - 1;
+            return last;
         if (clientPos - pageSize > 0)
             return scroll + (clientPos - pageSize);
         return scroll;
     };
+    const int width = m_doc.Width(), height = m_doc.Height();
     QPoint scroll = ScrollPosition();
-    QPoint target(axis(scroll.x(), client.x(), image.x, width, page.width()),
-                  axis(scroll.y(), client.y(), image.y, height, page.height()));
+    QPoint target(axis(scroll.x(), client.x(), image.x, width, mapping.ToContent(width - 1), page.width()),
+                  axis(scroll.y(), client.y(), image.y, height, mapping.ToContent(height - 1), page.height()));
     if (target == scroll)
         return;
     horizontalScrollBar()->setValue(target.x());
@@ -137,7 +146,7 @@ void CVastariaView::AutoScroll(QPoint client, CPixelPoint image)
 
 QRegion CVastariaView::OutlineRegion(const CPixelRect& rect) const
 {
-    CViewOutlinePainter recorder(nullptr, ImageOrigin());
+    CViewOutlinePainter recorder(nullptr, Mapping());
     Tool(m_nCurrentTool)->DrawOutline(recorder, rect);
     return recorder.Touched();
 }
@@ -175,7 +184,7 @@ void CVastariaView::OnLButtonUp(QPoint client)
             else
                 PlaceElement(rect);
         }
-        InvalidateImageRect(repaint);
+        RepaintImageRect(repaint);
     }
     m_dragPoints.clear();
 }

@@ -14,17 +14,18 @@ QRegion Frame(const QRect& r)
     return inner.isValid() ? QRegion(outer).subtracted(QRegion(inner)) : QRegion(outer);
 }
 
-// The pixel rectangle (right and bottom exclusive) as Qt's inclusive
-// outline rectangle: a one-pixel pen on it covers left to right - 1.
-QRect OutlineRect(const CPixelRect& rect, QPoint origin)
+// The client pixels of a picture rectangle as Qt's inclusive outline
+// rectangle: a one-pixel pen on it covers the first to the last of them.
+QRect OutlineRect(const CPixelRect& rect, const CViewMapping& mapping)
 {
-    return QRect(rect.left + origin.x(), rect.top + origin.y(), std::max(rect.Width() - 1, 0),
-                 std::max(rect.Height() - 1, 0));
+    QRect covered = mapping.ImageToClient(rect);
+    return QRect(covered.topLeft(), QSize(std::max(covered.width() - 1, 0), std::max(covered.height() - 1, 0)));
 }
 
 }  // namespace
 
-CViewOutlinePainter::CViewOutlinePainter(QPainter* painter, QPoint origin) : m_pPainter(painter), m_origin(origin)
+CViewOutlinePainter::CViewOutlinePainter(QPainter* painter, const CViewMapping& mapping)
+    : m_pPainter(painter), m_mapping(mapping)
 {
     if (m_pPainter) {
         m_pPainter->setRenderHint(QPainter::Antialiasing, false);
@@ -54,7 +55,7 @@ int CViewOutlinePainter::SelectPenStyle(int style)
 
 void CViewOutlinePainter::Rectangle(const CPixelRect& rect)
 {
-    QRect r = OutlineRect(rect, m_origin);
+    QRect r = OutlineRect(rect, m_mapping);
     if (m_pPainter)
         m_pPainter->drawRect(r);
     m_touched += Frame(r);
@@ -62,7 +63,7 @@ void CViewOutlinePainter::Rectangle(const CPixelRect& rect)
 
 void CViewOutlinePainter::Ellipse(const CPixelRect& rect)
 {
-    QRect r = OutlineRect(rect, m_origin);
+    QRect r = OutlineRect(rect, m_mapping);
     if (m_pPainter)
         m_pPainter->drawEllipse(r);
     // The inscribed ellipse stays outside the rectangle shrunk by 1 - 1/sqrt(2)
@@ -75,7 +76,7 @@ void CViewOutlinePainter::Ellipse(const CPixelRect& rect)
 
 void CViewOutlinePainter::Line(CPixelPoint from, CPixelPoint to)
 {
-    QPoint a(from.x + m_origin.x(), from.y + m_origin.y()), b(to.x + m_origin.x(), to.y + m_origin.y());
+    QPoint a = m_mapping.ImageToClient(from), b = m_mapping.ImageToClient(to);
     if (m_pPainter)
         m_pPainter->drawLine(a, b);
     m_touched += QRect(a, b).normalized().adjusted(-2, -2, 2, 2);

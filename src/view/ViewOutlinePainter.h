@@ -4,6 +4,7 @@
 #include <QRegion>
 
 #include "elements/OutlinePainter.h"
+#include "view/ViewMapping.h"
 
 class QPainter;
 
@@ -11,10 +12,11 @@ class QPainter;
 // exclusive-or drawing with a white pen shows, and collects the area it
 // touches so that the view can repaint exactly that area when the outline
 // moves. Without a painter it only collects. Element coordinates are image
-// coordinates; origin is where the image's (0, 0) lies in the viewport.
+// coordinates; mapping places them in the viewport, so the outline is a
+// one-pixel line at every zoom.
 class CViewOutlinePainter : public COutlinePainter {
 public:
-    CViewOutlinePainter(QPainter* painter, QPoint origin);
+    CViewOutlinePainter(QPainter* painter, const CViewMapping& mapping);
 
     int SelectPenStyle(int style) override;
     void Rectangle(const CPixelRect& rect) override;
@@ -28,7 +30,7 @@ private:
     void ApplyPen();
 
     QPainter* m_pPainter;
-    QPoint m_origin;
+    CViewMapping m_mapping;
     int m_nStyle = kSolid;
     QRegion m_touched;
 };
