@@ -33,6 +33,7 @@ bool CVastariaDoc::OnOpenDocument(const QString& path)
     m_nHeight = Image().Height();
     m_bModified = false;
     m_picture.SaveUndo(CPixelRect());
+    m_recipe.StartFromPicture(m_nWidth, m_nHeight, g_appSettings.bkgndColor);
     SetPathName(path);
     emit UpdateAllViews();
     return true;
