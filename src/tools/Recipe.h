@@ -15,7 +15,7 @@ struct CLightSettings;
 //
 // The base is either blank (a size and a background colour) or a copy of
 // the picture. That copy is taken only when the next placement begins, and
-// kept deflated (zlib, fastest level): a space picture is mostly black, so a
+// kept deflated (zlib, fastest level, in stripes on all cores): a space picture is mostly black, so a
 // 16384 x 16384 one of 805 MB shrinks to a few MB for a sparse picture.
 class CRecipe {
 public:
@@ -46,7 +46,7 @@ public:
     std::uint32_t Background() const { return m_background; }
     const std::vector<CRecipeStep>& Steps() const { return m_steps; }
     // The deflated copy's size in bytes (0 for a blank base).
-    std::size_t BaseBytes() const { return m_base.size(); }
+    std::size_t BaseBytes() const;
     // The base copy inflated into image; false when it cannot be.
     bool RestoreBase(CImageBuffer& image) const;
 
@@ -63,6 +63,8 @@ private:
     bool m_bLastIsUndoable = false;
     int m_nWidth = 0, m_nHeight = 0;
     std::uint32_t m_background = 0;
-    std::vector<std::uint8_t> m_base;  // the picture's bytes, deflated
+    // The picture's bytes in stripes, each deflated on its own so that all
+    // cores share the work.
+    std::vector<std::vector<std::uint8_t>> m_base;
     std::vector<CRecipeStep> m_steps;
 };
