@@ -6,13 +6,18 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <cstring>
 #include <random>
+#include <set>
 
 #include "EditorFixture.h"
 #include "TestHosts.h"
@@ -199,26 +204,41 @@ bool SamePicture(const CImageBuffer& a, const CImageBuffer& b)
 
 TEST_F(RecipeTest, RandomSessionsReplayedByTheRendererGiveTheEditorsPicture)
 {
+    // What the sessions did, so that a change of the dice cannot quietly
+    // leave a kind of placement or edit out.
+    std::set<int> placed;
+    int undone = 0, cancelled = 0, restarted = 0;
     for (unsigned session = 0; session < 6; ++session) {
         SCOPED_TRACE("session " + std::to_string(session));
         CSessionDice dice(1234 + session);
         StartSession(int(session % 3));
         for (int action = 0; action < 9; ++action) {
             const int roll = dice.Int(0, 99);
-            if (roll < 64)
+            const std::size_t steps = Doc().Recipe().Steps().size();
+            if (roll < 64) {
                 Place(dice);
-            else if (roll < 77)
+                if (Doc().Recipe().Steps().size() > steps)
+                    placed.insert(Doc().Recipe().Steps().back().tool);
+            } else if (roll < 77) {
                 View().OnEditUndo();
-            else if (roll < 90)
+                undone += Doc().Recipe().Steps().size() < steps;
+            } else if (roll < 90) {
                 Escape(dice);
-            else
+                cancelled += Doc().Recipe().Steps().size() == steps;
+            } else {
                 ClearOrPaste(dice);
+                restarted += Doc().Recipe().Steps().empty();
+            }
         }
         const QString name = QString("session%1").arg(session);
         CImageBuffer replayed;
         Replay(name, replayed);
         EXPECT_TRUE(SamePicture(replayed, Doc().Image())) << RecipeText(name);
     }
+    EXPECT_EQ(placed.size(), std::size_t(kToolCount - 1));
+    EXPECT_GT(undone, 0);
+    EXPECT_GT(cancelled, 0);
+    EXPECT_GT(restarted, 0);
 }
 
 TEST_F(RecipeTest, UndoTakesBackAPlacementAndOtherEditsRestartFromThePicture)
@@ -244,4 +264,29 @@ TEST_F(RecipeTest, UndoTakesBackAPlacementAndOtherEditsRestartFromThePicture)
     EXPECT_GT(Doc().Recipe().BaseBytes(), 0u);
     View().OnEditUndo();
     EXPECT_TRUE(Doc().Recipe().Steps().empty());
+}
+
+TEST_F(RecipeTest, ExportRecipeFollowsSaveAsAndARefusedFileKeepsNothing)
+{
+    const QList<QAction*> file = Frame().menuBar()->actions().first()->menu()->actions();
+    const qsizetype saveAs = file.indexOf(Frame().Action(ID_FILE_SAVE_AS));
+    ASSERT_GE(saveAs, 0);
+    EXPECT_EQ(file.value(saveAs + 1), Frame().Action(ID_FILE_EXPORT_RECIPE));
+
+    SelectTool(kToolSelect);
+    Drag({10, 10}, {40, 40});
+    View().OnEditClear();  // a picture base, saved beside the recipe
+    QDir().mkdir(FilePath("taken.vrecipe"));
+    m_answerer.savePath = FilePath("taken.vrecipe");
+    m_answerer.proposedName.clear();
+    Frame().Action(ID_FILE_EXPORT_RECIPE)->trigger();
+    EXPECT_EQ(m_answerer.proposedName, "Untitled.vrecipe");
+    EXPECT_EQ(m_answerer.preselectedFormat, kSaveFormatRecipe);
+    ASSERT_EQ(m_answerer.messages.size(), 1);
+    EXPECT_TRUE(m_answerer.messages[0].contains("could not be saved")) << m_answerer.messages[0].toStdString();
+    EXPECT_TRUE(QFileInfo(FilePath("taken.vrecipe")).isDir());
+
+    m_answerer.savePath.reset();  // Cancel
+    Frame().Action(ID_FILE_EXPORT_RECIPE)->trigger();
+    EXPECT_EQ(m_answerer.messages.size(), 1);
 }
