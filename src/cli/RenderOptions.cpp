@@ -234,6 +234,11 @@ const std::map<std::string, Handler>& ValueOptions()
     return options;
 }
 
+bool IsFlag(const std::string& name)
+{
+    return name == "--quiet" || name == "-q" || name == "--transparent";
+}
+
 // A flag, --help, or an option of ValueOptions() with its value; hasValue
 // false takes the value from args[i + 1]. i moves past what was used.
 bool TakeOption(const std::string& name, std::string value, bool hasValue, const std::vector<std::string>& args,
@@ -250,7 +255,7 @@ bool TakeRecipe(const std::string& path, CRenderOptions& options, std::string& e
     const std::vector<std::string> none;
     for (const CRecipeLine& line : lines) {
         std::size_t unused = 0;
-        const bool flag = line.option == "--quiet" || line.option == "-q" || line.option == "--transparent";
+        const bool flag = IsFlag(line.option);
         if (flag && !line.value.empty())
             error = line.option + " takes no value";
         else if (!flag && line.value.empty() && line.option != "--help" && line.option != "-h")
@@ -266,7 +271,7 @@ bool TakeRecipe(const std::string& path, CRenderOptions& options, std::string& e
 bool TakeOption(const std::string& name, std::string value, bool hasValue, const std::vector<std::string>& args,
                 std::size_t& i, CRenderOptions& options, std::string& error)
 {
-    if (name == "--quiet" || name == "-q" || name == "--transparent") {
+    if (IsFlag(name)) {
         (name == "--transparent" ? options.transparent : options.quiet) = true;
         return true;
     }
