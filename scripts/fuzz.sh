@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds the picture readers' fuzz targets with clang and runs them for the
-# given number of seconds (default 60) in two parallel slots: packed bitmap
-# blocks for the whole time; bitmap files for two thirds of it, then PNG files
-# for the rest. Seeded with the bitmap suite (as PNG too, through netpbm).
+# Builds the fuzz targets with clang and runs them for the given number of
+# seconds (default 60) in two parallel slots: packed bitmap blocks, then
+# recipe files for a short last part (10 s of 60); bitmap files for two
+# thirds of the time, then PNG files for the rest. Seeded with the bitmap
+# suite (as PNG too, through netpbm) and the recipes kept in fuzz/corpus/.
 # Exits non-zero when any finds a crash, a leak, undefined behaviour or a
 # hang; the input that caused it is left in build-fuzz/findings/.
 set -euo pipefail
@@ -17,7 +18,9 @@ cmake --build "$out" >&2
 
 # Seeds: the suite's files; for packed blocks the same without the file header.
 mkdir -p "$out/seeds/file" "$out/seeds/dib" "$out/seeds/png" "$out/corpus/file" "$out/corpus/dib" \
-  "$out/corpus/png" "$out/findings"
+  "$out/corpus/png" "$out/corpus/recipe" "$out/findings"
+rm -rf "$out/seeds/recipe"
+cp -r "$root/fuzz/corpus/RecipeFuzz" "$out/seeds/recipe"
 for f in "$root"/tests/data/bmpsuite/*/*.bmp; do
   name=$(basename "$(dirname "$f")")-$(basename "$f")
   cp "$f" "$out/seeds/file/$name"
@@ -46,6 +49,8 @@ run() {
 status=0
 png_seconds=$((seconds / 3))
 file_seconds=$((seconds - png_seconds))
+recipe_seconds=$((seconds >= 40 ? 10 : seconds / 4))
+dib_seconds=$((seconds - recipe_seconds))
 # The slots, their targets and times: the two slots run side by side.
 check() {
   local target=$1
@@ -54,11 +59,13 @@ check() {
 }
 (run BitmapFileFuzz file "$file_seconds" || { check BitmapFileFuzz; exit 1; }
  [ "$png_seconds" -eq 0 ] || run PngFileFuzz png "$png_seconds" || { check PngFileFuzz; exit 1; }) & file_pid=$!
-run PackedDibFuzz dib "$seconds" & dib_pid=$!
+(run PackedDibFuzz dib "$dib_seconds" || { check PackedDibFuzz; exit 1; }
+ [ "$recipe_seconds" -eq 0 ] || run RecipeFuzz recipe "$recipe_seconds" || { check RecipeFuzz; exit 1; }) & dib_pid=$!
 wait "$file_pid" || status=1
-wait "$dib_pid" || { status=1; check PackedDibFuzz; }
+wait "$dib_pid" || status=1
 report() { echo "$1: $(grep -aE '^stat::number_of_executed_units' "$out/$1.log" | awk '{print $2}') inputs in $2 s" >&2; }
 report BitmapFileFuzz "$file_seconds"
 [ "$png_seconds" -eq 0 ] || report PngFileFuzz "$png_seconds"
-report PackedDibFuzz "$seconds"
+report PackedDibFuzz "$dib_seconds"
+[ "$recipe_seconds" -eq 0 ] || report RecipeFuzz "$recipe_seconds"
 exit "$status"

@@ -6,7 +6,8 @@
 # orientation slider moved) and a moon, saves through the Save As dialog and
 # quits from the File menu. The view on screen and the saved file must
 # both equal, byte for byte, what vastaria-render makes from the placements
-# the editor logged (VASTARIA_EVENT_LOG) and the settings it wrote at exit.
+# the editor logged (VASTARIA_EVENT_LOG) and the settings it wrote at exit,
+# and the recipe it exported through File > Export Recipe must give it too.
 #
 #   editor_e2e.sh EDITOR RENDERER ARTIFACT_DIR
 #
@@ -255,6 +256,18 @@ if ! poll 10 view_matches; then
 fi
 keep_shot "$win" 02-placed
 
+# ---- Export Recipe: the placements so far, replayed at the end -------------
+recipe=$work/out/placed.vrecipe
+xdotool windowfocus --sync "$win"
+xdotool key --clearmodifiers alt+f r
+wait_for 15 "Export Recipe dialog" window_named '^Export Recipe$'
+xdotool windowfocus --sync "$found" || fail "cannot focus the Export Recipe dialog"
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 2 --clearmodifiers "$recipe"
+xdotool key --clearmodifiers Return
+wait_for 15 "recipe export" logged '^recipe saved .*/out/placed\.vrecipe$'
+xdotool windowfocus --sync "$win" || fail "cannot focus the main window after the export"
+
 # ---- the clipboard, both ways -----------------------------------------------
 # Copy without a selection offers the whole picture to other programs as PNG.
 command -v xclip >/dev/null || fail "xclip is missing (scripts/setup.sh installs it)"
@@ -323,5 +336,8 @@ cmp "$saved" "$work/reference.bmp" >"$work/cmp.txt" 2>&1 || {
   cp "$saved" "$artifacts/saved.bmp"; cp "$work/reference.bmp" "$artifacts/reference.bmp"
   fail "the saved picture differs from vastaria-render's: $(cat "$work/cmp.txt")"
 }
+cp "$recipe" "$artifacts/placed.vrecipe"
+"$render" --quiet --recipe "$recipe" -o "$work/replayed.bmp" || fail "the exported recipe does not render"
+cmp -s "$saved" "$work/replayed.bmp" || fail "the exported recipe does not give the saved picture"
 note "saved picture equals vastaria-render's ($(grep -c '^place ' "$log") placements) in $SECONDS s"
 exit 0

@@ -268,5 +268,42 @@ fi
 grep -q "cannot draw planets" "$work/err" || fail "no message without OpenGL"
 cmp -s "$work/p1.bmp" "$work/keep.bmp" || fail "output replaced without OpenGL"
 
+# --set and --seed take effect at the next --place, in order: the same as
+# rendering the first placement, then the second into it.
+r --size 160x120 --seed 3 --set Star/Radius=0.4 --place star@10,10,90,90 --seed 5 --set Star/Radius=0.2 \
+  --place star@60,30,150,110 -o "$work/order.bmp" || fail "render with --set between placements"
+r --size 160x120 --seed 3 --set Star/Radius=0.4 --place star@10,10,90,90 -o "$work/first.bmp" || fail "first"
+r --input "$work/first.bmp" --seed 5 --set Star/Radius=0.2 --place star@60,30,150,110 -o "$work/second.bmp" ||
+  fail "second"
+cmp -s "$work/order.bmp" "$work/second.bmp" || fail "--set between placements not applied in order"
+
+# A recipe gives what its options give on the command line, from any folder:
+# its relative --input is its own folder's, and it starts from the built-in
+# settings rather than the user's (a HOME with other settings changes nothing).
+mkdir -p "$work/recipes" "$work/home/.config/Zentrik Inc."
+cp "$work/first.bmp" "$work/recipes/first base.bmp"
+printf '[Star]\nDropoff=3.5\n' > "$work/home/.config/Zentrik Inc./Vastaria.ini"
+env -u XDG_CONFIG_HOME HOME="$work/home" "$render" --quiet --input "$work/first.bmp" --seed 5 --set Star/Radius=0.2 \
+  --place star@60,30,150,110 -o "$work/user.bmp" || fail "render with the user's settings"
+cmp -s "$work/second.bmp" "$work/user.bmp" && fail "the user's settings file was not read"
+cat > "$work/recipes/sky.vrecipe" <<RECIPE
+# a star into the first picture
+   --input first base.bmp
+--seed 5
+
+--set Star/Radius=0.2
+--place star@60,30,150,110
+-o ignored.bmp
+RECIPE
+(cd "$work" && env -u XDG_CONFIG_HOME HOME="$work/home" "$render" --quiet --recipe recipes/sky.vrecipe -o "$work/replayed.bmp") ||
+  fail "recipe replay"
+cmp -s "$work/second.bmp" "$work/replayed.bmp" || fail "recipe differs from its command line"
+[ -e "$work/ignored.bmp" ] || [ -e "$work/recipes/ignored.bmp" ] && fail "-o after the recipe did not win"
+printf -- '--size 8x8\n\n--place star@1,1\n' > "$work/bad.vrecipe"
+r --recipe "$work/bad.vrecipe" -o "$work/bad.bmp" 2>"$work/err"
+[ $? -eq 2 ] || fail "a bad recipe line did not exit 2"
+grep -q "line 3: malformed rectangle" "$work/err" || fail "a bad recipe line's message: $(cat "$work/err")"
+[ -e "$work/bad.bmp" ] && fail "a bad recipe wrote a file"
+
 [ "$failures" -eq 0 ] && echo "all renderer checks passed"
 exit "$failures"

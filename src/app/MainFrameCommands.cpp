@@ -30,6 +30,8 @@ const CCommandText kCommands[] = {
     {ID_FILE_OPEN, "&Open...", "Open an existing picture\nOpen"},
     {ID_FILE_SAVE, "&Save", "Save the picture\nSave"},
     {ID_FILE_SAVE_AS, "Save &As...", "Save the picture with a new name\nSave As"},
+    {ID_FILE_EXPORT_RECIPE, "Export &Recipe...",
+     "Save the placements as a command file for vastaria-render\nExport Recipe"},
     {ID_APP_EXIT, "E&xit", "Quit the application; prompts to save the picture\nExit"},
     {ID_EDIT_UNDO, "&Undo", "Undo the last action\nUndo"},
     {ID_EDIT_CUT, "Cu&t", "Cut the selection and put it on the Clipboard\nCut"},
@@ -80,6 +82,7 @@ void CMainFrame::CreateActions()
     connect(Action(ID_FILE_OPEN), &QAction::triggered, &m_doc, [this] { m_doc.FileOpen(); });
     connect(Action(ID_FILE_SAVE), &QAction::triggered, &m_doc, [this] { m_doc.OnFileSave(); });
     connect(Action(ID_FILE_SAVE_AS), &QAction::triggered, &m_doc, [this] { m_doc.OnFileSaveAs(); });
+    connect(Action(ID_FILE_EXPORT_RECIPE), &QAction::triggered, &m_doc, [this] { m_doc.OnExportRecipe(); });
     connect(Action(ID_APP_EXIT), &QAction::triggered, this, &QWidget::close);
     connect(Action(ID_EDIT_UNDO), &QAction::triggered, m_pView, &CVastariaView::OnEditUndo);
     connect(Action(ID_EDIT_CUT), &QAction::triggered, m_pView, &CVastariaView::OnEditCut);
@@ -127,7 +130,7 @@ void CMainFrame::AddToolItems(QMenu* menu)
 void CMainFrame::CreateMenus()
 {
     m_pFileMenu = menuBar()->addMenu("&File");
-    for (int id : {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS})
+    for (int id : {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_EXPORT_RECIPE})
         m_pFileMenu->addAction(Action(id));
     m_pFileMenu->addSeparator();
     for (int i = 0; i < CRecentFileList::kSize; ++i) {

@@ -97,6 +97,22 @@ std::optional<QString> ChooseSaveFile(QWidget* parent, const QString& proposedNa
     return dialog.selectedFiles().first();
 }
 
+std::optional<QString> ChooseRecipeFile(QWidget* parent, const QString& proposedName)
+{
+    int format = kSaveFormatRecipe;
+    if (g_pAnswerer)
+        return g_pAnswerer->AnswerSaveFile(proposedName, format);
+    QFileDialog dialog(parent, "Export Recipe");
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters({"Vastaria Recipe (*.vrecipe)", "All Files (*)"});
+    dialog.setDefaultSuffix("vrecipe");
+    dialog.selectFile(proposedName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().first();
+}
+
 bool OpenWithDesktop(const QString& path)
 {
     if (g_pAnswerer)

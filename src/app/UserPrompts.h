@@ -14,6 +14,9 @@ enum class PromptAnswer { kOk, kYes, kNo, kCancel };
 
 // The Save As entry after the three bitmap ones: "PNG Image (*.png)".
 constexpr int kSaveFormatPng = 4;
+// What the Export Recipe question hands the answerer as its format: its one
+// entry, "Vastaria Recipe (*.vrecipe)".
+constexpr int kSaveFormatRecipe = 5;
 
 class CPromptAnswerer {
 public:
@@ -39,6 +42,8 @@ PromptAnswer ShowMessageBox(QWidget* parent, const QString& text, PromptButtons 
 QString OpenFileFilter();
 std::optional<QString> ChooseOpenFile(QWidget* parent, const QString& folder);
 std::optional<QString> ChooseSaveFile(QWidget* parent, const QString& proposedName, int& formatIndex);
+// Where File > Export Recipe writes; a name typed without an extension gets ".vrecipe".
+std::optional<QString> ChooseRecipeFile(QWidget* parent, const QString& proposedName);
 // Opens the file with the desktop's default viewer; false on failure,
 // including a file that does not exist.
 bool OpenWithDesktop(const QString& path);

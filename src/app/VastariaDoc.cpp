@@ -47,6 +47,7 @@ void CVastariaDoc::Undo()
     if (!m_picture.CanUndo())
         return;
     m_picture.Undo();
+    m_recipe.Undone();
     // The picture differs from what was last saved or opened, even when the
     // undone change came after a save.
     m_bModified = true;
@@ -58,6 +59,7 @@ void CVastariaDoc::ClearRect(const CPixelRect& rect)
     CPixelRect rows = rect;
     Image().FlipRect(rows);
     Image().FillRect(CColor(g_appSettings.bkgndColor, true).Packed(), rows);
+    m_recipe.StartFromPicture(m_nWidth, m_nHeight, g_appSettings.bkgndColor);
     SetModifiedFlag();
 }
 
@@ -67,6 +69,7 @@ void CVastariaDoc::PasteImage(const CImageBuffer& source, const CPixelRect& rect
     CPixelRect rows = rect;
     Image().FlipRect(rows);
     Image().Blit(source, rows, transparent, transparentColor, tolerance);
+    m_recipe.StartFromPicture(m_nWidth, m_nHeight, g_appSettings.bkgndColor);
     SetModifiedFlag();
 }
 
@@ -150,6 +153,7 @@ bool CVastariaDoc::OnNewDocument()
     m_bModified = false;
     m_picture.SaveUndo(CPixelRect());  // an undo copy of another picture has no place in this one
     Image().Fill(CColor(g_appSettings.bkgndColor, true).Packed());
+    m_recipe.StartBlank(m_nWidth, m_nHeight, g_appSettings.bkgndColor);
     emit UpdateAllViews();
     emit StateChanged();
     return true;

@@ -3,7 +3,9 @@
 #include <QObject>
 #include <QString>
 
+#include "elements/Placement.h"
 #include "image/UndoableImage.h"
+#include "tools/Recipe.h"
 
 class QWidget;
 
@@ -29,6 +31,9 @@ public:
     bool OpenDocumentFile(const QString& path);
     bool OnFileSave();
     bool OnFileSaveAs();
+    // File > Export Recipe: asks where, then writes the recipe (and its base
+    // picture beside it); false when cancelled or not written.
+    bool OnExportRecipe();
     // "Save changes to ...?": true when the caller may go on.
     bool SaveModified();
 
@@ -56,6 +61,14 @@ public:
     // The packed 24-bit block of rect, clipped to the picture; empty when
     // nothing of rect lies inside.
     std::vector<std::uint8_t> CopyRectToGlobal(const CPixelRect& rect) const;
+
+    // The recipe's hooks around a placement: before it changes the picture,
+    // and once it has ended. element is the tool's prototype; start is the
+    // seed, or for a star field's click the generator state it found.
+    void BeginPlacement();
+    void EndPlacement(PlacementResult result, int tool, const CPixelRect& rect, bool continuesSequence,
+                      std::int32_t start, const CDesignElement& element);
+    const CRecipe& Recipe() const { return m_recipe; }
 
     CUndoableImage& Picture() { return m_picture; }
     CImageBuffer& Image() { return m_picture.Image(); }
@@ -88,6 +101,7 @@ private:
     void ShowMessage(const QString& text) const;
 
     CUndoableImage m_picture;
+    CRecipe m_recipe;  // the placements since the picture was made, opened or last edited otherwise
     bool m_bFirstNew = true;
     int m_nWidth = 0;
     int m_nHeight = 0;

@@ -9,6 +9,7 @@
 #include "elements/Color.h"
 #include "elements/Placement.h"
 #include "elements/Random.h"
+#include "host/OverlaySettingsStore.h"
 #include "host/SettingsStore.h"
 #include "image/AlphaLayer.h"
 #include "image/GLContext.h"
@@ -66,6 +67,44 @@ bool PlanetFailed(const CDesignElement& element, CTerminalRenderHost& host)
     return true;
 }
 
+using CToolElements = std::array<std::unique_ptr<CDesignElement>, kToolCount>;
+
+// The settings changed between placements: every tool and the sun read them
+// again. Reading may draw random numbers (the planets' lattices, which their
+// placement draws afresh), so the generator is left where it was.
+void ReloadSettings(CToolElements& tools)
+{
+    const std::int32_t state = GetRandomSeed();
+    for (auto& tool : tools)
+        if (tool)
+            tool->LoadDefaults();
+    g_lightSettings.Load();
+    SetRandomSeed(state);
+}
+
+// A step's --set options, then its --seed and --state.
+void ApplyStepOptions(const CStepOptions& before, CToolElements& tools, COverlaySettingsStore& settings,
+                      std::int32_t& seed)
+{
+    for (const auto& [key, text] : before.overrides)
+        settings.Override(key.substr(0, key.find('/')), key.substr(key.find('/') + 1), text);
+    if (!before.overrides.empty())
+        ReloadSettings(tools);
+    seed = before.seed.value_or(seed);
+    if (before.state)
+        SetRandomSeed(*before.state);
+}
+
+// Puts the store back when a pass ends, however it ends.
+class CInstalledStore {
+public:
+    explicit CInstalledStore(CSettingsStore& store) : m_previous(Profile()) { SetSettingsStore(&store); }
+    ~CInstalledStore() { SetSettingsStore(&m_previous); }
+
+private:
+    CSettingsStore& m_previous;
+};
+
 }  // namespace
 
 int CRenderJob::Run()
@@ -99,14 +138,17 @@ int CRenderJob::Render(std::optional<std::uint32_t> background, CUndoableImage& 
     if (!MakePicture(m_options, background, picture.Image(), m_host))
         return kFailed;
 
+    // The --set options between placements go over the installed settings,
+    // afresh for each pass.
+    COverlaySettingsStore stepSettings(Profile());
+    CInstalledStore installed(stepSettings);
+
     // The editor's view makes every tool's element at start, in tool order;
     // some draw random numbers as they are made, so do the same here.
-    std::array<std::unique_ptr<CDesignElement>, kToolCount> tools;
-    for (int i = 0; i < kToolCount; ++i) {
-        tools[i] = CreateToolElement(i);
-        if (tools[i])
+    CToolElements tools;
+    for (int i = 0; i < kToolCount; ++i)
+        if ((tools[i] = CreateToolElement(i)))
             tools[i]->LoadDefaults();
-    }
 
     // The view's light and the application's light settings, as the editor
     // sets them up at start.
@@ -120,7 +162,9 @@ int CRenderJob::Render(std::optional<std::uint32_t> background, CUndoableImage& 
         SetRandomSeed(*m_options.state);
     CPixelRect selection;
     const CImageBuffer& image = picture.Image();
+    std::int32_t seed = m_options.seed;
     for (const CPlaceStep& step : m_options.steps) {
+        ApplyStepOptions(step.before, tools, stepSettings, seed);
         CDesignElement* element = tools[step.tool].get();
         if (!element) {
             m_host.ShowMessage("the " + std::string(ToolName(step.tool)) + " tool is not available in this build");
@@ -142,7 +186,7 @@ int CRenderJob::Render(std::optional<std::uint32_t> background, CUndoableImage& 
                                                       : selection;
             outcome = RenderIntoRect(picture, *element, target);
         } else {
-            outcome = PlaceDraggedElement(picture, *element, *step.rect, m_options.seed);
+            outcome = PlaceDraggedElement(picture, *element, *step.rect, seed);
         }
         if (outcome.result == PlacementResult::kCancelled || CTerminalRenderHost::Interruption())
             return Interrupted("interrupted; nothing written");

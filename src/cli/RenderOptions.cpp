@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 
+#include "cli/RecipeReader.h"
 #include "dialogs/ParameterHelp.h"
 #include "image/PngCodec.h"
 #include "tools/ToolSet.h"
@@ -14,6 +15,7 @@ const char* const kRenderUsage =
     "                       [--settings FILE.ini] [--set Section/Value=TEXT]... [--select L,T,R,B]\n"
     "                       [--place TOOL[@L,T,R,B]]... -o OUT.bmp|OUT.png [--format 24|8]\n"
     "                       [--transparent] [--quiet]\n"
+    "       vastaria-render --recipe FILE [OPTION]... -o OUT.bmp|OUT.png\n"
     "       vastaria-render --help [TOOL]\n"
     "       vastaria-render --version\n"
     "\n"
@@ -29,6 +31,12 @@ const char* const kRenderUsage =
     "starts that sequence where the editor's event log says a click found it.\n"
     "Parameters come from the settings file (by default the editor's own), overridden\n"
     "by --set, such as --set Star/Radius=0.3. The settings file is never written.\n"
+    "--set, --seed and --state take effect at the next --place and hold for those after\n"
+    "it; given after the last --place they count as given before the first.\n"
+    "--recipe FILE reads options from FILE, one to a line (# starts a comment), as the\n"
+    "editor's File > Export Recipe writes them; a relative --input there is taken from\n"
+    "FILE's folder, and the settings start from the built-in defaults, not the\n"
+    "editor's file (--settings FILE puts one under them).\n"
     "-o - writes the bitmap to standard output; a pipe or a terminal named by -o is\n"
     "written to as it is, never replaced.\n"
     "--transparent writes the placed elements alone, with alpha, as a PNG layer to lay\n"
@@ -129,6 +137,18 @@ bool NonEmptyPath(const char* option, const std::string& text, std::string& path
     return true;
 }
 
+// The step takes the --set, --seed and --state options given since the last.
+bool AddStep(const std::string& text, CRenderOptions& options, std::string& error)
+{
+    CPlaceStep step;
+    if (!ParsePlace(text, step, error))
+        return false;
+    step.before = std::move(options.pending);
+    options.pending = CStepOptions();
+    options.steps.push_back(std::move(step));
+    return true;
+}
+
 using Handler = std::function<bool(const std::string&, CRenderOptions&, std::string&)>;
 
 const std::map<std::string, Handler>& ValueOptions()
@@ -163,7 +183,7 @@ const std::map<std::string, Handler>& ValueOptions()
                  e = "malformed seed '" + v + "' (expected an integer)";
                  return false;
              }
-             o.seed = std::int32_t(std::uint32_t(s));
+             o.pending.seed = std::int32_t(std::uint32_t(s));
              return true;
          }},
         {"--state",
@@ -173,7 +193,7 @@ const std::map<std::string, Handler>& ValueOptions()
                  e = "malformed state '" + v + "' (expected an integer)";
                  return false;
              }
-             o.state = std::int32_t(std::uint32_t(s));
+             o.pending.state = std::int32_t(std::uint32_t(s));
              return true;
          }},
         {"--settings",
@@ -187,18 +207,16 @@ const std::map<std::string, Handler>& ValueOptions()
                  e = "malformed setting '" + v + "' (expected Section/Value=TEXT)";
                  return false;
              }
-             o.overrides.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+             o.pending.overrides.emplace_back(v.substr(0, eq), v.substr(eq + 1));
              return true;
          }},
         {"--select",
          [](const std::string& v, CRenderOptions& o, std::string& e) {
-             CPlaceStep step;
-             return ParsePlace("select@" + v, step, e) && (o.steps.push_back(step), true);
+             return AddStep("select@" + v, o, e);
          }},
         {"--place",
          [](const std::string& v, CRenderOptions& o, std::string& e) {
-             CPlaceStep step;
-             return ParsePlace(v, step, e) && (o.steps.push_back(step), true);
+             return AddStep(v, o, e);
          }},
         {"-o",
          [](const std::string& v, CRenderOptions& o, std::string&) {
@@ -218,11 +236,89 @@ const std::map<std::string, Handler>& ValueOptions()
     return options;
 }
 
+bool IsFlag(const std::string& name)
+{
+    return name == "--quiet" || name == "-q" || name == "--transparent" || name == "--version";
+}
+
+// A flag, --help, or an option of ValueOptions() with its value; hasValue
+// false takes the value from args[i + 1]. i moves past what was used.
+bool TakeOption(const std::string& name, std::string value, bool hasValue, const std::vector<std::string>& args,
+                std::size_t& i, CRenderOptions& options, std::string& error);
+
+bool TakeRecipe(const std::string& path, CRenderOptions& options, std::string& error)
+{
+    std::vector<CRecipeLine> lines;
+    if (path.empty() || !CRecipeReader::Read(path, lines, error)) {
+        error = path.empty() ? "--recipe needs a file name, not an empty one" : error;
+        return false;
+    }
+    options.recipe = true;
+    const std::vector<std::string> none;
+    for (const CRecipeLine& line : lines) {
+        std::size_t unused = 0;
+        const bool flag = IsFlag(line.option);
+        if (flag && !line.value.empty())
+            error = line.option + " takes no value";
+        else if (!flag && line.value.empty() && line.option != "--help" && line.option != "-h")
+            error = line.option + " needs a value";
+        else if (TakeOption(line.option, line.value, !line.value.empty(), none, unused, options, error))
+            continue;
+        error = "recipe '" + path + "' line " + std::to_string(line.number) + ": " + error;
+        return false;
+    }
+    return true;
+}
+
+bool TakeOption(const std::string& name, std::string value, bool hasValue, const std::vector<std::string>& args,
+                std::size_t& i, CRenderOptions& options, std::string& error)
+{
+    if (IsFlag(name)) {
+        (name == "--transparent" ? options.transparent : name == "--version" ? options.version : options.quiet) = true;
+        return true;
+    }
+    if (name == "--help" || name == "-h") {
+        options.help = true;
+        if (!hasValue && i + 1 < args.size() && args[i + 1].rfind('-', 0) != 0)
+            value = args[++i], hasValue = true;
+        return !hasValue || ParseHelpTool(value, options, error);
+    }
+    if (name == "--recipe") {
+        if (!hasValue && i + 1 >= args.size()) {
+            error = "--recipe needs a value";
+            return false;
+        }
+        return TakeRecipe(hasValue ? value : args[++i], options, error);
+    }
+    auto handler = ValueOptions().find(name);
+    if (handler == ValueOptions().end()) {
+        error = "unknown argument '" + name + "'";
+        return false;
+    }
+    if (!hasValue) {
+        if (i + 1 >= args.size()) {
+            error = name + " needs a value";
+            return false;
+        }
+        value = args[++i];
+    }
+    options.sizeGiven = options.sizeGiven || name == "--size";
+    return handler->second(value, options, error);
+}
+
+// Options after the last --place count as given before the first.
+void HoistTrailingOptions(CRenderOptions& options)
+{
+    options.overrides = std::move(options.pending.overrides);
+    options.seed = options.pending.seed.value_or(0);
+    options.state = options.pending.state;
+    options.pending = CStepOptions();
+}
+
 }  // namespace
 
 bool ParseRenderOptions(const std::vector<std::string>& args, CRenderOptions& options, std::string& error)
 {
-    bool sawSize = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string name = args[i], value;
         bool inlineValue = false;
@@ -231,45 +327,16 @@ bool ParseRenderOptions(const std::vector<std::string>& args, CRenderOptions& op
             name = name.substr(0, name.find('='));
             inlineValue = true;
         }
-        if (name == "--quiet" || name == "-q") {
-            options.quiet = true;
-            continue;
-        }
-        if (name == "--version") {
-            options.version = true;
-            continue;
-        }
-        if (name == "--transparent") {
-            options.transparent = true;
-            continue;
-        }
-        if (name == "--help" || name == "-h") {
-            options.help = true;
-            if (!inlineValue && i + 1 < args.size() && args[i + 1].rfind('-', 0) != 0)
-                value = args[++i], inlineValue = true;
-            if (inlineValue && !ParseHelpTool(value, options, error))
-                return false;
-            continue;
-        }
-        auto handler = ValueOptions().find(name);
-        if (handler == ValueOptions().end()) {
-            error = "unknown argument '" + args[i] + "'";
+        if (!TakeOption(name, value, inlineValue, args, i, options, error)) {
+            if (error.rfind("unknown argument", 0) == 0)
+                error = "unknown argument '" + args[i] + "'";
             return false;
         }
-        if (!inlineValue) {
-            if (i + 1 >= args.size()) {
-                error = name + " needs a value";
-                return false;
-            }
-            value = args[++i];
-        }
-        if (!handler->second(value, options, error))
-            return false;
-        sawSize = sawSize || name == "--size";
     }
+    HoistTrailingOptions(options);
     if (options.help || options.version)
         return true;
-    if (sawSize && !options.inputPath.empty()) {
+    if (options.sizeGiven && !options.inputPath.empty()) {
         error = "--size and --input exclude each other";
         return false;
     }

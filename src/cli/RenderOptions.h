@@ -8,11 +8,21 @@
 
 #include "image/PixelRect.h"
 
+// The --set, --seed and --state options given before a --place: they take
+// effect there, in the order given, and hold for the placements after it.
+struct CStepOptions {
+    std::vector<std::pair<std::string, std::string>> overrides;  // "Section/Value", text
+    std::optional<std::int32_t> seed;
+    // The random generator's state to start this placement from.
+    std::optional<std::int32_t> state;
+};
+
 // One --place (or --select) of the command line, in the order given.
 struct CPlaceStep {
     int tool = 0;
     std::optional<CPixelRect> rect;  // image coordinates, normalised
     std::string text;                // as written, for messages
+    CStepOptions before;
 };
 
 // The parsed command line of the headless renderer.
@@ -26,6 +36,8 @@ struct CRenderOptions {
     // the tools leave when they are made, as in a freshly started editor.
     std::optional<std::int32_t> state;
     std::string settingsPath;
+    // The --set options after the last --place; like --seed and --state
+    // there, they count as given before the first.
     std::vector<std::pair<std::string, std::string>> overrides;  // "Section/Value", text
     std::vector<CPlaceStep> steps;
     std::string outputPath;
@@ -37,10 +49,16 @@ struct CRenderOptions {
     bool help = false;
     int helpTool = -1;  // --help TOOL: the tool whose settings to list
     bool version = false;
+    // A --recipe was read: the settings start from the built-in defaults
+    // (under --settings FILE when given), not from the editor's file.
+    bool recipe = false;
+    bool sizeGiven = false;
+    CStepOptions pending;  // while parsing: the options for the next --place
 };
 
 // Reads argv into options; false with a one-line message in error on a bad
-// argument.
+// argument. --recipe FILE reads the options of a recipe file (see
+// CRecipeReader) in its place; a bad line's message names the file and line.
 bool ParseRenderOptions(const std::vector<std::string>& args, CRenderOptions& options, std::string& error);
 
 extern const char* const kRenderUsage;

@@ -8,6 +8,7 @@
 #include "cli/RenderOptions.h"
 #include "cli/TerminalRenderHost.h"
 #include "dialogs/ParameterHelp.h"
+#include "host/MemorySettingsStore.h"
 #include "host/OverlaySettingsStore.h"
 #include "host/PortableMath.h"
 #include "image/ParallelRows.h"
@@ -38,8 +39,13 @@ int main(int argc, char** argv)
         return CRenderJob::kUsage;
     }
 
+    // A recipe holds every setting that differs from the built-in defaults,
+    // so it starts from those rather than from the editor's file.
+    std::unique_ptr<CMemorySettingsStore> builtin;
     std::unique_ptr<CQtSettingsStore> settings;
-    if (options.settingsPath.empty()) {
+    if (options.recipe && options.settingsPath.empty()) {
+        builtin = std::make_unique<CMemorySettingsStore>();
+    } else if (options.settingsPath.empty()) {
         settings = std::make_unique<CQtSettingsStore>();
     } else {
         if (std::FILE* f = std::fopen(options.settingsPath.c_str(), "r"))
@@ -50,12 +56,12 @@ int main(int argc, char** argv)
         }
         settings = std::make_unique<CQtSettingsStore>(QString::fromStdString(options.settingsPath));
     }
-    if (!settings->IsReadable()) {
+    if (settings && !settings->IsReadable()) {
         std::fprintf(stderr, "vastaria-render: settings file '%s' is not a readable INI file\n",
                      settings->FileName().toLocal8Bit().constData());
         return CRenderJob::kUsage;
     }
-    COverlaySettingsStore store(*settings);
+    COverlaySettingsStore store(builtin ? static_cast<CSettingsStore&>(*builtin) : *settings);
     for (const auto& [key, text] : options.overrides) {
         std::size_t slash = key.find('/');
         store.Override(key.substr(0, slash), key.substr(slash + 1), text);

@@ -159,13 +159,18 @@ std::vector<CParameterFacts> ToolParameters(int tool)
     if (!HasParameterHelp(tool))
         return {};
     std::unique_ptr<CDesignElement> element = DefaultElement(tool);
-    if (!element)
+    return element ? ElementParameters(tool, *element) : std::vector<CParameterFacts>();
+}
+
+std::vector<CParameterFacts> ElementParameters(int tool, const CDesignElement& element)
+{
+    if (!HasParameterHelp(tool))
         return {};
     std::vector<CParameterFacts> facts;
-    if (auto planet = dynamic_cast<const CPlanetElement*>(element.get()))
+    if (auto planet = dynamic_cast<const CPlanetElement*>(&element))
         facts = PlanetParameters(*planet);
     for (const CElementField& field : ElementFields(tool)) {
-        facts.push_back(FactsOfField(field, *element));
+        facts.push_back(FactsOfField(field, element));
         // The star field's dialog is the cluster's with the rotation hidden.
         facts.back().hidden = tool == kToolStarField && std::string_view(field.key) == "Rotation";
     }

@@ -19,6 +19,9 @@ std::string ParameterHelpTools();
 // LoadDefaults from empty settings. Leaves the settings store and the random
 // generator as it found them. Empty for a tool without parameters.
 std::vector<CParameterFacts> ToolParameters(int tool);
+// The same for the tool's element as it stands: each default is the value
+// element holds, as text that reads back to the same number.
+std::vector<CParameterFacts> ElementParameters(int tool, const CDesignElement& element);
 
 // The text of --help TOOL: one line per parameter with its --set spelling,
 // default, the range the dialog accepts in stored units, and its control.

@@ -86,7 +86,9 @@ void CVastariaView::StarFieldClick()
     // The star field sets no seed: it continues the generator's sequence,
     // whose state is logged so that the stars can be made again.
     const std::int32_t state = GetRandomSeed();
+    m_doc.BeginPlacement();
     PlacementOutcome outcome = RenderIntoRect(m_doc.Picture(), tool, rect);
+    m_doc.EndPlacement(outcome.result, kToolStarField, rect, true, state, tool);
     LogPlacement(outcome.result, kToolStarField, rect, " state " + std::to_string(state));
     m_doc.UndoStateChanged();
     if (outcome.result == PlacementResult::kPlaced)
@@ -195,7 +197,9 @@ void CVastariaView::PlaceElement(const CPixelRect& rect)
     if (g_pToolDialog)
         CopyFromDialog(g_pToolDialog, tool);
     const std::int32_t seed = g_nLastPreviewSeed;
+    m_doc.BeginPlacement();
     PlacementOutcome outcome = PlaceDraggedElement(m_doc.Picture(), tool, rect, seed);
+    m_doc.EndPlacement(outcome.result, m_nCurrentTool, rect, false, seed, tool);
     LogPlacement(outcome.result, m_nCurrentTool, rect, " seed " + std::to_string(seed));
     m_doc.UndoStateChanged();
     if (outcome.result == PlacementResult::kPlaced)

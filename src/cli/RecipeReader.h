@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One option of a recipe file, with the line it came from.
+struct CRecipeLine {
+    int number = 0;
+    std::string option;  // "--place"
+    std::string value;   // the rest of the line, blanks inside kept; empty for none
+};
+
+// Recipe files: vastaria-render options one to a line. Blank lines and lines
+// starting with '#' are skipped; blanks around a line are dropped; the
+// option and its value are split at the first blank, so the value may hold
+// blanks. A relative --input is taken from folder (the recipe's own). No
+// shell is involved and nothing else is expanded.
+class CRecipeReader {
+public:
+    static constexpr std::size_t kMaxFileBytes = std::size_t(1) << 20;
+    static constexpr std::size_t kMaxLineLength = 4096;
+
+    // The options of text; false with "line N: why" in error for a line that
+    // is not an option, is too long, holds a NUL byte or names a recipe.
+    static bool Parse(std::string_view text, const std::string& folder, std::vector<CRecipeLine>& lines,
+                      std::string& error);
+    // The options of the regular file at path (at most kMaxFileBytes); false
+    // with a message that names the file.
+    static bool Read(const std::string& path, std::vector<CRecipeLine>& lines, std::string& error);
+};
