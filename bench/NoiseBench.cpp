@@ -1,6 +1,13 @@
 // One evaluation of the gradient noise and of the fractal sums the elements
-// use, over a walk of points so that the lattice lookups vary.
+// use, over a walk of points so that the lattice lookups vary. Where libnoise
+// is installed, its Perlin module walks the same points with the same octave
+// count, lacunarity 2, persistence 0.5 (our H 1) and standard quality, as a
+// yardstick; it has no 2-D noise, so its 2-D figure samples the plane z = 0.
 #include <benchmark/benchmark.h>
+
+#ifdef VASTARIA_HAS_LIBNOISE
+#include <libnoise/noise.h>
+#endif
 
 #include "elements/FractalNoise2D.h"
 #include "elements/FractalNoise3D.h"
@@ -47,8 +54,37 @@ void FractalNoise3D(benchmark::State& state)
     Walk(state, [&](double x, double y, double z) { return fractal.Value({x, y, z}); });
 }
 
+#ifdef VASTARIA_HAS_LIBNOISE
+noise::module::Perlin LibnoisePerlin(int octaves)
+{
+    noise::module::Perlin perlin;
+    perlin.SetOctaveCount(octaves);
+    perlin.SetLacunarity(2.0);
+    perlin.SetPersistence(0.5);
+    perlin.SetNoiseQuality(noise::QUALITY_STD);
+    perlin.SetSeed(11);
+    return perlin;
+}
+
+void LibnoisePerlin2D(benchmark::State& state)
+{
+    const noise::module::Perlin perlin = LibnoisePerlin(int(state.range(0)));
+    Walk(state, [&](double x, double y, double) { return perlin.GetValue(x, y, 0.0); });
+}
+
+void LibnoisePerlin3D(benchmark::State& state)
+{
+    const noise::module::Perlin perlin = LibnoisePerlin(int(state.range(0)));
+    Walk(state, [&](double x, double y, double z) { return perlin.GetValue(x, y, z); });
+}
+#endif
+
 }  // namespace
 
 BENCHMARK(Noise2D);
 BENCHMARK(FractalNoise2D)->Arg(5)->Arg(8)->ArgName("octaves");
 BENCHMARK(FractalNoise3D)->Arg(8)->ArgName("octaves");
+#ifdef VASTARIA_HAS_LIBNOISE
+BENCHMARK(LibnoisePerlin2D)->Arg(8)->ArgName("octaves");
+BENCHMARK(LibnoisePerlin3D)->Arg(8)->ArgName("octaves");
+#endif

@@ -16,6 +16,7 @@ vastaria_packages=(
   xvfb xauth xdotool x11-apps netpbm xclip
   qt6-image-formats-plugins
   desktop-file-utils
+  libnoise-dev
 )
 
 vastaria_install_packages() {

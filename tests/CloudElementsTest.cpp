@@ -160,21 +160,27 @@ TEST(CloudElements, ProgressGrowsRowByRowAndACancelLeavesOnlyWholeRows)
                 EXPECT_LE(hosts.host.percents[i - 1], hosts.host.percents[i]) << kind.name;
             EXPECT_LE(hosts.host.percents.back(), 100);
         }
-        for (const char* threads : {"1", "4"}) {
+        // Rows finish in any order on several threads, and may all be done
+        // by the twelfth pump, so there the first pump cancels.
+        for (const auto& [threads, cancelAt] : {std::pair{"1", 12}, std::pair{"4", 1}}) {
             ScopedThreadCount count(threads);
             ScopedTestHosts hosts;
             CImageBuffer image;
             MakePattern(image, 120, 90);
-            std::uint64_t painted = 0;
+            std::uint64_t painted = 0, atCancel = 0;
             hosts.host.onPump = [&] {
                 painted ^= PictureHash(image);  // paints the partly rendered picture, as the editor does
-                if (hosts.host.pumps == 12)
+                if (hosts.host.pumps == cancelAt) {
                     g_bCancelRender = true;
+                    atCancel = PictureHash(image);
+                }
             };
             auto element = kind.make();
             Place(*element, image, rect, 9, true);
             EXPECT_TRUE(g_bCancelRender);
             EXPECT_EQ(hosts.host.endsWithBar, 1);
+            EXPECT_EQ(PictureHash(image), atCancel) << kind.name << " threads " << threads
+                                                    << ": no row lands after the cancel";
             int whole = 0, untouched = 0;
             for (int y = 0; y < 90; ++y) {
                 bool isFull = true, isBefore = true;
@@ -187,7 +193,9 @@ TEST(CloudElements, ProgressGrowsRowByRowAndACancelLeavesOnlyWholeRows)
                 untouched += isBefore && !isFull;
             }
             EXPECT_GT(whole, 0) << kind.name << " threads " << threads;
-            EXPECT_GT(untouched, 30) << kind.name << " threads " << threads;
+            if (cancelAt > 1) {
+                EXPECT_GT(untouched, 30) << kind.name << " threads " << threads;
+            }
         }
     }
 }

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "elements/FractalNoise2D.h"
@@ -166,6 +170,52 @@ TEST(FractalNoise, ThreeDimensionalOctavesSampleTheShiftedPoint)
     expected += n.Noise(q) * fractal.Weights()[1];
     EXPECT_EQ(fractal.Value(p), expected);
     EXPECT_EQ(p.x, 0.2);  // the caller's point is unchanged
+}
+
+TEST(FractalNoise, ThreeDimensionalValueIsTheOctaveSumOfNoiseBitForBit)
+{
+    // The sum written out with Noise, which checks every coordinate, against
+    // Value over starts near the lattice, far out, across the int range of
+    // the deepest octave and beyond it, for ordinary and hand-edited
+    // settings.
+    struct Case {
+        double h, lacunarity, octaves, offset;
+    };
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+    const Case cases[] = {{1.0, 2.0, 8.0, 0.0},  {0.5, 2.0, 5.5, 0.25}, {1.0, 2.5, 12.3, -0.1}, {0.9, -1.7, 6.0, 0.0},
+                          {1.0, 0.5, 8.0, 0.0},  {1.0, 0.0, 3.0, 0.0},  {1.0, 2.0, 64.0, 0.0},  {1.0, nan, 4.0, 0.0},
+                          {1.0, inf, 4.0, 0.0},  {1.0, 1e300, 3.0, 0.0}, {1.0, 2.0, 0.5, 0.0}, {1.0, 2.0, 0.0, 1.0}};
+    std::mt19937_64 random(5);
+    std::vector<CPoint3D> starts = {{0, 0, 0},      {3, 4, 5},         {-4096, 0.5, 0.25}, {-4095.9, -7.2, 1e-300},
+                                    {nan, 0.5, 0.5}, {0.5, inf, 0.5},  {0.5, 0.5, -inf},   {8.3e6, -8.3e6, 1.5}};
+    for (const double range : {1.0, 300.0, 1e5, 8e6, 2e7, 1e12})
+        for (int i = 0; i < 400; ++i) {
+            std::uniform_real_distribution<double> coordinate(-range, range);
+            starts.push_back({coordinate(random), coordinate(random), coordinate(random)});
+        }
+    for (const Case& c : cases) {
+        SetRandomSeed(8);
+        CFractalNoise3D fractal;
+        fractal.Init(c.h, c.lacunarity, c.octaves, c.offset);
+        const CNoise3D& noise = fractal.Lattice();
+        const std::vector<double>& weight = fractal.Weights();
+        const int n = int(weight.size()) - 1;
+        const double r = std::fmin(c.octaves, 64.0) - n;
+        for (const CPoint3D& start : starts) {
+            CPoint3D q = start;
+            double expected = c.offset;
+            for (int i = 0; i < n; ++i) {
+                expected += noise.Noise(q) * weight[i];
+                q = {q.x * c.lacunarity, q.y * c.lacunarity, q.z * c.lacunarity};
+            }
+            if (r > 0.0)
+                expected += noise.Noise(q) * weight[n] * r;
+            const double value = fractal.Value(start);
+            ASSERT_EQ(std::memcmp(&value, &expected, sizeof value), 0)
+                << value << " for " << expected << " at " << start.x << "," << start.y << "," << start.z
+                << " with lacunarity " << c.lacunarity << ", octaves " << c.octaves;
+        }
+    }
 }
 
 TEST(Noise, CoordinatesBeyondTheIntRangeStayDefined)

@@ -45,8 +45,10 @@ TEST(Placement, ACancelledRenderLeavesThePictureAsItWas)
     CUndoableImage picture;
     MakePicture(picture.Image(), 80, 80, 0x203040);
     const std::uint64_t before = PictureHash(picture.Image());
+    // On many threads the rows may all be done by the first pump, the only
+    // one that is sure to come.
     hosts.host.onPump = [&] {
-        if (hosts.host.pumps == 5)
+        if (hosts.host.pumps == 1)
             g_bCancelRender = true;  // Escape pressed during the render
     };
     PlacementOutcome out = PlaceDraggedElement(picture, star, {0, 0, 80, 80}, 0);

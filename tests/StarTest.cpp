@@ -99,30 +99,44 @@ TEST(Star, APartlyOutsideRectangleMatchesTheSameStarFullyInside)
 
 TEST(Star, ReportsProgressPerRowAndStopsWhenCancelled)
 {
-    for (const char* threads : {"1", "4"}) {
-        ScopedThreadCount count(threads);
+    // On one thread the rows come in order, so the rows before the cancel
+    // are the drawn ones; on several, rows finish in any order, and the
+    // first pump (after the calling thread's first row) cancels.
+    struct Case {
+        const char* threads;
+        int cancelAt;  // the pump that presses Escape
+    };
+    for (const Case& c : {Case{"1", 10}, Case{"4", 1}}) {
+        ScopedThreadCount count(c.threads);
         ScopedTestHosts hosts;
         CStar star;
         CImageBuffer image;
         MakePicture(image, 40, 40, 0x000001);
+        std::uint64_t atCancel = 0;
         hosts.host.onPump = [&] {
-            if (hosts.host.pumps == 10)
+            if (hosts.host.pumps == c.cancelAt) {
                 g_bCancelRender = true;
+                atCancel = PictureHash(image);
+            }
         };
         // Every row from buffer row 1 up crosses the star's middle column,
         // and a weak dropoff makes the glow show out to the ellipse.
         star.m_dDropoff = 0.01;
         star.Render(image, {-20, -20, 60, 60}, nullptr, true);
         EXPECT_EQ(hosts.host.endsWithBar, 1);
+        ASSERT_TRUE(g_bCancelRender) << c.threads;
+        EXPECT_EQ(PictureHash(image), atCancel) << c.threads << ": no row lands after the cancel";
+        if (c.cancelAt == 1)
+            continue;
         // The rows before the cancel are drawn whole, and nothing after them.
         int drawn = 1;
         while (drawn < 40 && image.GetPixel(20, drawn) != 1u)
             ++drawn;
-        EXPECT_GE(drawn, 2) << threads;
-        EXPECT_LE(drawn, 10) << threads;
+        EXPECT_GE(drawn, 2) << c.threads;
+        EXPECT_LE(drawn, 10) << c.threads;
         for (int y = drawn; y < 40; ++y)
             for (int x = 0; x < 40; ++x)
-                ASSERT_EQ(image.GetPixel(x, y), 1u) << threads;
+                ASSERT_EQ(image.GetPixel(x, y), 1u) << c.threads;
     }
 }
 

@@ -19,6 +19,11 @@ public:
     const CNoise3D& Lattice() const { return m_noise; }
 
 private:
+    // Value for a start whose octaves all stay inside the int range.
+    double InRangeValue(double x, double y, double z) const;
+
     COctaveWeights m_octaves;
     CNoise3D m_noise;
+    // Starts with every coordinate below this in magnitude take InRangeValue.
+    double m_dInRangeStart = -1.0;
 };

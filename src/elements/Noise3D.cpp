@@ -21,6 +21,11 @@ void CNoise3D::Init()
         m_permutation[kSize + i] = m_permutation[i];
         m_gradient[kSize + i] = m_gradient[i];
     }
+    for (int i = 0; i < kTableSize; ++i) {
+        m_gradientX[i] = m_gradient[i].x;
+        m_gradientY[i] = m_gradient[i].y;
+        m_gradientZ[i] = m_gradient[i].z;
+    }
 }
 
 double CNoise3D::FarNoise(const CPoint3D& t) const

@@ -2,6 +2,10 @@
 
 #include <cstdint>
 
+#if defined(__SSE4_1__)
+#include <smmintrin.h>
+#endif
+
 #include "elements/LatticeCell.h"
 #include "elements/Point3D.h"
 
@@ -22,6 +26,10 @@ public:
     // point, each mapped to 2n - 1; point ends 12288 higher on each axis, as
     // after three Noise calls.
     CPoint3D VectorNoise(CPoint3D& point) const;
+    // Noise at a point Noise has already shifted, every coordinate of which
+    // the caller has made sure lies inside the int range: the same bits,
+    // without the range checks, for the fractal sums' octaves.
+    double ShiftedNoiseInRange(double x, double y, double z) const;
 
 private:
     static double Lerp(double t, double u, double v) { return u + t * (v - u); }
@@ -35,6 +43,11 @@ private:
 
     CPoint3D m_gradient[kTableSize];
     int m_permutation[kTableSize];
+    // The gradients again, one table per component: the gradients of a
+    // cell's two z layers are neighbours, gradient[k] and gradient[k + 1]
+    // (the second half repeats the first), so each component of both loads
+    // as one pair.
+    double m_gradientX[kTableSize], m_gradientY[kTableSize], m_gradientZ[kTableSize];
 };
 
 // Inline: the fractal sums and the planet models call it once per octave and point.
@@ -72,4 +85,45 @@ inline double CNoise3D::Noise(CPoint3D& point) const
     if (InIntRange(point.x) && InIntRange(point.y) && InIntRange(point.z)) [[likely]]
         return NoiseInCell(point, int(point.x), int(point.y), int(point.z));
     return FarNoise(point);
+}
+
+inline double CNoise3D::ShiftedNoiseInRange(double x, double y, double z) const
+{
+#if defined(__SSE4_1__)
+    // The arithmetic of NoiseInCell, operation for operation, with x beside
+    // y and the lower z layer beside the upper one in two-lane registers.
+    // The cell's second index on each axis is the first plus one, wrapped
+    // by the repeated halves of the tables, so (bx0 + 1) & 255 and the
+    // like need no masking.
+    const __m128d t = _mm_set_pd(y, x);
+    const __m128i cell = _mm_cvttpd_epi32(t);
+    const int bx0 = _mm_cvtsi128_si32(cell) & 255, by0 = _mm_extract_epi32(cell, 1) & 255;
+    const int iz = int(z), bz0 = iz & 255;
+    const __m128d r0 = _mm_sub_pd(t, _mm_round_pd(t, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC));
+    const __m128d r1 = _mm_sub_pd(r0, _mm_set1_pd(1.0));
+    const __m128d s = _mm_mul_pd(_mm_mul_pd(r0, r0), _mm_sub_pd(_mm_set1_pd(3.0), _mm_mul_pd(_mm_set1_pd(2.0), r0)));
+    const double rz0 = z - double(iz), rz1 = rz0 - 1.0;
+    const double sz = rz0 * rz0 * (3.0 - 2.0 * rz0);
+    const __m128d rz = _mm_set_pd(rz1, rz0);
+
+    const int i = m_permutation[bx0], j = m_permutation[bx0 + 1];
+    const int k00 = m_permutation[i + by0] + bz0, k01 = m_permutation[i + by0 + 1] + bz0;
+    const int k10 = m_permutation[j + by0] + bz0, k11 = m_permutation[j + by0 + 1] + bz0;
+    // Gradient k and k + 1 dotted with (rx, ry, rz0) and (rx, ry, rz1).
+    auto dot = [&](int k, __m128d rx, __m128d ry) {
+        const __m128d gx = _mm_loadu_pd(m_gradientX + k), gy = _mm_loadu_pd(m_gradientY + k);
+        const __m128d gz = _mm_loadu_pd(m_gradientZ + k);
+        return _mm_add_pd(_mm_add_pd(_mm_mul_pd(gx, rx), _mm_mul_pd(gy, ry)), _mm_mul_pd(gz, rz));
+    };
+    auto lerp = [](__m128d f, __m128d u, __m128d v) { return _mm_add_pd(u, _mm_mul_pd(f, _mm_sub_pd(v, u))); };
+    const __m128d rx0 = _mm_unpacklo_pd(r0, r0), ry0 = _mm_unpackhi_pd(r0, r0);
+    const __m128d rx1 = _mm_unpacklo_pd(r1, r1), ry1 = _mm_unpackhi_pd(r1, r1);
+    const __m128d sx = _mm_unpacklo_pd(s, s), sy = _mm_unpackhi_pd(s, s);
+    const __m128d a = lerp(sx, dot(k00, rx0, ry0), dot(k10, rx1, ry0));
+    const __m128d b = lerp(sx, dot(k01, rx0, ry1), dot(k11, rx1, ry1));
+    const __m128d cd = lerp(sy, a, b);
+    return Lerp(sz, _mm_cvtsd_f64(cd), _mm_cvtsd_f64(_mm_unpackhi_pd(cd, cd)));
+#else
+    return NoiseInCell({x, y, z}, int(x), int(y), int(z));
+#endif
 }

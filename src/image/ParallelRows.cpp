@@ -5,13 +5,13 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 #include "host/RenderHost.h"
 #include "image/ImageBuffer.h"
+#include "image/RowHandout.h"
 
 namespace {
 
@@ -143,6 +143,17 @@ public:
         return true;
     }
 
+    // Takes back the runs of work() that no thread has begun yet and
+    // returns their number.
+    int Withdraw()
+    {
+        std::lock_guard lock(m_mutex);
+        const int unclaimed = m_nWanted - m_nClaimed;
+        m_nWanted = m_nClaimed;
+        m_nRunning -= unclaimed;
+        return unclaimed;
+    }
+
     // Returns when every work() that Start began has returned.
     void Wait()
     {
@@ -193,6 +204,8 @@ public:
                 m_threads.emplace_back(work);
         }
     }
+    // The runs of work() taken back before a thread began them.
+    int Withdraw() { return m_bKept ? CKeptWorkers::Instance().Withdraw() : 0; }
     ~CWorkerCrew()
     {
         if (m_bKept)
@@ -298,26 +311,22 @@ void CParallelRows::RenderRows(CImageBuffer& image, int top, int bottom,
     const int count = bottom - top;
     if (count <= 0)
         return;
-    if (ThreadCount() <= 1) {
+    const int threads = std::min(ThreadCount(), count);
+    if (threads <= 1) {
         for (int y = top; y < bottom && !g_bCancelRender; ++y) {
             kernel(y, image.Row(y));
             afterRow(y - top + 1);
         }
         return;
     }
-    const std::size_t rowBytes = 3 * std::size_t(image.Width());
-    Run(
-        count, rowBytes,
-        [&](int i, std::uint8_t* slot) {
-            std::memcpy(slot, image.Row(top + i), rowBytes);
-            kernel(top + i, slot);
-        },
-        [&](int i, std::uint8_t* slot) {
-            std::memcpy(image.Row(top + i), slot, rowBytes);
-            afterRow(i + 1);
-        },
+    CRowHandout rows(image, top, count, threads, kernel);
+    const std::function<void()> work = [&rows] { rows.Work(); };
+    CWorkerCrew crew(threads - 1, work);
+    rows.Lead(
+        afterRow,
         [pumpWhileWaiting] {
             if (pumpWhileWaiting)
                 PumpWaitingMessages();
-        });
+        },
+        [&crew] { return crew.Withdraw(); });
 }

@@ -8,12 +8,11 @@
 class CImageBuffer;
 
 // Runs the rows of a render on all cores while the calling thread keeps the
-// user interface alive. Workers produce rows into private slots; the calling
-// thread consumes them strictly in row order, so whatever the consumer does
-// (commit pixels, submit points to OpenGL, report progress, pump messages)
-// happens on that thread in the order of a sequential render, and the result
-// is the same for any number of threads when each row is a pure function of
-// its index.
+// user interface alive. Two forms: Run consumes the rows on the calling
+// thread strictly in row order (for consumers whose order matters, such as
+// OpenGL submission); RenderRows hands the rows of a picture to whichever
+// thread is free, in any order. Either way the result is the same for any
+// number of threads when each row is a pure function of its index.
 class CParallelRows {
 public:
     static constexpr int kMaxThreads = 256;
@@ -46,15 +45,23 @@ public:
 
     // The pixel-renderer form: rows [top, bottom) of image, each rendered by
     // kernel(y, row) into the 3 * width bytes of row y (which hold the row's
-    // current pixels on entry). afterRow(rowsDone) follows every finished row
-    // on the calling thread; with several threads the kernel works on a
-    // private copy that the calling thread writes back, so the picture is
-    // never written from two threads and a partly rendered picture can be
-    // painted meanwhile. top and bottom must lie within the picture. While
-    // it waits for a row the calling thread pumps messages only when
-    // pumpWhileWaiting is set: a render without progress (a dialog's
-    // preview) must not pump, or a message could start another render of
-    // the same element in the middle of this one.
+    // current pixels on entry). Every thread, the calling one included,
+    // takes the next row not yet taken, so a thread that stalls holds up
+    // only its own row. With several threads a row is rendered into a
+    // buffer of its thread and lands in the picture whole, and only while
+    // the calling thread is not in afterRow or a pump; once g_bCancelRender
+    // is set no row starts or lands. afterRow(rowsDone) runs on the calling
+    // thread with the number of rows landed so far, whenever it has grown:
+    // after each row the calling thread renders, while it waits for the
+    // last rows, and at the end. Within those calls a partly rendered
+    // picture may be read (painted). With one thread (or a single row)
+    // every row renders in place on the calling thread, in order, with
+    // afterRow after each. top and bottom must lie within the picture. The
+    // calling thread pumps messages (after a row of its own once 20 ms have
+    // passed, and every 20 ms while it waits) only when pumpWhileWaiting is
+    // set: a render without progress (a dialog's preview) must not pump, or
+    // a message could start another render of the same element in the
+    // middle of this one.
     static void RenderRows(CImageBuffer& image, int top, int bottom,
                            const std::function<void(int, std::uint8_t*)>& kernel,
                            const std::function<void(int)>& afterRow, bool pumpWhileWaiting = true);
