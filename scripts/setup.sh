@@ -14,6 +14,7 @@ vastaria_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
   xvfb xauth xdotool x11-apps netpbm xclip
+  imagemagick
 )
 
 vastaria_install_packages() {
