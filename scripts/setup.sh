@@ -17,6 +17,7 @@ vastaria_packages=(
   qt6-image-formats-plugins
   desktop-file-utils
   libnoise-dev
+  imagemagick
 )
 
 vastaria_install_packages() {

@@ -316,6 +316,46 @@ TEST(BitmapRead, AFileFarLongerThanItsPictureIsReadOnlyAsFarAsThePictureNeeds)
     }
 }
 
+// Files read from disk are decoded a few megabytes of rows at a time; each
+// kind of row data, over several bands and cut part way through a row of a
+// later band, must give what decoding the whole block at once gives.
+TEST(BitmapRead, RowsReadInBandsGiveWhatTheWholeBlockGives)
+{
+    CScratchDir dir;
+    ASSERT_FALSE(dir.path.empty());
+    const struct {
+        const char* name;
+        std::uint16_t bits;
+        std::uint32_t compression;
+        bool topDown;
+    } kinds[] = {{"24 bottom-up", 24, 0, false}, {"24 top-down", 24, 0, true}, {"8", 8, 0, false},
+                 {"32 bit fields", 32, 3, true}};
+    const std::int32_t width = 1201, height = 3600;  // over 4 MiB of rows even at 8 bits
+    for (const auto& kind : kinds) {
+        CBitmapBytes bmp = Sized(width, kind.topDown ? -height : height, kind.bits);
+        bmp.compression = kind.compression;
+        if (kind.compression == 3)
+            bmp.masks = {0x00FF0000, 0x0000FF00, 0x000000FF};
+        if (kind.bits == 8)
+            for (std::uint32_t i = 0; i < 256; ++i)
+                bmp.table.push_back(i * 0x030507);
+        const std::size_t stride = (std::size_t(width) * kind.bits / 8 + 3) / 4 * 4;
+        bmp.data.resize(stride * height);
+        std::uint32_t noise = 1;
+        for (std::uint8_t& b : bmp.data)
+            b = std::uint8_t((noise = noise * 1664525u + 1013904223u) >> 24);
+        for (std::size_t cut : {bmp.data.size(), bmp.data.size() * 3 / 4 + stride / 2}) {
+            CBitmapBytes file = bmp;
+            file.data.resize(cut);
+            WriteBytes(dir.path / "band.bmp", file.File());
+            CImageBuffer banded, whole;
+            ASSERT_TRUE(banded.LoadBmp((dir.path / "band.bmp").string())) << kind.name;
+            ASSERT_TRUE(whole.SetFromDIB(file.Dib())) << kind.name;
+            EXPECT_EQ(PictureHash(banded), PictureHash(whole)) << kind.name << " cut at " << cut;
+        }
+    }
+}
+
 // RLE8 codes: a run (count, index), 0 0 end of line, 0 1 end of bitmap,
 // 0 2 dx dy a jump, 0 n a literal run of n indices padded to 16 bits.
 TEST(BitmapRead, RunLengthDataIsDecodedAndUnreachedPixelsStayBlack)

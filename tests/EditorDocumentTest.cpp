@@ -31,6 +31,7 @@
 #include "app/VastariaDoc.h"
 #include "elements/StarField.h"
 #include "planets/LightSource.h"
+#include "tools/ToolSet.h"
 #include "view/VastariaView.h"
 
 namespace {
@@ -109,6 +110,47 @@ TEST_F(EditorTest, TheFirstNewAsksNothingAndTheSecondAsksForASize)
     EXPECT_EQ(Doc().Width(), 320);
     EXPECT_EQ(Doc().Image().GetPixel(5, 5), 0u);
     EXPECT_FALSE(Doc().IsModified());
+}
+
+TEST(ImageSizeDlgTest, TheLargestSizeShowsInFull)
+{
+    CImageSizeDlg dialog;
+    dialog.show();
+    dialog.SizeEdit()->setText("16384x16384");
+    const QLineEdit& edit = *dialog.SizeEdit();
+    const QMargins margins = edit.textMargins();
+    // A line edit keeps a couple of pixels each side of its text.
+    EXPECT_GE(edit.contentsRect().width() - margins.left() - margins.right() - 4,
+              edit.fontMetrics().horizontalAdvance("16384x16384"));
+    dialog.accept();
+    EXPECT_EQ(dialog.Width(), 16384);
+    EXPECT_EQ(dialog.Height(), 16384);
+}
+
+// The largest picture there is: New makes it, a placement saves only its own
+// region, and Undo puts that back.
+TEST_F(EditorTest, ANewPictureOfTheLargestSizeTakesAPlacementAndUndoesIt)
+{
+    if (MemAvailableMiB() < 6 * 1024)
+        GTEST_SKIP() << "needs 6 GiB of available memory, has " << int(MemAvailableMiB()) << " MiB";
+    AnswerSizeDialog(&Frame(), [](CImageSizeDlg& dialog) {
+        dialog.SizeEdit()->setText("16384x16384");
+        dialog.accept();
+    });
+    Frame().Action(ID_FILE_NEW)->trigger();
+    ASSERT_EQ(Doc().Width(), 16384);
+    ASSERT_EQ(Doc().Image().Height(), 16384);
+    EXPECT_EQ(Frame().Pane(3)->text(), "16384x16384");
+    const std::uint32_t before = Doc().Image().GetPixel(150, 16384 - 1 - 150);
+    SelectTool(kToolStar);
+    Drag({100, 100}, {200, 200});
+    ASSERT_TRUE(Doc().CanUndo());
+    EXPECT_LE(Doc().Picture().UndoImage()->Width(), 200);
+    EXPECT_LE(Doc().Picture().UndoImage()->Height(), 200);
+    EXPECT_NE(Doc().Image().GetPixel(150, 16384 - 1 - 150), before);
+    Frame().Action(ID_EDIT_UNDO)->trigger();
+    EXPECT_EQ(Doc().Image().GetPixel(150, 16384 - 1 - 150), before);
+    EXPECT_FALSE(Doc().CanUndo());
 }
 
 TEST_F(EditorTest, ASizeThatCannotBeMadeKeepsThePicture)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -280,21 +281,55 @@ TEST_F(SaveBmp24Test, ReplacesAnExistingFileCompletely)
 
 TEST_F(SaveBmp24Test, AFileInAFolderThatTakesNoNewFilesIsOverwrittenInPlace)
 {
+    // The 8-bit and PNG files are made piece by piece; in place they too must
+    // be whole before the old file is touched.
+    using Saver = bool (CImageBuffer::*)(const std::string&, std::string*) const;
+    const struct {
+        const char* name;
+        Saver save;
+    } savers[] = {{"24", &CImageBuffer::SaveBmp24}, {"8", &CImageBuffer::SaveBmp8}, {"png", &CImageBuffer::SavePng}};
     CImageBuffer image;
     MakeGradient(image, 7, 5);
-    const fs::path file = dir / "keep.bmp", reference = dir / "reference.bmp";
-    ASSERT_TRUE(image.SaveBmp24(reference.string()));
-    std::ofstream(file) << std::string(5000, 'x');  // longer than the picture's file
-    fs::permissions(file, fs::perms::all);
-    struct stat st;
-    const ino_t inode = ::stat(file.c_str(), &st) == 0 ? st.st_ino : 0;
-    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
-                             fs::perms::others_exec);
-    EXPECT_TRUE(SaveAsOrdinaryUser([&] { return image.SaveBmp24(file.string()); }));
-    fs::permissions(dir, fs::perms::owner_all);
-    EXPECT_EQ(ReadFile(file), ReadFile(reference));
-    EXPECT_EQ(::stat(file.c_str(), &st) == 0 ? st.st_ino : 0, inode);
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
+    for (const auto& saver : savers) {
+        const fs::path file = dir / "keep.bmp", reference = dir / "reference.bmp";
+        ASSERT_TRUE((image.*saver.save)(reference.string(), nullptr)) << saver.name;
+        std::ofstream(file) << std::string(5000, 'x');  // longer than the picture's file
+        fs::permissions(file, fs::perms::all);
+        struct stat st;
+        const ino_t inode = ::stat(file.c_str(), &st) == 0 ? st.st_ino : 0;
+        fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                                 fs::perms::others_exec);
+        EXPECT_TRUE(SaveAsOrdinaryUser([&] { return (image.*saver.save)(file.string(), nullptr); })) << saver.name;
+        fs::permissions(dir, fs::perms::owner_all);
+        EXPECT_EQ(ReadFile(file), ReadFile(reference)) << saver.name;
+        EXPECT_EQ(::stat(file.c_str(), &st) == 0 ? st.st_ino : 0, inode) << saver.name;
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2) << saver.name;
+        fs::remove(file);
+        fs::remove(reference);
+    }
+}
+
+TEST_F(SaveBmp24Test, PicturesLargerThanTheWritersBuffersReadBackExactly)
+{
+    // Over a megabyte of file in every format, so the rows reach the file in
+    // several pieces; at most 256 colours, a different one every few rows, so
+    // the 8-bit file is exact too and a band in the wrong place shows.
+    CImageBuffer image;
+    ASSERT_TRUE(image.Create(1500, 3000));
+    for (int y = 0; y < image.Height(); ++y)
+        image.FillRect(std::uint32_t(y / 12) * 0x010305u, {0, y, image.Width() / 2 + y % 7, y + 1});
+    const char* names[] = {"a24.bmp", "a8.bmp", "a.png"};
+    ASSERT_TRUE(image.SaveBmp24((dir / names[0]).string()));
+    ASSERT_TRUE(image.SaveBmp8((dir / names[1]).string()));
+    ASSERT_TRUE(image.SavePng((dir / names[2]).string()));
+    for (const char* name : names) {
+        CImageBuffer back;
+        ASSERT_TRUE(back.LoadPicture((dir / name).string(), 0)) << name;
+        ASSERT_EQ(back.Width(), image.Width());
+        ASSERT_EQ(back.Height(), image.Height());
+        EXPECT_EQ(std::memcmp(back.Pixels(), image.Pixels(), image.ByteCount()), 0) << name;
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 3);
 }
 
 TEST_F(SaveBmp24Test, AFileThatMayNotBeWrittenIsNotReplaced)

@@ -1,6 +1,7 @@
 #include "TestHosts.h"
 
 #include <cstdlib>
+#include <fstream>
 
 #include "host/SettingsStore.h"
 
@@ -59,4 +60,15 @@ ScopedThreadCount::~ScopedThreadCount()
         setenv("VASTARIA_THREADS", m_previous.c_str(), 1);
     else
         unsetenv("VASTARIA_THREADS");
+}
+
+double MemAvailableMiB()
+{
+    std::ifstream meminfo("/proc/meminfo");
+    std::string key, unit;
+    double kib = 0;
+    while (meminfo >> key >> kib >> unit)  // "MemAvailable:   17557872 kB"
+        if (key == "MemAvailable:")
+            return kib / 1024;
+    return 0;
 }

@@ -57,6 +57,10 @@ void MakePicture(CImageBuffer& image, int width, int height, std::uint32_t packe
 // neighbours, so that any change a render makes shows.
 void MakePattern(CImageBuffer& image, int width, int height);
 
+// The memory the kernel says is available for new work, in MiB: tests of the
+// largest pictures skip themselves below a few GiB.
+double MemAvailableMiB();
+
 // Sets VASTARIA_THREADS for one scope.
 class ScopedThreadCount {
 public:

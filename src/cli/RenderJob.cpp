@@ -112,6 +112,7 @@ int CRenderJob::Run()
     if (!m_options.transparent) {
         CUndoableImage picture;
         const int status = Render(m_options.background, picture);
+        picture.DiscardUndo();  // nothing is undone here, and saving wants the memory
         return status == kOk ? Save(picture.Image()) : status;
     }
     // Both passes start from the random state of a freshly started renderer,
@@ -121,10 +122,12 @@ int CRenderJob::Run()
     int status = Render(0x000000, overBlack);
     if (status != kOk)
         return status;
+    overBlack.DiscardUndo();
     SetRandomSeed(start);
     status = Render(0xFFFFFF, overWhite);
     if (status != kOk)
         return status;
+    overWhite.DiscardUndo();
     CAlphaLayer layer;
     if (!layer.FromBlackWhite(overBlack.Image(), overWhite.Image())) {
         m_host.ShowMessage("no memory for the layer; nothing written");

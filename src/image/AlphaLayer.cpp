@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <new>
 
-#include "image/AtomicFileWriter.h"
 #include "image/ImageBuffer.h"
 #include "image/PngCodec.h"
 
@@ -22,38 +21,56 @@ void CAlphaLayer::Separate(const std::uint8_t black[3], const std::uint8_t white
 
 bool CAlphaLayer::FromBlackWhite(const CImageBuffer& overBlack, const CImageBuffer& overWhite)
 {
-    m_rgba.clear();
+    m_pOverBlack = m_pOverWhite = nullptr;
     m_nWidth = m_nHeight = 0;
     const int width = overBlack.Width(), height = overBlack.Height();
     if (overBlack.IsEmpty() || overWhite.IsEmpty() || overWhite.Width() != width || overWhite.Height() != height)
         return false;
-    try {
-        m_rgba.resize(std::size_t(width) * std::size_t(height) * 4);
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    std::uint8_t* out = m_rgba.data();
-    for (int y = height - 1; y >= 0; --y) {  // buffer rows are bottom-up
-        const std::uint8_t* b = overBlack.Row(y);
-        const std::uint8_t* w = overWhite.Row(y);
-        for (int x = 0; x < width; ++x, b += 3, w += 3, out += 4) {
-            // The buffer holds blue, green, red; the layer red, green, blue.
-            const std::uint8_t black[3] = {b[2], b[1], b[0]}, white[3] = {w[2], w[1], w[0]};
-            Separate(black, white, out);
-        }
-    }
+    m_pOverBlack = &overBlack;
+    m_pOverWhite = &overWhite;
     m_nWidth = width;
     m_nHeight = height;
     return true;
 }
 
+void CAlphaLayer::Row(int y, std::uint8_t* out) const
+{
+    const int row = m_nHeight - 1 - y;  // buffer rows are bottom-up
+    const std::uint8_t* b = m_pOverBlack->Row(row);
+    const std::uint8_t* w = m_pOverWhite->Row(row);
+    for (int x = 0; x < m_nWidth; ++x, b += 3, w += 3, out += 4) {
+        // The buffer holds blue, green, red; the layer red, green, blue.
+        const std::uint8_t black[3] = {b[2], b[1], b[0]}, white[3] = {w[2], w[1], w[0]};
+        Separate(black, white, out);
+    }
+}
+
+std::vector<std::uint8_t> CAlphaLayer::Rgba() const
+{
+    const std::size_t rowBytes = std::size_t(m_nWidth) * 4;
+    std::vector<std::uint8_t> rgba(rowBytes * std::size_t(m_nHeight));
+    for (int y = 0; y < m_nHeight; ++y)
+        Row(y, rgba.data() + std::size_t(y) * rowBytes);
+    return rgba;
+}
+
 bool CAlphaLayer::SavePng(const std::string& path, std::string* reason) const
 {
-    std::vector<std::uint8_t> bytes;
-    std::string why;
-    if (CPngCodec::EncodeRgba(m_nWidth, m_nHeight, m_rgba, bytes, why))
-        return CAtomicFileWriter::SaveFile(path, bytes, reason);
-    if (reason)
-        *reason = why;
-    return false;
+    std::vector<std::uint8_t> row;
+    try {
+        row.resize(std::size_t(m_nWidth) * 4);
+    } catch (const std::bad_alloc&) {
+        if (reason)
+            *reason = "Out of memory.";
+        return false;
+    }
+    CPngCodec::Rows layer;
+    layer.width = m_nWidth;
+    layer.height = m_nHeight;
+    layer.alpha = true;
+    layer.row = [this, &row](int y) {
+        Row(y, row.data());
+        return row.data();
+    };
+    return CPngCodec::Save(layer, path, reason);
 }

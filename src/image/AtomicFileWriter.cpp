@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <new>
 #include <unistd.h>
 #include <vector>
 
@@ -59,10 +60,59 @@ CAtomicFileWriter::~CAtomicFileWriter()
 
 bool CAtomicFileWriter::Save(Parts parts)
 {
+    if (!Begin())
+        return false;
+    if (m_bInPlace)
+        return OverwriteInPlace(parts);  // the parts are whole already: no copy
+    for (const auto& part : parts)
+        if (!Write(part))
+            return false;
+    return Commit();
+}
+
+bool CAtomicFileWriter::Begin()
+{
     m_strError.clear();
     if (!Resolve())
         return false;
-    return m_kind == Kind::kStream ? Stream(parts) : ReplaceAtomically(parts);
+    return m_kind == Kind::kStream || OpenTemporary();
+}
+
+bool CAtomicFileWriter::Write(std::span<const std::uint8_t> bytes)
+{
+    if (m_bFailed)
+        return false;
+    if (!m_bInPlace && m_pending.size() + bytes.size() > kChunk) {
+        if (!Flush())
+            return false;
+        if (bytes.size() >= kChunk)  // large pieces go straight through, uncopied
+            return WriteAll(m_kind == Kind::kStream ? m_fd : m_tempFd, bytes, true);
+    }
+    try {
+        m_pending.insert(m_pending.end(), bytes.begin(), bytes.end());
+    } catch (const std::bad_alloc&) {
+        return Fail("Out of memory.");
+    }
+    return true;
+}
+
+bool CAtomicFileWriter::Commit()
+{
+    if (m_bFailed)
+        return false;
+    if (m_bInPlace)
+        return OverwriteInPlace({m_pending});
+    if (!Flush())
+        return false;
+    return m_kind == Kind::kStream ? CloseStream() : CommitReplacement();
+}
+
+// Passes the pending bytes on to the temporary file or the stream.
+bool CAtomicFileWriter::Flush()
+{
+    const bool written = WriteAll(m_kind == Kind::kStream ? m_fd : m_tempFd, m_pending, true);
+    m_pending.clear();
+    return written;
 }
 
 // Finds what the path names and opens an existing target; refuses every
@@ -145,16 +195,16 @@ bool CAtomicFileWriter::OpenExisting(const struct stat& found)
     return true;
 }
 
-bool CAtomicFileWriter::ReplaceAtomically(Parts parts)
+bool CAtomicFileWriter::OpenTemporary()
 {
     std::string pattern = JoinPath(FolderOf(m_strTarget), ".vstXXXXXX");
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     m_tempFd = mkostemp(name.data(), O_CLOEXEC);
     if (m_tempFd < 0) {
-        if (m_kind == Kind::kRegularFile && (errno == EACCES || errno == EPERM))
-            return OverwriteInPlace(parts);  // the folder takes no new file
-        return FailErrno(errno);
+        // The folder takes no new file: overwrite in place once all is known.
+        m_bInPlace = m_kind == Kind::kRegularFile && (errno == EACCES || errno == EPERM);
+        return m_bInPlace || FailErrno(errno);
     }
     m_strTemp = name.data();
     // mkostemp makes the file private; give it the owner and mode the target
@@ -167,8 +217,11 @@ bool CAtomicFileWriter::ReplaceAtomically(Parts parts)
     } else {
         fchmod(m_tempFd, NewFileMode());
     }
-    if (!WriteAll(m_tempFd, parts, true))
-        return false;
+    return true;
+}
+
+bool CAtomicFileWriter::CommitReplacement()
+{
     if (::fsync(m_tempFd) != 0)
         return FailErrno(errno);
     int closed = ::close(m_tempFd);
@@ -198,8 +251,9 @@ bool CAtomicFileWriter::OverwriteInPlace(Parts parts)
     if (::fallocate(m_fd, FALLOC_FL_KEEP_SIZE, 0, total) != 0 && errno != EOPNOTSUPP && errno != ENOSYS)
         return FailErrno(errno);
     // Once begun, a half-overwritten file would be worse than finishing.
-    if (!WriteAll(m_fd, parts, false))
-        return false;
+    for (const auto& part : parts)
+        if (!WriteAll(m_fd, part, false))
+            return false;
     if (::ftruncate(m_fd, total) != 0 || ::fsync(m_fd) != 0)
         return FailErrno(errno);
     int closed = ::close(m_fd);
@@ -207,31 +261,27 @@ bool CAtomicFileWriter::OverwriteInPlace(Parts parts)
     return closed == 0 || FailErrno(errno);
 }
 
-bool CAtomicFileWriter::Stream(Parts parts)
+bool CAtomicFileWriter::CloseStream()
 {
-    if (!WriteAll(m_fd, parts, true))
-        return false;
     int closed = ::close(m_fd);
     m_fd = -1;
     return closed == 0 || FailErrno(errno);
 }
 
-bool CAtomicFileWriter::WriteAll(int fd, Parts parts, bool stoppable)
+bool CAtomicFileWriter::WriteAll(int fd, std::span<const std::uint8_t> bytes, bool stoppable)
 {
-    for (const auto& part : parts) {
-        const std::uint8_t* p = part.data();
-        std::size_t left = part.size();
-        while (left > 0) {
-            if (stoppable && Stopped())
-                return false;
-            ssize_t n = ::write(fd, p, left < kChunk ? left : kChunk);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                return FailErrno(n < 0 ? errno : EIO);
-            p += n;
-            left -= std::size_t(n);
-        }
+    const std::uint8_t* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        if (stoppable && Stopped())
+            return false;
+        ssize_t n = ::write(fd, p, left < kChunk ? left : kChunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return FailErrno(n < 0 ? errno : EIO);
+        p += n;
+        left -= std::size_t(n);
     }
     return true;
 }
@@ -256,6 +306,7 @@ bool CAtomicFileWriter::Stopped()
 
 bool CAtomicFileWriter::Fail(std::string reason)
 {
+    m_bFailed = true;
     m_strError = std::move(reason);
     return false;
 }

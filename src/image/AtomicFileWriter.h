@@ -6,6 +6,9 @@
 #include <span>
 #include <string>
 #include <sys/stat.h>
+#include <vector>
+
+#include "image/ByteSink.h"
 
 // Set, from a signal handler too (it is lock-free), to stop every save in
 // progress: a save that has not begun changing its target gives up with
@@ -31,16 +34,28 @@ extern std::atomic<bool> g_bSavesWaitForReader;
 //   written to it as they are, never replacing or removing it;
 // - anything else (a folder, a socket, a block device, a link loop, a file
 //   that may not be written) is refused and nothing is written.
-class CAtomicFileWriter {
+//
+// A file can be given whole (Save) or piece by piece (Begin, Write, Commit),
+// which keeps no more than a megabyte in memory, except when the file is
+// overwritten in place: then every byte is held until Commit, so that
+// nothing of the old file is touched before the new one is complete.
+class CAtomicFileWriter : public CByteSink {
 public:
     explicit CAtomicFileWriter(std::string targetPath);
-    ~CAtomicFileWriter();
+    ~CAtomicFileWriter() override;
     CAtomicFileWriter(const CAtomicFileWriter&) = delete;
     CAtomicFileWriter& operator=(const CAtomicFileWriter&) = delete;
 
     // Writes the parts, one after another, as the whole content of the
     // target. Call once. False on any failure, with Error() saying why.
     bool Save(std::initializer_list<std::span<const std::uint8_t>> parts);
+    // Finds and opens the target; call once, before any Write.
+    bool Begin();
+    // Appends bytes to the content; false on failure (see Error()).
+    bool Write(std::span<const std::uint8_t> bytes) override;
+    // Makes what was written the whole content of the target. Without a
+    // Commit, a temporary file is removed and nothing is replaced.
+    bool Commit();
     // Why Save failed, such as "No space left on device"; empty after success.
     const std::string& Error() const { return m_strError; }
 
@@ -55,10 +70,12 @@ private:
     bool Resolve();
     bool ResolveMissing();
     bool OpenExisting(const struct stat& found);
-    bool ReplaceAtomically(Parts parts);
+    bool OpenTemporary();
+    bool CommitReplacement();
     bool OverwriteInPlace(Parts parts);
-    bool Stream(Parts parts);
-    bool WriteAll(int fd, Parts parts, bool stoppable);
+    bool CloseStream();
+    bool Flush();
+    bool WriteAll(int fd, std::span<const std::uint8_t> bytes, bool stoppable);
     bool RenameIsSafe() const;
     bool Stopped();
     bool Fail(std::string reason);
@@ -70,5 +87,8 @@ private:
     Kind m_kind;
     int m_fd;      // the existing target, opened for writing, or -1
     int m_tempFd;  // the temporary file, or -1
+    bool m_bInPlace = false;  // no temporary file can be made: m_pending holds every byte until Commit
+    bool m_bFailed = false;
+    std::vector<std::uint8_t> m_pending;  // written but not yet passed on
     struct stat m_found;
 };

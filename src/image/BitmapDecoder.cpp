@@ -53,10 +53,8 @@ BmpReadResult CBitmapDecoder::Decode(CImageBuffer& image) const
         return BmpReadResult::kOutOfMemory;
     switch (m_format.GetCoding()) {
     case CBitmapFormat::Coding::kRows:
-        DecodeRows(image);
-        return BmpReadResult::kOk;
     case CBitmapFormat::Coding::kBitFields:
-        DecodeBitFieldRows(image);
+        DecodeBand(image, 0, m_format.Data());
         return BmpReadResult::kOk;
     case CBitmapFormat::Coding::kRle8:
     case CBitmapFormat::Coding::kRle4:
@@ -66,17 +64,32 @@ BmpReadResult CBitmapDecoder::Decode(CImageBuffer& image) const
     return BmpReadResult::kRefused;
 }
 
-// Calls decode(in, available, out) for every source row in file order, with
-// the bytes of that row the data holds (the last rows of a truncated file
-// get fewer, then none) and the buffer row it belongs to.
+bool CBitmapDecoder::IsRowCoded(const CBitmapFormat& format)
+{
+    return format.GetCoding() == CBitmapFormat::Coding::kRows ||
+           format.GetCoding() == CBitmapFormat::Coding::kBitFields;
+}
+
+void CBitmapDecoder::DecodeBand(CImageBuffer& image, int firstRow, std::span<const std::uint8_t> data) const
+{
+    if (m_format.GetCoding() == CBitmapFormat::Coding::kBitFields)
+        DecodeBitFieldRows(image, firstRow, data);
+    else
+        DecodeRows(image, firstRow, data);
+}
+
+// Calls decode(in, available, out) for every source row of data in file
+// order, data starting at file row firstRow, with the bytes of that row the
+// data holds (the last rows of a truncated file get fewer, then none) and
+// the buffer row it belongs to.
 template <class RowDecoder>
-static void ForEachRow(const CBitmapFormat& format, CImageBuffer& image, RowDecoder decode)
+static void ForEachRow(const CBitmapFormat& format, CImageBuffer& image, int firstRow,
+                       std::span<const std::uint8_t> data, RowDecoder decode)
 {
     std::uint32_t stride = 0;
     RowStride(format.Width(), format.BitCount(), stride);  // fits: Parse bounded the width
-    std::span<const std::uint8_t> data = format.Data();
-    for (int row = 0; row < format.Height(); ++row) {
-        const std::uint64_t start = std::uint64_t(row) * stride;
+    for (int row = firstRow; row < format.Height(); ++row) {
+        const std::uint64_t start = std::uint64_t(row - firstRow) * stride;
         if (start >= data.size())
             return;
         const std::size_t available = std::min<std::uint64_t>(stride, data.size() - start);
@@ -85,11 +98,12 @@ static void ForEachRow(const CBitmapFormat& format, CImageBuffer& image, RowDeco
     }
 }
 
-void CBitmapDecoder::DecodeRows(CImageBuffer& image) const
+void CBitmapDecoder::DecodeRows(CImageBuffer& image, int firstRow, std::span<const std::uint8_t> data) const
 {
-    ForEachRow(m_format, image, [this](const std::uint8_t* in, std::size_t available, std::uint8_t* out) {
-        DecodeRow(in, available, out);
-    });
+    ForEachRow(m_format, image, firstRow, data,
+               [this](const std::uint8_t* in, std::size_t available, std::uint8_t* out) {
+                   DecodeRow(in, available, out);
+               });
 }
 
 void CBitmapDecoder::DecodeRow(const std::uint8_t* in, std::size_t available, std::uint8_t* out) const
@@ -132,12 +146,12 @@ void CBitmapDecoder::DecodeIndexedRow(const std::uint8_t* in, std::size_t availa
     }
 }
 
-void CBitmapDecoder::DecodeBitFieldRows(CImageBuffer& image) const
+void CBitmapDecoder::DecodeBitFieldRows(CImageBuffer& image, int firstRow, std::span<const std::uint8_t> data) const
 {
     const CChannel red(m_format.Masks()[0]), green(m_format.Masks()[1]), blue(m_format.Masks()[2]);
     const std::size_t bytesPerPixel = std::size_t(m_format.BitCount()) / 8;
     const std::size_t width = std::size_t(m_format.Width());
-    ForEachRow(m_format, image, [&](const std::uint8_t* in, std::size_t available, std::uint8_t* out) {
+    ForEachRow(m_format, image, firstRow, data, [&](const std::uint8_t* in, std::size_t available, std::uint8_t* out) {
         for (std::size_t x = 0, n = std::min(available / bytesPerPixel, width); x < n; ++x, in += bytesPerPixel) {
             std::uint32_t pixel = in[0] | (in[1] << 8);
             if (bytesPerPixel == 4)

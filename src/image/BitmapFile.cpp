@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "image/BitmapInfoHeader.h"
+#include "image/CheckedSize.h"
 
 CBitmapFile::~CBitmapFile()
 {
@@ -23,6 +24,39 @@ BmpReadResult CBitmapFile::Read(const std::string& path, CBitmapFormat& format)
     if (result == BmpReadResult::kOk)
         result = ReadData(format);
     return result;
+}
+
+BmpReadResult CBitmapFile::ReadHeaders(const std::string& path, CBitmapFormat& format)
+{
+    BmpReadResult result = Open(path);
+    return result == BmpReadResult::kOk ? ReadHead(format) : result;
+}
+
+BmpReadResult CBitmapFile::ReadRowBands(const CBitmapFormat& format, std::size_t bandBytes,
+                                        const std::function<void(int, std::span<const std::uint8_t>)>& band)
+{
+    const std::uint64_t offset = kBitmapFileHeaderSize + format.DataOffset();  // within the file: ParseHead checked
+    const std::uint64_t size = std::min(m_nFileSize - offset, format.DataBound());
+    const BmpReadResult result = format.CheckDataSize(size);
+    if (result != BmpReadResult::kOk)
+        return result;
+    std::uint32_t stride = 0;
+    RowStride(format.Width(), format.BitCount(), stride);  // fits: ParseHead bounded the picture
+    const int bandRows = int(std::clamp<std::uint64_t>(bandBytes / stride, 1, std::uint64_t(format.Height())));
+    std::unique_ptr<std::uint8_t[]> buffer;
+    try {
+        buffer = std::make_unique_for_overwrite<std::uint8_t[]>(std::size_t(stride) * std::size_t(bandRows));
+    } catch (const std::bad_alloc&) {
+        return BmpReadResult::kOutOfMemory;
+    }
+    for (int row = 0; row < format.Height() && std::uint64_t(row) * stride < size; row += bandRows) {
+        const std::uint64_t start = std::uint64_t(row) * stride;
+        const std::size_t bytes = std::size_t(std::min(std::uint64_t(stride) * std::uint64_t(bandRows), size - start));
+        if (!ReadAt(offset + start, buffer.get(), bytes))
+            return BmpReadResult::kCannotOpen;
+        band(row, std::span<const std::uint8_t>(buffer.get(), bytes));
+    }
+    return BmpReadResult::kOk;
 }
 
 BmpReadResult CBitmapFile::Open(const std::string& path)

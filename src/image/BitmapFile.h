@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -25,13 +27,25 @@ public:
     // kOk, format's spans point into this object.
     BmpReadResult Read(const std::string& path, CBitmapFormat& format);
 
+    // The first half of Read for a file whose pixel rows are then read in
+    // bands: opens the file and parses its headers; format.Data() stays empty.
+    BmpReadResult ReadHeaders(const std::string& path, CBitmapFormat& format);
+    // After ReadHeaders: the second half of Read, all the pixel data at once.
+    BmpReadResult ReadData(CBitmapFormat& format);
+    // After ReadHeaders of a row-coded format (CBitmapDecoder::IsRowCoded):
+    // reads the pixel data in bands of about bandBytes, whole rows but for
+    // the end of a truncated file, and calls band(firstRow, bytes) for each
+    // in file order. kRefused as SetData refuses, kOutOfMemory when no band
+    // can be had, kCannotOpen when the file fails.
+    BmpReadResult ReadRowBands(const CBitmapFormat& format, std::size_t bandBytes,
+                               const std::function<void(int, std::span<const std::uint8_t>)>& band);
+
     // The number of bytes asked of the file so far.
     std::uint64_t BytesRead() const { return m_nBytesRead; }
 
 private:
     BmpReadResult Open(const std::string& path);
     BmpReadResult ReadHead(CBitmapFormat& format);
-    BmpReadResult ReadData(CBitmapFormat& format);
     bool ReadAt(std::uint64_t offset, std::uint8_t* out, std::size_t size);
 
     int m_fd = -1;

@@ -113,8 +113,13 @@ std::uint64_t CBitmapFormat::DataBound() const
 BmpReadResult CBitmapFormat::SetData(std::span<const std::uint8_t> data)
 {
     m_data = data.first(std::size_t(std::min<std::uint64_t>(data.size(), DataBound())));
+    return CheckDataSize(m_data.size());
+}
+
+BmpReadResult CBitmapFormat::CheckDataSize(std::uint64_t size) const
+{
     const std::uint64_t pixels = PixelCount(*this);
-    if (pixels > kFreePixels && pixels / kMaxPixelsPerDataByte > m_data.size())
+    if (pixels > kFreePixels && pixels / kMaxPixelsPerDataByte > size)
         return BmpReadResult::kRefused;
     return BmpReadResult::kOk;
 }

@@ -40,6 +40,9 @@ public:
     // them), keeping at most DataBound() bytes. kRefused when the picture is
     // far larger than any data this short could describe.
     BmpReadResult SetData(std::span<const std::uint8_t> data);
+    // The check of SetData for pixel data of size bytes (at most
+    // DataBound()) that is read in pieces instead.
+    BmpReadResult CheckDataSize(std::uint64_t size) const;
 
     int Width() const { return m_nWidth; }
     int Height() const { return m_nHeight; }

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "image/CheckedSize.h"
-#include "image/AtomicFileWriter.h"
 #include "image/GLContext.h"
 #include "image/PngCodec.h"
 
@@ -221,11 +220,5 @@ bool CImageBuffer::LoadPicture(const std::string& path, std::uint32_t background
 
 bool CImageBuffer::SavePng(const std::string& path, std::string* reason) const
 {
-    std::vector<std::uint8_t> bytes;
-    std::string why;
-    if (CPngCodec::Encode(*this, bytes, why))
-        return CAtomicFileWriter::SaveFile(path, bytes, reason);
-    if (reason)
-        *reason = why;
-    return false;
+    return CPngCodec::Save(CPngCodec::PictureRows(*this), path, reason);
 }

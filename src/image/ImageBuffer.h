@@ -99,8 +99,8 @@ public:
     // reason (when given) says why, such as "No space left on device".
     bool SaveBmp24(const std::string& path, std::string* reason = nullptr) const;
     bool SaveBmp8(const std::string& path, std::string* reason = nullptr) const;
-    // Writes an 8-bit RGB PNG file, encoded in memory first and then written
-    // as SaveBmp24 writes.
+    // Writes an 8-bit RGB PNG file as SaveBmp24 writes, encoded row by row
+    // into the file as it goes.
     bool SavePng(const std::string& path, std::string* reason = nullptr) const;
 
     // The packed 24-bit block of the rectangle (in buffer rows, clipped in

@@ -91,50 +91,73 @@ bool CImageBuffer::SaveBmp24(const std::string& path, std::string* reason) const
     return WriteBitmapFile(path, {headers, {m_pPixels, dataSize}}, reason);
 }
 
-// Rows y0 to y1 - 1 of the picture as 8-bit rows, each pixel the index of
-// its nearest palette colour.
-static void MapRows(const CImageBuffer& image, const std::vector<CPaletteEntry>& palette, std::uint32_t stride,
-                    int y0, int y1, std::uint8_t* rows)
+namespace {
+
+// Rows of 8-bit output go to the file in bands of about this many bytes, so
+// a large picture needs no second copy of itself in memory.
+constexpr std::size_t kBandBytes = std::size_t(4) << 20;
+
+// Rows y0 to y1 - 1 of the picture as 8-bit rows from out on, each pixel the
+// index of its nearest palette colour.
+void MapRows(const CImageBuffer& image, CPaletteMatcher& matcher, std::uint32_t stride, int y0, int y1,
+             std::uint8_t* out)
 {
-    CPaletteMatcher matcher(palette);
-    for (int y = y0; y < y1; ++y) {
+    for (int y = y0; y < y1; ++y, out += stride) {
         const std::uint8_t* in = image.Row(y);
-        std::uint8_t* out = rows + std::size_t(y) * stride;
         for (int x = 0; x < image.Width(); ++x, in += 3)
             out[x] = matcher.Nearest(in[2], in[1], in[0]);
     }
 }
 
-// The 8-bit rows of the whole picture, zero padded; false when the memory
-// cannot be had. Bands of rows go to all cores, each with its own matcher;
-// the answer of a pixel does not depend on which band it is in.
-static bool MapToPalette(const CImageBuffer& image, const std::vector<CPaletteEntry>& palette, std::uint32_t stride,
-                         std::vector<std::uint8_t>& rows)
+// Rows y0 to y1 - 1 into band, split over the matchers, one thread each;
+// the answer of a pixel does not depend on which matcher finds it.
+void MapBand(const CImageBuffer& image, std::vector<CPaletteMatcher>& matchers, std::uint32_t stride, int y0,
+             int y1, std::uint8_t* band)
 {
-    try {
-        rows.assign(std::size_t(stride) * std::size_t(image.Height()), 0);
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    const int bands = image.Height() < 64 || std::int64_t(image.Width()) * image.Height() < (1 << 18)
-                          ? 1
-                          : int(std::clamp(std::thread::hardware_concurrency(), 1u, 16u));
+    const int parts = int(std::min<std::size_t>(matchers.size(), std::size_t(y1 - y0)));
     std::vector<std::thread> workers;
-    for (int band = 1; band < bands; ++band) {
-        // In 64 bits: a picture may be tall enough for height x band to pass an int.
-        const int y0 = int(std::int64_t(image.Height()) * band / bands);
-        const int y1 = int(std::int64_t(image.Height()) * (band + 1) / bands);
+    for (int part = 1; part < parts; ++part) {
+        const int from = y0 + (y1 - y0) * part / parts, to = y0 + (y1 - y0) * (part + 1) / parts;
+        std::uint8_t* out = band + std::size_t(from - y0) * stride;
         try {
-            workers.emplace_back(MapRows, std::cref(image), std::cref(palette), stride, y0, y1, rows.data());
+            workers.emplace_back(MapRows, std::cref(image), std::ref(matchers[std::size_t(part)]), stride, from,
+                                 to, out);
         } catch (const std::system_error&) {
-            MapRows(image, palette, stride, y0, y1, rows.data());  // no thread to be had: do it here
+            MapRows(image, matchers[std::size_t(part)], stride, from, to, out);  // no thread to be had: do it here
         }
     }
-    MapRows(image, palette, stride, 0, image.Height() / bands, rows.data());
+    MapRows(image, matchers[0], stride, y0, y0 + (y1 - y0) / parts, band);
     for (std::thread& worker : workers)
         worker.join();
+}
+
+// The 8-bit rows of the whole picture, zero padded, into file a band at a
+// time; false when the memory cannot be had (reason set) or the file fails.
+bool WritePaletteRows(const CImageBuffer& image, const std::vector<CPaletteEntry>& palette, std::uint32_t stride,
+                      CAtomicFileWriter& file, std::string* reason)
+{
+    const int threads = image.Height() < 64 || std::int64_t(image.Width()) * image.Height() < (1 << 18)
+                            ? 1
+                            : int(std::clamp(std::thread::hardware_concurrency(), 1u, 16u));
+    const int bandRows = int(std::clamp<std::size_t>(kBandBytes / stride, 1, std::size_t(image.Height())));
+    std::vector<CPaletteMatcher> matchers;
+    std::vector<std::uint8_t> band;
+    try {
+        matchers.assign(std::size_t(threads), CPaletteMatcher(palette));
+        band.assign(std::size_t(stride) * std::size_t(bandRows), 0);
+    } catch (const std::bad_alloc&) {
+        return Refuse(reason, kNoMemory);
+    }
+    for (int y0 = 0; y0 < image.Height(); y0 += bandRows) {
+        const int y1 = std::min(image.Height(), y0 + bandRows);
+        MapBand(image, matchers, stride, y0, y1, band.data());
+        if (!file.Write({band.data(), std::size_t(stride) * std::size_t(y1 - y0)}))
+            return Refuse(reason, file.Error().c_str());
+    }
     return true;
 }
+
+}  // namespace
 
 bool CImageBuffer::SaveBmp8(const std::string& path, std::string* reason) const
 {
@@ -150,10 +173,6 @@ bool CImageBuffer::SaveBmp8(const std::string& path, std::string* reason) const
     if (!RowStride(m_nWidth, 8, stride) || !CheckedMul(stride, std::size_t(m_nHeight), dataSize) ||
         dataSize > UINT32_MAX - dataOffset)
         return Refuse(reason, kTooLarge);
-    std::vector<std::uint8_t> rows;
-    if (!MapToPalette(*this, palette, stride, rows))
-        return Refuse(reason, kNoMemory);
-
     std::vector<std::uint8_t> headers(dataOffset, 0);
     StoreFileHeader(headers.data(), dataOffset + std::uint32_t(dataSize), dataOffset);
     BitmapInfoHeader info;
@@ -168,5 +187,9 @@ bool CImageBuffer::SaveBmp8(const std::string& path, std::string* reason) const
         *table++ = 0;
     }
 
-    return WriteBitmapFile(path, {headers, rows}, reason);
+    CAtomicFileWriter file(path);
+    if (!file.Begin() || !file.Write(headers))
+        return Refuse(reason, file.Error().c_str());
+    return WritePaletteRows(*this, palette, stride, file, reason) &&
+           (file.Commit() || Refuse(reason, file.Error().c_str()));
 }

@@ -6,10 +6,28 @@
 
 namespace {
 
+// Pixel rows of a file are read in bands of about this many bytes, so that a
+// large picture needs no second copy of itself in memory while it is read.
+constexpr std::size_t kBandBytes = std::size_t(4) << 20;
+
 BmpReadResult Decode(const CBitmapFormat& format, CImageBuffer& image)
 {
     CImageBuffer decoded;
     const BmpReadResult result = CBitmapDecoder(format).Decode(decoded);
+    if (result == BmpReadResult::kOk)
+        image.Swap(decoded);
+    return result;
+}
+
+BmpReadResult DecodeInBands(CBitmapFile& file, const CBitmapFormat& format, CImageBuffer& image)
+{
+    CImageBuffer decoded;
+    if (!decoded.Create(format.Width(), format.Height()))
+        return BmpReadResult::kOutOfMemory;
+    const CBitmapDecoder decoder(format);
+    const BmpReadResult result = file.ReadRowBands(
+        format, kBandBytes,
+        [&](int firstRow, std::span<const std::uint8_t> rows) { decoder.DecodeBand(decoded, firstRow, rows); });
     if (result == BmpReadResult::kOk)
         image.Swap(decoded);
     return result;
@@ -28,7 +46,11 @@ bool CImageBuffer::LoadBmp(const std::string& path, BmpReadResult* outcome)
 {
     CBitmapFile file;
     CBitmapFormat format;
-    BmpReadResult result = file.Read(path, format);
+    BmpReadResult result = file.ReadHeaders(path, format);
+    if (result == BmpReadResult::kOk && CBitmapDecoder::IsRowCoded(format))
+        return Report(DecodeInBands(file, format, *this), outcome);
+    if (result == BmpReadResult::kOk)
+        result = file.ReadData(format);  // run-length data is read whole
     if (result == BmpReadResult::kOk)
         result = Decode(format, *this);
     return Report(result, outcome);

@@ -9,10 +9,12 @@
 #include <memory>
 #include <new>
 #include <png.h>
+#include <zlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "image/AlphaComposite.h"
+#include "image/AtomicFileWriter.h"
 #include "image/ImageBuffer.h"
 
 namespace {
@@ -44,8 +46,8 @@ struct CPngReadState {
 struct CPngWriteState {
     png_structp png = nullptr;
     png_infop info = nullptr;
-    std::vector<std::uint8_t>* out = nullptr;
-    const char* failure = "cannot encode the picture";
+    CByteSink* out = nullptr;
+    const char* failure = "cannot encode the picture";  // null: the sink says why
 
     ~CPngWriteState() { png_destroy_write_struct(&png, &info); }
 };
@@ -188,66 +190,35 @@ int OpenRegular(const std::string& path)
 void WriteBytes(png_structp png, png_bytep data, png_size_t size)
 {
     auto& s = *static_cast<CPngWriteState*>(png_get_io_ptr(png));
-    try {
-        s.out->insert(s.out->end(), data, data + size);
+    if (s.out->Write(std::span<const std::uint8_t>(data, size)))
         return;
-    } catch (const std::bad_alloc&) {
-        s.failure = "Out of memory.";
-    }
-    png_error(png, "out of memory");
+    s.failure = nullptr;
+    png_error(png, "cannot write");
 }
 
 void FlushBytes(png_structp) {}
 
-// The rows to write, top row first, and how libpng is to read them.
-struct CPngRows {
-    png_uint_32 width = 0;
-    int colorType = PNG_COLOR_TYPE_RGB;
-    bool bgr = false;
-    std::vector<const std::uint8_t*> rows;
-};
-
 // Holds no object with a destructor: libpng may jump out of any call.
-bool EncodeInto(CPngWriteState& s, const CPngRows& picture)
+bool EncodeInto(CPngWriteState& s, const CPngCodec::Rows& picture)
 {
     if (setjmp(png_jmpbuf(s.png)))
         return false;
     png_set_write_fn(s.png, &s, WriteBytes, FlushBytes);
-    png_set_IHDR(s.png, s.info, picture.width, png_uint_32(picture.rows.size()), 8, picture.colorType,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(s.png, s.info, png_uint_32(picture.width), png_uint_32(picture.height), 8,
+                 picture.alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    // At libpng's default level and filters, zlib's default strategy in place
+    // of the filtered one libpng picks: a fifth less time on rendered
+    // pictures, within a few percent of the size either way.
+    png_set_compression_strategy(s.png, Z_DEFAULT_STRATEGY);
     png_write_info(s.png, s.info);
     if (picture.bgr)
         png_set_bgr(s.png);
     // libpng copies each row before transforming it, so the picture is only read.
-    for (const std::uint8_t* row : picture.rows)
-        png_write_row(s.png, const_cast<png_bytep>(row));
+    for (int y = 0; y < picture.height; ++y)
+        png_write_row(s.png, const_cast<png_bytep>(picture.row(y)));
     png_write_end(s.png, nullptr);
     return true;
-}
-
-bool SizeRows(CPngRows& picture, int height, std::string& reason)
-{
-    try {
-        picture.rows.resize(std::size_t(height));
-        return true;
-    } catch (const std::bad_alloc&) {
-        reason = "Out of memory.";
-        return false;
-    }
-}
-
-bool EncodeRows(const CPngRows& picture, std::vector<std::uint8_t>& bytes, std::string& reason)
-{
-    CPngWriteState s;
-    bytes.clear();
-    s.out = &bytes;
-    s.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
-    s.info = s.png ? png_create_info_struct(s.png) : nullptr;
-    if (s.info && EncodeInto(s, picture))
-        return true;
-    reason = s.info ? s.failure : "Out of memory.";
-    bytes.clear();
-    return false;
 }
 
 }  // namespace
@@ -295,35 +266,42 @@ BmpReadResult CPngCodec::Decode(std::span<const std::uint8_t> bytes, std::uint32
     return RunDecode(s, image);
 }
 
-bool CPngCodec::Encode(const CImageBuffer& image, std::vector<std::uint8_t>& bytes, std::string& reason)
+CPngCodec::Rows CPngCodec::PictureRows(const CImageBuffer& image)
 {
-    if (image.IsEmpty()) {
-        reason = "the picture is empty";
-        return false;
-    }
-    CPngRows picture;
-    picture.width = png_uint_32(image.Width());
+    Rows picture;
+    picture.width = image.Width();
+    picture.height = image.Height();
     picture.bgr = true;  // the buffer's rows are blue, green, red
-    if (!SizeRows(picture, image.Height(), reason))
-        return false;
-    for (int y = 0; y < image.Height(); ++y)
-        picture.rows[std::size_t(y)] = image.Row(image.Height() - 1 - y);
-    return EncodeRows(picture, bytes, reason);
+    picture.row = [&image](int y) { return image.Row(image.Height() - 1 - y); };
+    return picture;
 }
 
-bool CPngCodec::EncodeRgba(int width, int height, std::span<const std::uint8_t> rgba,
-                           std::vector<std::uint8_t>& bytes, std::string& reason)
+bool CPngCodec::Write(const Rows& picture, CByteSink& out, std::string& reason)
 {
-    if (width <= 0 || height <= 0 || rgba.size() != std::size_t(width) * std::size_t(height) * 4) {
+    if (picture.width <= 0 || picture.height <= 0) {
         reason = "the picture is empty";
         return false;
     }
-    CPngRows picture;
-    picture.width = png_uint_32(width);
-    picture.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
-    if (!SizeRows(picture, height, reason))
-        return false;
-    for (int y = 0; y < height; ++y)
-        picture.rows[std::size_t(y)] = rgba.data() + std::size_t(y) * std::size_t(width) * 4;
-    return EncodeRows(picture, bytes, reason);
+    CPngWriteState s;
+    s.out = &out;
+    s.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
+    s.info = s.png ? png_create_info_struct(s.png) : nullptr;
+    if (s.info && EncodeInto(s, picture))
+        return true;
+    if (!s.info)
+        reason = "Out of memory.";
+    else if (s.failure)
+        reason = s.failure;
+    return false;
+}
+
+bool CPngCodec::Save(const Rows& picture, const std::string& path, std::string* reason)
+{
+    std::string why = "the picture is empty";
+    CAtomicFileWriter file(path);
+    if (picture.width > 0 && picture.height > 0 && file.Begin() && Write(picture, file, why) && file.Commit())
+        return true;
+    if (reason)
+        *reason = file.Error().empty() ? why : file.Error();
+    return false;
 }

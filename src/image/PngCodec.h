@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "image/BitmapReadResult.h"
 
+class CByteSink;
 class CImageBuffer;
 
 // PNG files for CImageBuffer, through libpng. Reading takes every kind of
@@ -33,10 +35,23 @@ public:
     static BmpReadResult Read(const std::string& path, std::uint32_t background, CImageBuffer& image);
     static BmpReadResult Decode(std::span<const std::uint8_t> bytes, std::uint32_t background, CImageBuffer& image);
 
-    // The whole file of the picture, in memory; false with reason on failure.
-    static bool Encode(const CImageBuffer& image, std::vector<std::uint8_t>& bytes, std::string& reason);
-    // The same for straight (not premultiplied) RGBA pixels, four bytes each,
-    // rows from the top, no padding; rgba must hold width x height pixels.
-    static bool EncodeRgba(int width, int height, std::span<const std::uint8_t> rgba,
-                           std::vector<std::uint8_t>& bytes, std::string& reason);
+    // Rows of a picture to write, asked for one at a time from the top:
+    // three bytes a pixel (blue, green, red when bgr, else red, green, blue),
+    // or four with straight (not premultiplied) alpha last.
+    struct Rows {
+        int width = 0;
+        int height = 0;
+        bool alpha = false;
+        bool bgr = false;
+        std::function<const std::uint8_t*(int y)> row;  // valid until the next call
+    };
+    // The rows of a 24-bit picture, which must outlive them.
+    static Rows PictureRows(const CImageBuffer& image);
+    // Encodes the picture into out as it goes, so no more than a few rows
+    // are held; false with reason on failure (empty when out failed: out
+    // says why).
+    static bool Write(const Rows& picture, CByteSink& out, std::string& reason);
+    // Writes the file at path as CAtomicFileWriter writes, the bytes streamed
+    // into it; false with the reason in reason (when given).
+    static bool Save(const Rows& picture, const std::string& path, std::string* reason);
 };

@@ -19,6 +19,9 @@ public:
     // Puts the undo copy back and discards it; nothing when there is none.
     void Undo();
     bool CanUndo() const { return m_pUndoImage != nullptr; }
+    // Drops the undo copy, for a caller that will not undo and wants its
+    // memory back (a large picture's copy may be as large as the picture).
+    void DiscardUndo() { m_pUndoImage.reset(); }
     // The saved region, or null; renderers take it as their backdrop.
     const CImageBuffer* UndoImage() const { return m_pUndoImage.get(); }
     // Where the undo copy goes back, in buffer rows, already clipped.

@@ -1,0 +1,183 @@
+// Pictures of 16384 x 16384 pixels, the largest there are: rendered, saved,
+// read and undone within the memory of the picture, one undo copy and a
+// little scratch. Each run of vastaria-render is a child whose peak resident
+// memory wait4 reports. Skipped where memory is short or where a sanitizer
+// makes the figures meaningless.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "TestHosts.h"
+#include "elements/Nebula.h"
+#include "elements/Placement.h"
+#include "host/PortableMath.h"
+#include "image/UndoableImage.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string g_strRender;  // the vastaria-render to run, from the command line
+
+constexpr int kSide = 16384;
+constexpr double kMiB = 1024.0 * 1024.0;
+// Room for everything but pictures: render threads' rows, codec state, the
+// file bands, the program and its libraries.
+constexpr double kScratchMiB = 64;
+
+double PictureMiB(int width, int height)
+{
+    return double(width) * height * 3 / kMiB;
+}
+
+// The budget: so many pictures, one undo copy, scratch, and 15 % to spare.
+double BudgetMiB(double picturesMiB, double undoMiB)
+{
+    return 1.15 * (picturesMiB + undoMiB + kScratchMiB);
+}
+
+bool UnderSanitizer()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return true;
+#endif
+#endif
+    return false;
+}
+
+// Starts vastaria-render with args; its process id, or -1.
+pid_t Start(const std::vector<std::string>& args)
+{
+    std::vector<std::string> all = {g_strRender, "--quiet"};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : all)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    return posix_spawn(&pid, g_strRender.c_str(), nullptr, nullptr, argv.data(), environ) == 0 ? pid : -1;
+}
+
+// Waits for the child; its peak resident memory in MiB, or -1 when it failed.
+double PeakMiB(pid_t pid)
+{
+    int status = 0;
+    struct rusage usage {};
+    if (pid < 0 || ::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    return double(usage.ru_maxrss) / 1024;  // KiB on Linux
+}
+
+class LargePictureTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (UnderSanitizer())
+            GTEST_SKIP() << "a sanitizer's shadow memory makes the memory figures meaningless";
+        if (MemAvailableMiB() < 6 * 1024)
+            GTEST_SKIP() << "needs 6 GiB of available memory, has " << int(MemAvailableMiB()) << " MiB";
+        std::string pattern = (fs::temp_directory_path() / "vastaria-large-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override
+    {
+        if (!dir.empty())
+            fs::remove_all(dir);
+    }
+    fs::path dir;
+};
+
+}  // namespace
+
+// A star field over the whole picture (its undo copy is a whole picture) and
+// a nebula over a quarter, saved as a bitmap; that bitmap opened and saved as
+// PNG; and, beside it, a layer of half the height, whose two renders are the
+// pictures and whose rows are separated as they are written.
+TEST_F(LargePictureTest, RenderingOpeningAndSavingStayWithinTheBudget)
+{
+    const std::string big = (dir / "big.bmp").string(), png = (dir / "big.png").string(),
+                      layer = (dir / "layer.png").string();
+    const std::vector<std::string> elements = {"--seed", "1", "--place", "starfield", "--place", "nebula@0,0,8192,8192"};
+    std::vector<std::string> args = {"--size", "16384x16384", "-o", big};
+    args.insert(args.end(), elements.begin(), elements.end());
+    const double full = PictureMiB(kSide, kSide), half = PictureMiB(kSide, kSide / 2);
+    const double bmpPeak = PeakMiB(Start(args));
+    EXPECT_GT(bmpPeak, 0) << "the render failed";
+    EXPECT_LT(bmpPeak, BudgetMiB(full, full)) << "render and save a bitmap";
+    EXPECT_EQ(fs::file_size(big), 54u + std::uintmax_t(kSide) * kSide * 3);
+
+    // Independent of each other: run side by side to keep the test short.
+    const pid_t toPng = Start({"--input", big, "-o", png});
+    args = {"--size", "16384x8192", "--transparent", "-o", layer};
+    args.insert(args.end(), elements.begin(), elements.end());
+    const pid_t toLayer = Start(args);
+    const double pngPeak = PeakMiB(toPng), layerPeak = PeakMiB(toLayer);
+    EXPECT_GT(pngPeak, 0) << "reading the bitmap or writing the PNG failed";
+    EXPECT_LT(pngPeak, BudgetMiB(full, 0)) << "open a bitmap, save a PNG";
+    EXPECT_GT(layerPeak, 0) << "the layer failed";
+    EXPECT_LT(layerPeak, BudgetMiB(2 * half, half)) << "the transparent layer";
+    std::cout << "peak MiB: bitmap " << bmpPeak << ", bitmap to PNG " << pngPeak << ", layer " << layerPeak
+              << " (picture " << full << ")\n";
+
+    // The PNG holds the picture: the bitmap's first rows read back from it.
+    CImageBuffer fromPng;
+    ASSERT_TRUE(fromPng.LoadPng(png, 0));
+    std::ifstream bmp(big, std::ios::binary);
+    std::vector<char> rows(std::size_t(fromPng.Stride()) * 64);
+    bmp.seekg(54).read(rows.data(), std::streamsize(rows.size()));
+    EXPECT_EQ(std::memcmp(rows.data(), fromPng.Pixels(), rows.size()), 0);
+}
+
+// A placement keeps a copy of its own rectangle only, and Undo puts it back.
+TEST_F(LargePictureTest, APlacementSavesItsRegionAndUndoesIt)
+{
+    ScopedTestHosts hosts;
+    CUndoableImage picture;
+    ASSERT_TRUE(picture.Image().Create(kSide, kSide));
+    picture.Image().Fill(0x102030);
+    CNebula nebula;
+    nebula.SetRotation(0);  // so that its bounds are its rectangle
+    const PlacementOutcome out = PlaceDraggedElement(picture, nebula, {4096, 4096, 12288, 12288}, 5);
+    ASSERT_EQ(out.result, PlacementResult::kPlaced);
+    ASSERT_TRUE(picture.CanUndo());
+    EXPECT_EQ(picture.UndoImage()->Width(), 8192);
+    EXPECT_EQ(picture.UndoImage()->Height(), 8192);
+    EXPECT_NE(picture.Image().GetPixel(8192, 8192), 0x102030u);
+    picture.Undo();
+    const CImageBuffer& image = picture.Image();
+    bool restored = true;
+    for (int y = 0; y < kSide && restored; ++y)
+        for (int x = 0; x < kSide && restored; x += 97)
+            restored = image.GetPixel(x, y) == 0x102030u;
+    EXPECT_TRUE(restored);
+    struct rusage self {};
+    ::getrusage(RUSAGE_SELF, &self);
+    const double region = PictureMiB(8192, 8192);
+    EXPECT_LT(double(self.ru_maxrss) / 1024, BudgetMiB(PictureMiB(kSide, kSide), region));
+}
+
+int main(int argc, char** argv)
+{
+    UsePortableMath(argv);
+    testing::InitGoogleTest(&argc, argv);
+    if (argc < 2) {
+        std::cerr << "usage: vastaria_large_tests VASTARIA-RENDER\n";
+        return 2;
+    }
+    g_strRender = argv[1];
+    return RUN_ALL_TESTS();
+}
