@@ -45,6 +45,9 @@ void Place(CDesignElement& element, CImageBuffer& image, const CPixelRect& rect,
     element.Render(image, rect, nullptr, showProgress);
 }
 
+constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
 // A factory of elements of type T with set applied after construction.
 template <class T, class Set>
 std::function<std::unique_ptr<CDesignElement>()> With(Set set)
@@ -242,8 +245,6 @@ TEST(CloudElements, GoldenPictures)
 // takes to them.
 TEST(CloudElements, OutOfRangeParametersRenderTheirGoldenPictures)
 {
-    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-    constexpr double inf = std::numeric_limits<double>::infinity();
     struct Case {
         const char* name;
         std::function<std::unique_ptr<CDesignElement>()> make;
@@ -252,33 +253,33 @@ TEST(CloudElements, OutOfRangeParametersRenderTheirGoldenPictures)
     const Case cases[] = {
         {"nebula dropoff -3", With<CNebula>([](auto& n) { n.m_dDropoff = -3; }), 6470378969811886435ull},
         {"nebula dropoff -1e300", With<CNebula>([](auto& n) { n.m_dDropoff = -1e300; }), 6451120656697255154ull},
-        {"nebula dropoff inf", With<CNebula>([](auto& n) { n.m_dDropoff = inf; }), 5430472908571547453ull},
-        {"nebula intensity nan", With<CNebula>([](auto& n) { n.m_dIntensity = nan; }), 5430472908571547453ull},
-        {"nebula frequency inf", With<CNebula>([](auto& n) { n.m_dFrequency = inf; }), 15652426787247043467ull},
+        {"nebula dropoff inf", With<CNebula>([](auto& n) { n.m_dDropoff = kInf; }), 5430472908571547453ull},
+        {"nebula intensity nan", With<CNebula>([](auto& n) { n.m_dIntensity = kNan; }), 5430472908571547453ull},
+        {"nebula frequency inf", With<CNebula>([](auto& n) { n.m_dFrequency = kInf; }), 15652426787247043467ull},
         {"nebula frequency 1e306", With<CNebula>([](auto& n) { n.m_dFrequency = 1e306; }), 6499611564714953246ull},
         {"nebula lacunarity 1e9", With<CNebula>([](auto& n) { n.m_fractal.Init(1, 1e9, 5, 0); }),
          17672577957930334593ull},
         {"nebula lacunarity -40 octaves 6.5", With<CNebula>([](auto& n) { n.m_fractal.Init(1, -40, 6.5, 0.1); }),
          8184962813421063376ull},
-        {"nebula lacunarity nan", With<CNebula>([](auto& n) { n.m_fractal.Init(1, nan, 3, 0); }),
+        {"nebula lacunarity nan", With<CNebula>([](auto& n) { n.m_fractal.Init(1, kNan, 3, 0); }),
          5430472908571547453ull},
         {"gas intensity -0.4", With<CInterstellarGas>([](auto& g) { g.m_dIntensity = -0.4; }), 3445343505699624803ull},
         {"gas intensity 3", With<CInterstellarGas>([](auto& g) { g.m_dIntensity = 3; }), 2964538935599656984ull},
-        {"gas intensity inf", With<CInterstellarGas>([](auto& g) { g.m_dIntensity = inf; }), 377873287191687674ull},
-        {"gas intensity nan", With<CInterstellarGas>([](auto& g) { g.m_dIntensity = nan; }), 5430472908571547453ull},
+        {"gas intensity inf", With<CInterstellarGas>([](auto& g) { g.m_dIntensity = kInf; }), 377873287191687674ull},
+        {"gas intensity nan", With<CInterstellarGas>([](auto& g) { g.m_dIntensity = kNan; }), 5430472908571547453ull},
         {"gas frequency 2^40", With<CInterstellarGas>([](auto& g) { g.m_dFrequency = 1099511627776.0; }),
          16792059672901819033ull},
-        {"gas frequency inf", With<CInterstellarGas>([](auto& g) { g.m_dFrequency = inf; }), 16792059672901819033ull},
+        {"gas frequency inf", With<CInterstellarGas>([](auto& g) { g.m_dFrequency = kInf; }), 16792059672901819033ull},
         {"vortex inner 0.99", With<CVortex>([](auto& v) { v.m_dInnerRadius = 0.99; }), 4494433867353918989ull},
         {"vortex inner -0.5", With<CVortex>([](auto& v) { v.m_dInnerRadius = -0.5; }), 4938868134222302392ull},
         {"vortex dropoff -2", With<CVortex>([](auto& v) { v.m_dDropoff = -2; }), 13437389983715198301ull},
-        {"vortex swirl nan", With<CVortex>([](auto& v) { v.m_dSwirl = nan; }), 11622582383062384087ull},
+        {"vortex swirl nan", With<CVortex>([](auto& v) { v.m_dSwirl = kNan; }), 11622582383062384087ull},
         {"vortex swirl 1e300", With<CVortex>([](auto& v) { v.m_dSwirl = 1e300; }), 12672473885243370165ull},
-        {"vortex intensity -inf", With<CVortex>([](auto& v) { v.m_dIntensity = -inf; }), 4499955128555724468ull},
+        {"vortex intensity -inf", With<CVortex>([](auto& v) { v.m_dIntensity = -kInf; }), 4499955128555724468ull},
         {"vortex lacunarity 1e30", With<CVortex>([](auto& v) { v.m_fractal.Init(1, 1e30, 8, 0); }),
          9980625869837240999ull},
         {"flare dropoff -5", With<CLensFlare>([](auto& f) { f.m_dDropoff = -5; }), 9250357238837721722ull},
-        {"flare intensity nan", With<CLensFlare>([](auto& f) { f.m_dFlareInten = nan; }), 5430472908571547453ull},
+        {"flare intensity nan", With<CLensFlare>([](auto& f) { f.m_dFlareInten = kNan; }), 5430472908571547453ull},
         {"flare streaks 2^31-1", With<CLensFlare>([](auto& f) { f.m_nPrimaryStreaks = 2147483647; }),
          4679674276814193880ull},
     };
