@@ -229,10 +229,9 @@ void GasRow(const Gas& g, std::uint8_t* row, int y)
         const double fade = std::exp(-0.5 * d / (1.0 - d));
         if (fade < e.invisibleFade)
             continue;
-        // |noise| / f as |noise| * (1 / f): exact for a power of two.
-        double sum = 0.0, f = 1.0, w = 1.0;
-        for (int i = 0; i < e.octaves; ++i, f *= 2.0, w *= 0.5)
-            sum += std::fabs(Noise(*e.lattice, x * 0.05 * f, y05 * f)) * w;
+        double sum = 0.0, f = 1.0;
+        for (int i = 0; i < e.octaves; ++i, f *= 2.0)
+            sum += std::fabs(Noise(*e.lattice, x * 0.05 * f, y05 * f)) / f;
         const double n = std::clamp(sum * 0.25, 0.0, 1.0);
         BlendPixel(row + 3 * x, e.colour, std::min((e.intensity + n) * fade, 1.0));
     }
