@@ -292,3 +292,89 @@ TEST(CloudElements, OutOfRangeParametersRenderTheirGoldenPictures)
         EXPECT_EQ(PictureHash(image), c.golden) << c.name;
     }
 }
+
+namespace {
+
+struct KernelOutcome {
+    bool inRange;
+    bool sameBytes;  // the unchecked rows give the checked rows' bytes
+};
+
+// Renders the element's frame over a pattern twice, once with the frame's
+// own choice of rows and once forced onto the checked rows.
+template <class T, class Set>
+std::function<KernelOutcome()> BothKernels(Set set)
+{
+    return [set] {
+        SetRandomSeed(21);
+        T element;
+        set(element);
+        CImageBuffer ours, checked;
+        MakePattern(ours, 160, 120);
+        MakePattern(checked, 160, 120);
+        const CPixelRect rect(-25, 10, 150, 125);
+        auto frame = element.MakeFrame(ours, rect);
+        auto checkedFrame = frame;
+        checkedFrame.inRange = false;
+        const CPixelRect& scan = frame.ellipse.scan;
+        const int x0 = std::max(scan.left, 0), x1 = std::min(scan.right, ours.Width());
+        for (int y = std::max(scan.top, 0); y < std::min(scan.bottom, ours.Height()); ++y) {
+            T::RenderRow(frame, ours.Row(y), y, x0, x1);
+            T::RenderRow(checkedFrame, checked.Row(y), y, x0, x1);
+        }
+        return KernelOutcome{frame.inRange, PictureHash(ours) == PictureHash(checked)};
+    };
+}
+
+}  // namespace
+
+// The unchecked rows are taken exactly where the parameters prove their
+// range, and there they give the checked rows' bytes, up to the edge.
+TEST(CloudElements, UncheckedRowsAreTakenOnlyWhereTheirRangeIsProved)
+{
+    struct Case {
+        const char* name;
+        std::function<KernelOutcome()> run;
+        bool inRange;
+    };
+    const Case cases[] = {
+        {"nebula defaults", BothKernels<CNebula>([](auto&) {}), true},
+        {"nebula dropoff 0", BothKernels<CNebula>([](auto& n) { n.m_dDropoff = 0; }), true},
+        {"nebula dropoff -1e-9", BothKernels<CNebula>([](auto& n) { n.m_dDropoff = -1e-9; }), false},
+        {"nebula dropoff inf", BothKernels<CNebula>([](auto& n) { n.m_dDropoff = kInf; }), false},
+        {"nebula intensity inf", BothKernels<CNebula>([](auto& n) { n.m_dIntensity = kInf; }), true},
+        {"nebula intensity -inf", BothKernels<CNebula>([](auto& n) { n.m_dIntensity = -kInf; }), true},
+        {"nebula intensity nan", BothKernels<CNebula>([](auto& n) { n.m_dIntensity = kNan; }), false},
+        {"nebula frequency -1e300", BothKernels<CNebula>([](auto& n) { n.m_dFrequency = -1e300; }), true},
+        {"nebula frequency 2e300", BothKernels<CNebula>([](auto& n) { n.m_dFrequency = 2e300; }), false},
+        {"nebula lacunarity 3", BothKernels<CNebula>([](auto& n) { n.m_fractal.Init(1, 3, 5, 0); }), true},
+        {"nebula 7.5 octaves", BothKernels<CNebula>([](auto& n) { n.m_fractal.Init(1, -2, 7.5, 0.2); }), true},
+        {"nebula lacunarity 1e9", BothKernels<CNebula>([](auto& n) { n.m_fractal.Init(1, 1e9, 5, 0); }), false},
+        {"nebula weights inf", BothKernels<CNebula>([](auto& n) { n.m_fractal.Init(1, 0, 2, 0); }), false},
+        {"gas defaults", BothKernels<CInterstellarGas>([](auto&) {}), true},
+        {"gas intensity 0", BothKernels<CInterstellarGas>([](auto& g) { g.m_dIntensity = 0; }), true},
+        {"gas intensity 1e300", BothKernels<CInterstellarGas>([](auto& g) { g.m_dIntensity = 1e300; }), true},
+        {"gas intensity -1e-9", BothKernels<CInterstellarGas>([](auto& g) { g.m_dIntensity = -1e-9; }), false},
+        // The last term samples at 8 * 2^(terms - 1): 2^29 fits, 2^30 does not.
+        {"gas 27 terms", BothKernels<CInterstellarGas>([](auto& g) { g.m_dFrequency = 134217728.0; }), true},
+        {"gas 28 terms", BothKernels<CInterstellarGas>([](auto& g) { g.m_dFrequency = 268435456.0; }), false},
+        {"gas 28 terms without noise", BothKernels<CInterstellarGas>([](auto& g) {
+             g.m_dFrequency = 268435456.0;
+             g.m_bAddNoise = false;
+         }),
+         true},
+        {"vortex defaults", BothKernels<CVortex>([](auto&) {}), true},
+        {"vortex inner -0.025", BothKernels<CVortex>([](auto& v) { v.m_dInnerRadius = -0.025; }), true},
+        {"vortex inner 0.97", BothKernels<CVortex>([](auto& v) { v.m_dInnerRadius = 0.97; }), true},
+        {"vortex inner 0.975", BothKernels<CVortex>([](auto& v) { v.m_dInnerRadius = 0.975; }), false},
+        {"vortex swirl 1e300", BothKernels<CVortex>([](auto& v) { v.m_dSwirl = 1e300; }), true},
+        {"vortex swirl 2e300", BothKernels<CVortex>([](auto& v) { v.m_dSwirl = 2e300; }), false},
+        {"vortex intensity -inf", BothKernels<CVortex>([](auto& v) { v.m_dIntensity = -kInf; }), true},
+        {"vortex 3.3 octaves", BothKernels<CVortex>([](auto& v) { v.m_fractal.Init(1, 2.5, 3.3, 0); }), true},
+    };
+    for (const Case& c : cases) {
+        const KernelOutcome outcome = c.run();
+        EXPECT_EQ(outcome.inRange, c.inRange) << c.name;
+        EXPECT_TRUE(outcome.sameBytes) << c.name;
+    }
+}
