@@ -365,8 +365,16 @@ TEST(CloudElements, UncheckedRowsAreTakenOnlyWhereTheirRangeIsProved)
          true},
         {"vortex defaults", BothKernels<CVortex>([](auto&) {}), true},
         {"vortex inner -0.025", BothKernels<CVortex>([](auto& v) { v.m_dInnerRadius = -0.025; }), true},
+        // The eye's edge value: 1 at r1 = 0, 0 where r1 rounds to 1, above 1 beyond.
         {"vortex inner 0.97", BothKernels<CVortex>([](auto& v) { v.m_dInnerRadius = 0.97; }), true},
-        {"vortex inner 0.975", BothKernels<CVortex>([](auto& v) { v.m_dInnerRadius = 0.975; }), false},
+        {"vortex inner 0.975", BothKernels<CVortex>([](auto& v) { v.m_dInnerRadius = 0.975; }), true},
+        {"vortex inner 0.975, dropoff 0", BothKernels<CVortex>([](auto& v) {
+             v.m_dInnerRadius = 0.975;
+             v.m_dDropoff = 0;
+         }),
+         false},  // 0 / 0
+        {"vortex inner 0.98", BothKernels<CVortex>([](auto& v) { v.m_dInnerRadius = 0.98; }), false},
+        {"vortex inner -0.03", BothKernels<CVortex>([](auto& v) { v.m_dInnerRadius = -0.03; }), false},
         {"vortex swirl 1e300", BothKernels<CVortex>([](auto& v) { v.m_dSwirl = 1e300; }), true},
         {"vortex swirl 2e300", BothKernels<CVortex>([](auto& v) { v.m_dSwirl = 2e300; }), false},
         {"vortex intensity -inf", BothKernels<CVortex>([](auto& v) { v.m_dIntensity = -kInf; }), true},

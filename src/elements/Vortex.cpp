@@ -73,34 +73,34 @@ void CVortex::DrawOutline(COutlinePainter& painter, const CPixelRect& rect)
 CVortex::Frame CVortex::MakeFrame(const CImageBuffer& image, const CPixelRect& rect) const
 {
     const double r1 = m_dInnerRadius + kRamp;
+    const double edge = std::exp(-(m_dDropoff / (1.0 - r1)) * r1);
     const CColor low(m_crColorLow, true), high(m_crColorHigh, true);
+    // On the ramp the opacity is a share in [0, 1] of edge times v.
     return Frame{CElementEllipse(image, rect, m_dRotation),
                  m_dIntensity,
                  m_dDropoff,
                  m_dFrequency,
                  m_dSwirl,
                  m_dInnerRadius,
-                 std::exp(-(m_dDropoff / (1.0 - r1)) * r1),
+                 edge,
                  low,
                  high,
                  low.PixelChannels(),
                  high.PixelChannels(),
                  &m_fractal,
-                 ParametersInRange()};
+                 ParametersInRange() && edge <= 1.0};
 }
 
 bool CVortex::ParametersInRange() const
 {
     // Inside the ellipse |px| and |py| are below 1, and the twist turns them
     // into coordinates below 2, so the noise samples points within 10 (11
-    // leaves room for rounding). A
-    // swirl of at most 1e300 keeps the twist angle finite; v lies in [0, 1]
-    // unless NaN; a finite dropoff of 0 or more keeps the fade, and an eye
-    // edge r1 in [0, 1) the ramp, in [0, 1].
+    // leaves room for rounding). A swirl of at most 1e300 keeps the twist
+    // angle finite; v lies in [0, 1] unless NaN, and a finite dropoff of 0
+    // or more keeps the fade in [0, 1].
     constexpr double kNoiseReach = 11.0;
     return m_fractal.ProvesRange(kNoiseReach) && std::fabs(m_dSwirl) <= 1e300 && m_dIntensity == m_dIntensity &&
-           m_dDropoff >= 0.0 && std::isfinite(m_dDropoff) && m_dInnerRadius >= -kRamp &&
-           m_dInnerRadius < 1.0 - kRamp && BandInRange(m_dFrequency);
+           m_dDropoff >= 0.0 && std::isfinite(m_dDropoff) && BandInRange(m_dFrequency);
 }
 
 namespace {

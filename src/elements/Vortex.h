@@ -50,7 +50,8 @@ public:
         bool inRange;
     };
     Frame MakeFrame(const CImageBuffer& image, const CPixelRect& rect) const;
-    // Frame::inRange for the element's parameters.
+    // Frame::inRange for the element's parameters, but for the eye's edge
+    // value, which MakeFrame checks.
     bool ParametersInRange() const;
     static void RenderRow(const Frame& frame, std::uint8_t* row, int y, int x0, int x1);
 };
