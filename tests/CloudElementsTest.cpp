@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -42,6 +43,20 @@ void Place(CDesignElement& element, CImageBuffer& image, const CPixelRect& rect,
     SetRandomSeed(seed);
     element.Prepare();
     element.Render(image, rect, nullptr, showProgress);
+}
+
+constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+// A factory of elements of type T with set applied after construction.
+template <class T, class Set>
+std::function<std::unique_ptr<CDesignElement>()> With(Set set)
+{
+    return [set] {
+        auto element = std::make_unique<T>();
+        set(*element);
+        return element;
+    };
 }
 
 }  // namespace
@@ -229,5 +244,153 @@ TEST(CloudElements, GoldenPictures)
         MakePattern(image, 160, 120);
         Place(*element, image, {-20, 10, 130, 110}, 5);
         EXPECT_EQ(PictureHash(image), golden[i]) << Kinds()[i].name;
+    }
+}
+
+// Values the dialogs never give but a hand-edited settings file can: the
+// fractal's lacunarity, opacities above 1 or below 0, NaN and infinities.
+// Each renders to the bytes it has always given, whichever way the kernel
+// takes to them.
+TEST(CloudElements, OutOfRangeParametersRenderTheirGoldenPictures)
+{
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<CDesignElement>()> make;
+        std::uint64_t golden;
+    };
+    const Case cases[] = {
+        {"nebula dropoff -3", With<CNebula>([](auto& n) { n.m_dDropoff = -3; }), 6470378969811886435ull},
+        {"nebula dropoff -1e300", With<CNebula>([](auto& n) { n.m_dDropoff = -1e300; }), 6451120656697255154ull},
+        {"nebula dropoff inf", With<CNebula>([](auto& n) { n.m_dDropoff = kInf; }), 5430472908571547453ull},
+        {"nebula intensity nan", With<CNebula>([](auto& n) { n.m_dIntensity = kNan; }), 5430472908571547453ull},
+        {"nebula frequency inf", With<CNebula>([](auto& n) { n.m_dFrequency = kInf; }), 15652426787247043467ull},
+        {"nebula frequency 1e306", With<CNebula>([](auto& n) { n.m_dFrequency = 1e306; }), 6499611564714953246ull},
+        {"nebula lacunarity 1e9", With<CNebula>([](auto& n) { n.m_fractal.Init(1, 1e9, 5, 0); }),
+         17672577957930334593ull},
+        {"nebula lacunarity -40 octaves 6.5", With<CNebula>([](auto& n) { n.m_fractal.Init(1, -40, 6.5, 0.1); }),
+         8184962813421063376ull},
+        {"nebula lacunarity nan", With<CNebula>([](auto& n) { n.m_fractal.Init(1, kNan, 3, 0); }),
+         5430472908571547453ull},
+        {"gas intensity -0.4", With<CInterstellarGas>([](auto& g) { g.m_dIntensity = -0.4; }), 3445343505699624803ull},
+        {"gas intensity 3", With<CInterstellarGas>([](auto& g) { g.m_dIntensity = 3; }), 2964538935599656984ull},
+        {"gas intensity inf", With<CInterstellarGas>([](auto& g) { g.m_dIntensity = kInf; }), 377873287191687674ull},
+        {"gas intensity nan", With<CInterstellarGas>([](auto& g) { g.m_dIntensity = kNan; }), 5430472908571547453ull},
+        {"gas frequency 2^40", With<CInterstellarGas>([](auto& g) { g.m_dFrequency = 1099511627776.0; }),
+         16792059672901819033ull},
+        {"gas frequency inf", With<CInterstellarGas>([](auto& g) { g.m_dFrequency = kInf; }), 16792059672901819033ull},
+        {"vortex inner 0.99", With<CVortex>([](auto& v) { v.m_dInnerRadius = 0.99; }), 4494433867353918989ull},
+        {"vortex inner -0.5", With<CVortex>([](auto& v) { v.m_dInnerRadius = -0.5; }), 4938868134222302392ull},
+        {"vortex dropoff -2", With<CVortex>([](auto& v) { v.m_dDropoff = -2; }), 13437389983715198301ull},
+        {"vortex swirl nan", With<CVortex>([](auto& v) { v.m_dSwirl = kNan; }), 11622582383062384087ull},
+        {"vortex swirl 1e300", With<CVortex>([](auto& v) { v.m_dSwirl = 1e300; }), 12672473885243370165ull},
+        {"vortex intensity -inf", With<CVortex>([](auto& v) { v.m_dIntensity = -kInf; }), 4499955128555724468ull},
+        {"vortex lacunarity 1e30", With<CVortex>([](auto& v) { v.m_fractal.Init(1, 1e30, 8, 0); }),
+         9980625869837240999ull},
+        {"flare dropoff -5", With<CLensFlare>([](auto& f) { f.m_dDropoff = -5; }), 9250357238837721722ull},
+        {"flare intensity nan", With<CLensFlare>([](auto& f) { f.m_dFlareInten = kNan; }), 5430472908571547453ull},
+        {"flare streaks 2^31-1", With<CLensFlare>([](auto& f) { f.m_nPrimaryStreaks = 2147483647; }),
+         4679674276814193880ull},
+    };
+    for (const Case& c : cases) {
+        SetRandomSeed(12);
+        auto element = c.make();
+        CImageBuffer image;
+        MakePattern(image, 90, 70);
+        element->Render(image, {-10, 5, 75, 80}, nullptr, false);
+        EXPECT_EQ(PictureHash(image), c.golden) << c.name;
+    }
+}
+
+namespace {
+
+struct KernelOutcome {
+    bool inRange;
+    bool sameBytes;  // the unchecked rows give the checked rows' bytes
+};
+
+// Renders the element's frame over a pattern twice, once with the frame's
+// own choice of rows and once forced onto the checked rows.
+template <class T, class Set>
+std::function<KernelOutcome()> BothKernels(Set set)
+{
+    return [set] {
+        SetRandomSeed(21);
+        T element;
+        set(element);
+        CImageBuffer ours, checked;
+        MakePattern(ours, 160, 120);
+        MakePattern(checked, 160, 120);
+        const CPixelRect rect(-25, 10, 150, 125);
+        auto frame = element.MakeFrame(ours, rect);
+        auto checkedFrame = frame;
+        checkedFrame.inRange = false;
+        const CPixelRect& scan = frame.ellipse.scan;
+        const int x0 = std::max(scan.left, 0), x1 = std::min(scan.right, ours.Width());
+        for (int y = std::max(scan.top, 0); y < std::min(scan.bottom, ours.Height()); ++y) {
+            T::RenderRow(frame, ours.Row(y), y, x0, x1);
+            T::RenderRow(checkedFrame, checked.Row(y), y, x0, x1);
+        }
+        return KernelOutcome{frame.inRange, PictureHash(ours) == PictureHash(checked)};
+    };
+}
+
+}  // namespace
+
+// The unchecked rows are taken exactly where the parameters prove their
+// range, and there they give the checked rows' bytes, up to the edge.
+TEST(CloudElements, UncheckedRowsAreTakenOnlyWhereTheirRangeIsProved)
+{
+    struct Case {
+        const char* name;
+        std::function<KernelOutcome()> run;
+        bool inRange;
+    };
+    const Case cases[] = {
+        {"nebula defaults", BothKernels<CNebula>([](auto&) {}), true},
+        {"nebula dropoff 0", BothKernels<CNebula>([](auto& n) { n.m_dDropoff = 0; }), true},
+        {"nebula dropoff -1e-9", BothKernels<CNebula>([](auto& n) { n.m_dDropoff = -1e-9; }), false},
+        {"nebula dropoff inf", BothKernels<CNebula>([](auto& n) { n.m_dDropoff = kInf; }), false},
+        {"nebula intensity inf", BothKernels<CNebula>([](auto& n) { n.m_dIntensity = kInf; }), true},
+        {"nebula intensity -inf", BothKernels<CNebula>([](auto& n) { n.m_dIntensity = -kInf; }), true},
+        {"nebula intensity nan", BothKernels<CNebula>([](auto& n) { n.m_dIntensity = kNan; }), false},
+        {"nebula frequency -1e300", BothKernels<CNebula>([](auto& n) { n.m_dFrequency = -1e300; }), true},
+        {"nebula frequency 2e300", BothKernels<CNebula>([](auto& n) { n.m_dFrequency = 2e300; }), false},
+        {"nebula lacunarity 3", BothKernels<CNebula>([](auto& n) { n.m_fractal.Init(1, 3, 5, 0); }), true},
+        {"nebula 7.5 octaves", BothKernels<CNebula>([](auto& n) { n.m_fractal.Init(1, -2, 7.5, 0.2); }), true},
+        {"nebula lacunarity 1e9", BothKernels<CNebula>([](auto& n) { n.m_fractal.Init(1, 1e9, 5, 0); }), false},
+        {"nebula weights inf", BothKernels<CNebula>([](auto& n) { n.m_fractal.Init(1, 0, 2, 0); }), false},
+        {"gas defaults", BothKernels<CInterstellarGas>([](auto&) {}), true},
+        {"gas intensity 0", BothKernels<CInterstellarGas>([](auto& g) { g.m_dIntensity = 0; }), true},
+        {"gas intensity 1e300", BothKernels<CInterstellarGas>([](auto& g) { g.m_dIntensity = 1e300; }), true},
+        {"gas intensity -1e-9", BothKernels<CInterstellarGas>([](auto& g) { g.m_dIntensity = -1e-9; }), false},
+        // The last term samples at 8 * 2^(terms - 1): 2^29 fits, 2^30 does not.
+        {"gas 27 terms", BothKernels<CInterstellarGas>([](auto& g) { g.m_dFrequency = 134217728.0; }), true},
+        {"gas 28 terms", BothKernels<CInterstellarGas>([](auto& g) { g.m_dFrequency = 268435456.0; }), false},
+        {"gas 28 terms without noise", BothKernels<CInterstellarGas>([](auto& g) {
+             g.m_dFrequency = 268435456.0;
+             g.m_bAddNoise = false;
+         }),
+         true},
+        {"vortex defaults", BothKernels<CVortex>([](auto&) {}), true},
+        {"vortex inner -0.025", BothKernels<CVortex>([](auto& v) { v.m_dInnerRadius = -0.025; }), true},
+        // The eye's edge value: 1 at r1 = 0, 0 where r1 rounds to 1, above 1 beyond.
+        {"vortex inner 0.97", BothKernels<CVortex>([](auto& v) { v.m_dInnerRadius = 0.97; }), true},
+        {"vortex inner 0.975", BothKernels<CVortex>([](auto& v) { v.m_dInnerRadius = 0.975; }), true},
+        {"vortex inner 0.975, dropoff 0", BothKernels<CVortex>([](auto& v) {
+             v.m_dInnerRadius = 0.975;
+             v.m_dDropoff = 0;
+         }),
+         false},  // 0 / 0
+        {"vortex inner 0.98", BothKernels<CVortex>([](auto& v) { v.m_dInnerRadius = 0.98; }), false},
+        {"vortex inner -0.03", BothKernels<CVortex>([](auto& v) { v.m_dInnerRadius = -0.03; }), false},
+        {"vortex swirl 1e300", BothKernels<CVortex>([](auto& v) { v.m_dSwirl = 1e300; }), true},
+        {"vortex swirl 2e300", BothKernels<CVortex>([](auto& v) { v.m_dSwirl = 2e300; }), false},
+        {"vortex intensity -inf", BothKernels<CVortex>([](auto& v) { v.m_dIntensity = -kInf; }), true},
+        {"vortex 3.3 octaves", BothKernels<CVortex>([](auto& v) { v.m_fractal.Init(1, 2.5, 3.3, 0); }), true},
+    };
+    for (const Case& c : cases) {
+        const KernelOutcome outcome = c.run();
+        EXPECT_EQ(outcome.inRange, c.inRange) << c.name;
+        EXPECT_TRUE(outcome.sameBytes) << c.name;
     }
 }

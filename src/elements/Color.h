@@ -37,6 +37,8 @@ public:
     int Red() const { return (m_value >> 16) & 0xFF; }
     int Green() const { return (m_value >> 8) & 0xFF; }
     int Blue() const { return m_value & 0xFF; }
+    // Blue, green, red: the order of a pixel's bytes.
+    std::array<int, 3> PixelChannels() const { return {Blue(), Green(), Red()}; }
 
     // red, green, blue scaled by the double nearest 1/255, and alpha 1.
     std::array<double, 4> ToUnitRGBA() const;
@@ -81,6 +83,22 @@ inline void BlendPixel(std::uint8_t* p, const CColor& colour, double a)
     p[0] = std::uint8_t(pixel.Blue());
     p[1] = std::uint8_t(pixel.Green());
     p[2] = std::uint8_t(pixel.Red());
+}
+
+// Blend of one channel for a fraction t the caller has proved lies in
+// [0, 1] (NaN excluded): c + trunc((o - c) * t) then lies between c and o,
+// where Blend's guard and clamp cannot act, so the result is Blend's.
+inline int BlendInRange(int c, int o, double t)
+{
+    return c + int((o - c) * t);
+}
+
+// BlendPixel for an opacity proved to lie in [0, 1] and a colour given as
+// its PixelChannels, with nothing packed or unpacked per pixel.
+inline void BlendPixelInRange(std::uint8_t* p, const std::array<int, 3>& colour, double a)
+{
+    for (int k = 0; k < 3; ++k)
+        p[k] = std::uint8_t(BlendInRange(p[k], colour[k], a));
 }
 
 // Below this, an opacity times any channel difference (at most 255) stays

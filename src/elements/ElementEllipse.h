@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cmath>
 
 #include "elements/Color.h"
@@ -50,4 +51,20 @@ inline CColor BandColour(const CColor& low, const CColor& high, double frequency
     CColor colour = low;
     colour.Blend(high, t);
     return colour;
+}
+
+// True when BandChannels may stand for BandColour: a frequency this small
+// keeps the cosine's argument finite, so t lies in [0, 1].
+inline bool BandInRange(double frequency)
+{
+    return std::fabs(frequency) <= 1e300;
+}
+
+// BandColour as pixel channels (blue, green, red), for a frequency that
+// BandInRange accepts.
+inline std::array<int, 3> BandChannels(const std::array<int, 3>& low, const std::array<int, 3>& high,
+                                       double frequency, double d)
+{
+    const double t = std::fabs(std::cos(frequency * d * 1.570796327));
+    return {BlendInRange(low[0], high[0], t), BlendInRange(low[1], high[1], t), BlendInRange(low[2], high[2], t)};
 }

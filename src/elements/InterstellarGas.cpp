@@ -1,5 +1,6 @@
 #include "elements/InterstellarGas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "host/RenderHost.h"
@@ -55,12 +56,35 @@ CInterstellarGas::Frame CInterstellarGas::MakeFrame(const CImageBuffer& image, c
 {
     // The opacity is (intensity + n) times the fade, with n in [0, 1].
     const double invisibleFade = kInvisibleOpacity / (std::fabs(m_dIntensity) + 1.0) * 0.5;
-    return Frame{CElementEllipse::Upright(image, rect), m_dIntensity, m_dFrequency, m_bAddNoise, invisibleFade,
-                 CColor(m_crColor, true), &m_noise};
+    const CColor colour(m_crColor, true);
+    const int terms = m_bAddNoise ? CNoise2D::TurbulenceTerms(m_dFrequency) : 0;
+    // The last term samples at 2^(terms - 1) times the pixel's coordinates;
+    // a finite intensity of 0 or more keeps the opacity in [0, 1].
+    const double reach = std::max(image.Width(), image.Height()) * 0.05 * std::ldexp(1.0, std::max(terms - 1, 0));
+    const bool inRange = (terms == 0 || (m_noise.GradientsFinite() && FitsIntLattice(reach))) &&
+                         m_dIntensity >= 0.0 && std::isfinite(m_dIntensity);
+    return Frame{CElementEllipse::Upright(image, rect),
+                 m_dIntensity,
+                 m_dFrequency,
+                 m_bAddNoise,
+                 invisibleFade,
+                 colour,
+                 colour.PixelChannels(),
+                 &m_noise,
+                 terms,
+                 inRange};
 }
 
-void CInterstellarGas::RenderRow(const Frame& f, std::uint8_t* row, int y, int x0, int x1)
+namespace {
+
+// The row loop, with the turbulence and the blend of a pixel as the frame
+// allows them.
+template <class Turbulence, class Paint>
+void GasRow(const CInterstellarGas::Frame& frame, std::uint8_t* row, int y, int x0, int x1,
+            Turbulence turbulence, Paint paint)
 {
+    // A copy the pixel stores cannot alias, so its values stay in registers.
+    const CInterstellarGas::Frame f = frame;
     const double dy = f.ellipse.RowOffset(y);
     for (int x = x0; x < x1 && !g_bCancelRender.load(std::memory_order_relaxed); ++x) {
         double px, py;
@@ -72,7 +96,7 @@ void CInterstellarGas::RenderRow(const Frame& f, std::uint8_t* row, int y, int x
         const double fade = std::exp(-0.5 * d / (1.0 - d));
         if (fade < f.invisibleFade)
             continue;
-        double n = f.addNoise ? f.noise->Turbulence({x * 0.05, y * 0.05}, f.frequency) * 0.25 : 0.0;
+        double n = f.addNoise ? turbulence(f, CPoint2D{x * 0.05, y * 0.05}) * 0.25 : 0.0;
         if (n < 0.0)
             n = 0.0;
         else if (n > 1.0)
@@ -80,8 +104,21 @@ void CInterstellarGas::RenderRow(const Frame& f, std::uint8_t* row, int y, int x
         double a = (f.intensity + n) * fade;
         if (a > 1.0)
             a = 1.0;
-        BlendPixel(row + 3 * x, f.colour, a);
+        paint(f, row + 3 * x, a);
     }
+}
+
+}  // namespace
+
+void CInterstellarGas::RenderRow(const Frame& f, std::uint8_t* row, int y, int x0, int x1)
+{
+    if (!f.inRange)
+        return GasRow(
+            f, row, y, x0, x1, [](const Frame& e, CPoint2D p) { return e.noise->Turbulence(p, e.frequency); },
+            [](const Frame& e, std::uint8_t* p, double a) { BlendPixel(p, e.colour, a); });
+    GasRow(
+        f, row, y, x0, x1, [](const Frame& e, CPoint2D p) { return e.noise->TurbulenceInRange(p, e.terms); },
+        [](const Frame& e, std::uint8_t* p, double a) { BlendPixelInRange(p, e.channels, a); });
 }
 
 void CInterstellarGas::Render(CImageBuffer& image, const CPixelRect& rect, const CImageBuffer*, bool showProgress)

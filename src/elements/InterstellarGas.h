@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "elements/Color.h"
@@ -29,7 +30,8 @@ public:
     double m_dFrequency;      // the turbulence sums octaves 1, 2, 4 ... below this
     CNoise2D m_noise;
 
-    // Everything a row needs, computed once per render. Rows are independent.
+    // Everything a row needs, computed once per render. Rows are independent
+    // and lie in the picture that MakeFrame was given.
     struct Frame {
         CElementEllipse ellipse;
         double intensity, frequency;
@@ -37,7 +39,15 @@ public:
         // Fades below this leave every channel as it is, whatever the noise.
         double invisibleFade;
         CColor colour;
+        std::array<int, 3> channels;  // the colour's PixelChannels
         const CNoise2D* noise;
+        // Turbulence terms of the frequency, 0 without noise.
+        int terms;
+        // Every term of every pixel of the picture fits the int lattice and
+        // the opacity lies in [0, 1]: the rows take the unchecked
+        // turbulence and blend. False for parameters beyond what the dialog
+        // gives, which take the checked ones.
+        bool inRange;
     };
     Frame MakeFrame(const CImageBuffer& image, const CPixelRect& rect) const;
     static void RenderRow(const Frame& frame, std::uint8_t* row, int y, int x0, int x1);

@@ -126,8 +126,10 @@ float CLensFlare::Streak(float u, float v, float d, float count, float inten)
     return light > 0.0f ? light : 0.0f;
 }
 
-void CLensFlare::RenderRow(const Frame& f, std::uint8_t* row, int y, int x0, int x1)
+void CLensFlare::RenderRow(const Frame& frame, std::uint8_t* row, int y, int x0, int x1)
 {
+    // A copy the pixel stores cannot alias, so its values stay in registers.
+    const Frame f = frame;
     const double py = y - f.cy;
     const float primaryInten = float(f.primaryInten), secondaryInten = float(f.primaryInten * 0.25);
     for (int x = x0; x < x1 && !g_bCancelRender.load(std::memory_order_relaxed); ++x) {

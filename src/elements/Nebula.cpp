@@ -1,5 +1,6 @@
 #include "elements/Nebula.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "host/RenderHost.h"
@@ -61,17 +62,33 @@ void CNebula::DrawOutline(COutlinePainter& painter, const CPixelRect& rect)
 
 CNebula::Frame CNebula::MakeFrame(const CImageBuffer& image, const CPixelRect& rect) const
 {
+    const CColor low(m_crColorLow, true), high(m_crColorHigh, true);
+    // v lies in [0, 1] unless NaN, and the fade in [0, 1] for a finite
+    // dropoff of 0 or more.
+    const bool inRange = m_fractal.ProvesRange(std::max(image.Width(), image.Height()) * 0.05) &&
+                         m_dIntensity == m_dIntensity && m_dDropoff >= 0.0 && std::isfinite(m_dDropoff) &&
+                         BandInRange(m_dFrequency);
     return Frame{CElementEllipse(image, rect, m_dRotation),
                  m_dIntensity,
                  m_dDropoff,
                  m_dFrequency,
-                 CColor(m_crColorLow, true),
-                 CColor(m_crColorHigh, true),
-                 &m_fractal};
+                 low,
+                 high,
+                 low.PixelChannels(),
+                 high.PixelChannels(),
+                 &m_fractal,
+                 inRange};
 }
 
-void CNebula::RenderRow(const Frame& f, std::uint8_t* row, int y, int x0, int x1)
+namespace {
+
+// The row loop, with the noise and the painting of a pixel (its distance d
+// and opacity a) as the frame allows them.
+template <class Sample, class Paint>
+void NebulaRow(const CNebula::Frame& frame, std::uint8_t* row, int y, int x0, int x1, Sample sample, Paint paint)
 {
+    // A copy the pixel stores cannot alias, so its values stay in registers.
+    const CNebula::Frame f = frame;
     const double dy = f.ellipse.RowOffset(y);
     for (int x = x0; x < x1 && !g_bCancelRender.load(std::memory_order_relaxed); ++x) {
         double px, py;
@@ -85,17 +102,43 @@ void CNebula::RenderRow(const Frame& f, std::uint8_t* row, int y, int x0, int x1
         const double fade = std::exp(-(f.dropoff / (1.0 - d)) * d);
         if (fade < kInvisibleOpacity)
             continue;
-        double v = f.fractal->Value({x * 0.05, y * 0.05}) + f.intensity;
+        double v = sample(f, CPoint2D{x * 0.05, y * 0.05}) + f.intensity;
         if (v < 0.0)
             v = 0.0;
         else if (v > 1.0)
             v = 1.0;
-        const CColor colour = BandColour(f.low, f.high, f.frequency, d);
         double a = v * fade;
         if (a > 1.0)
             a = 1.0;
-        BlendPixel(row + 3 * x, colour, a);
+        paint(f, row + 3 * x, d, a);
     }
+}
+
+template <int kOctaves>
+void RowInRange(const CNebula::Frame& f, std::uint8_t* row, int y, int x0, int x1)
+{
+    NebulaRow(
+        f, row, y, x0, x1,
+        [](const CNebula::Frame& e, CPoint2D p) { return e.fractal->ValueInRange<kOctaves>(p); },
+        [](const CNebula::Frame& e, std::uint8_t* p, double d, double a) {
+            BlendPixelInRange(p, BandChannels(e.lowChannels, e.highChannels, e.frequency, d), a);
+        });
+}
+
+}  // namespace
+
+void CNebula::RenderRow(const Frame& f, std::uint8_t* row, int y, int x0, int x1)
+{
+    if (!f.inRange)
+        return NebulaRow(
+            f, row, y, x0, x1, [](const Frame& e, CPoint2D p) { return e.fractal->Value(p); },
+            [](const Frame& e, std::uint8_t* p, double d, double a) {
+                BlendPixel(p, BandColour(e.low, e.high, e.frequency, d), a);
+            });
+    // The five whole octaves of Prepare with a fixed count.
+    if (f.fractal->Count() == 5 && !(f.fractal->Remainder() > 0.0))
+        return RowInRange<5>(f, row, y, x0, x1);
+    RowInRange<-1>(f, row, y, x0, x1);
 }
 
 void CNebula::Render(CImageBuffer& image, const CPixelRect& rect, const CImageBuffer*, bool showProgress)

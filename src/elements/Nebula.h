@@ -30,12 +30,19 @@ public:
     std::uint32_t m_crColorHigh;  // COLORREF at the centre and the band peaks
     std::uint32_t m_crColorLow;   // COLORREF between the bands
 
-    // Everything a row needs, computed once per render. Rows are independent.
+    // Everything a row needs, computed once per render. Rows are independent
+    // and lie in the picture that MakeFrame was given.
     struct Frame {
         CElementEllipse ellipse;
         double intensity, dropoff, frequency;
         CColor low, high;
+        std::array<int, 3> lowChannels, highChannels;
         const CFractalNoise2D* fractal;
+        // The noise of every pixel of the picture fits the int lattice, and
+        // the band fraction and the opacity lie in [0, 1]: the rows take
+        // the unchecked noise and blends. False for parameters beyond what
+        // the dialog gives, which take the checked ones.
+        bool inRange;
     };
     Frame MakeFrame(const CImageBuffer& image, const CPixelRect& rect) const;
     static void RenderRow(const Frame& frame, std::uint8_t* row, int y, int x0, int x1);

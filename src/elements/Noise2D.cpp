@@ -20,6 +20,9 @@ void CNoise2D::Init()
         m_permutation[kSize + i] = m_permutation[i];
         m_gradient[kSize + i] = m_gradient[i];
     }
+    m_bGradientsFinite = true;
+    for (const CPoint2D& g : m_gradient)
+        m_bGradientsFinite &= std::isfinite(g.x) && std::isfinite(g.y);
 }
 
 double CNoise2D::FarNoise(double tx, double ty) const
@@ -30,10 +33,10 @@ double CNoise2D::FarNoise(double tx, double ty) const
     return NoiseInCell(tx, ty, ix, iy);
 }
 
-double CNoise2D::Turbulence(const CPoint2D& point, double size) const
+int CNoise2D::TurbulenceTerms(double size)
 {
-    double sum = 0.0;
+    int terms = 0;
     for (double f = 1.0; f < size; f *= 2.0)
-        sum += std::fabs(Noise(point.x * f, point.y * f)) / f;
-    return sum;
+        ++terms;
+    return terms;
 }

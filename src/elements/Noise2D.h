@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "elements/LatticeCell.h"
@@ -18,8 +19,20 @@ public:
     // Builds both tables from the generator; must run before Noise.
     void Init();
     double Noise(double x, double y) const;
+    // Noise for coordinates whose magnitude FitsIntLattice: the same value
+    // without the range test.
+    double NoiseInRange(double x, double y) const;
+    // False when a gradient is not finite (two zero draws give 0 / 0), where
+    // the noise can be NaN; set by Init.
+    bool GradientsFinite() const { return m_bGradientsFinite; }
+
     // Sum of |Noise(p * f)| / f for f = 1, 2, 4, ... below size.
     double Turbulence(const CPoint2D& point, double size) const;
+    // How many terms Turbulence sums for size: 0 to 1024.
+    static int TurbulenceTerms(double size);
+    // Turbulence of that many terms for a point whose coordinates times the
+    // last f FitsIntLattice.
+    double TurbulenceInRange(const CPoint2D& point, int terms) const;
 
 private:
     // The noise at the shifted coordinates tx, ty in the cell ix, iy.
@@ -28,6 +41,7 @@ private:
 
     CPoint2D m_gradient[kTableSize];
     int m_permutation[kTableSize];
+    bool m_bGradientsFinite = false;
 };
 
 // Inline: the fractal sums and the renderers call it once per octave and pixel.
@@ -54,12 +68,35 @@ inline double CNoise2D::NoiseInCell(double tx, double ty, std::int64_t ix, std::
     return a + sy * (b - a);
 }
 
-inline double CNoise2D::Noise(double x, double y) const
+inline double CNoise2D::NoiseInRange(double x, double y) const
 {
     // Shifted by 4096, the coordinates are positive, so the integer
     // conversion is the floor; the lattice wraps every 256.
     const double tx = x + 4096.0, ty = y + 4096.0;
+    return NoiseInCell(tx, ty, int(tx), int(ty));
+}
+
+inline double CNoise2D::Noise(double x, double y) const
+{
+    const double tx = x + 4096.0, ty = y + 4096.0;
     if (InIntRange(tx) && InIntRange(ty)) [[likely]]
         return NoiseInCell(tx, ty, int(tx), int(ty));
     return FarNoise(tx, ty);
+}
+
+// Inline, like Noise: the gas calls it once per pixel.
+inline double CNoise2D::Turbulence(const CPoint2D& point, double size) const
+{
+    double sum = 0.0;
+    for (double f = 1.0; f < size; f *= 2.0)
+        sum += std::fabs(Noise(point.x * f, point.y * f)) / f;
+    return sum;
+}
+
+inline double CNoise2D::TurbulenceInRange(const CPoint2D& point, int terms) const
+{
+    double sum = 0.0, f = 1.0;
+    for (int i = 0; i < terms; ++i, f *= 2.0)
+        sum += std::fabs(NoiseInRange(point.x * f, point.y * f)) / f;
+    return sum;
 }

@@ -73,20 +73,45 @@ void CVortex::DrawOutline(COutlinePainter& painter, const CPixelRect& rect)
 CVortex::Frame CVortex::MakeFrame(const CImageBuffer& image, const CPixelRect& rect) const
 {
     const double r1 = m_dInnerRadius + kRamp;
+    const double edge = std::exp(-(m_dDropoff / (1.0 - r1)) * r1);
+    const CColor low(m_crColorLow, true), high(m_crColorHigh, true);
+    // On the ramp the opacity is a share in [0, 1] of edge times v.
     return Frame{CElementEllipse(image, rect, m_dRotation),
                  m_dIntensity,
                  m_dDropoff,
                  m_dFrequency,
                  m_dSwirl,
                  m_dInnerRadius,
-                 std::exp(-(m_dDropoff / (1.0 - r1)) * r1),
-                 CColor(m_crColorLow, true),
-                 CColor(m_crColorHigh, true),
-                 &m_fractal};
+                 edge,
+                 low,
+                 high,
+                 low.PixelChannels(),
+                 high.PixelChannels(),
+                 &m_fractal,
+                 ParametersInRange() && edge <= 1.0};
 }
 
-void CVortex::RenderRow(const Frame& f, std::uint8_t* row, int y, int x0, int x1)
+bool CVortex::ParametersInRange() const
 {
+    // Inside the ellipse |px| and |py| are below 1, and the twist turns them
+    // into coordinates below 2, so the noise samples points within 10 (11
+    // leaves room for rounding). A swirl of at most 1e300 keeps the twist
+    // angle finite; v lies in [0, 1] unless NaN, and a finite dropoff of 0
+    // or more keeps the fade in [0, 1].
+    constexpr double kNoiseReach = 11.0;
+    return m_fractal.ProvesRange(kNoiseReach) && std::fabs(m_dSwirl) <= 1e300 && m_dIntensity == m_dIntensity &&
+           m_dDropoff >= 0.0 && std::isfinite(m_dDropoff) && BandInRange(m_dFrequency);
+}
+
+namespace {
+
+// The row loop, with the noise and the painting of a pixel (its distance d
+// and opacity a) as the frame allows them.
+template <class Sample, class Paint>
+void VortexRow(const CVortex::Frame& frame, std::uint8_t* row, int y, int x0, int x1, Sample sample, Paint paint)
+{
+    // A copy the pixel stores cannot alias, so its values stay in registers.
+    const CVortex::Frame f = frame;
     const double dy = f.ellipse.RowOffset(y);
     for (int x = x0; x < x1 && !g_bCancelRender.load(std::memory_order_relaxed); ++x) {
         double px, py;
@@ -108,10 +133,9 @@ void CVortex::RenderRow(const Frame& f, std::uint8_t* row, int y, int x0, int x1
         const double phi = (1.0 - q * q * q) * f.swirl * kHalfTurn + kHalfTurn;
         const double cphi = std::cos(phi), sphi = std::sin(phi);
         const double tx = px * cphi - py * sphi, ty = px * sphi + py * cphi;
-        double v = std::fabs(f.fractal->Value({5.0 * tx, 5.0 * ty}) + f.intensity);
+        double v = std::fabs(sample(f, CPoint2D{5.0 * tx, 5.0 * ty}) + f.intensity);
         if (v > 1.0)
             v = 1.0;
-        const CColor colour = BandColour(f.low, f.high, f.frequency, d);
         double a;
         if (onRamp) {
             a = (d - f.innerRadius + kRamp) * 20.0 * f.edge * v;
@@ -120,8 +144,35 @@ void CVortex::RenderRow(const Frame& f, std::uint8_t* row, int y, int x0, int x1
             if (a > 1.0)
                 a = 1.0;
         }
-        BlendPixel(row + 3 * x, colour, a);
+        paint(f, row + 3 * x, d, a);
     }
+}
+
+template <int kOctaves>
+void RowInRange(const CVortex::Frame& f, std::uint8_t* row, int y, int x0, int x1)
+{
+    VortexRow(
+        f, row, y, x0, x1,
+        [](const CVortex::Frame& e, CPoint2D p) { return e.fractal->ValueInRange<kOctaves>(p); },
+        [](const CVortex::Frame& e, std::uint8_t* p, double d, double a) {
+            BlendPixelInRange(p, BandChannels(e.lowChannels, e.highChannels, e.frequency, d), a);
+        });
+}
+
+}  // namespace
+
+void CVortex::RenderRow(const Frame& f, std::uint8_t* row, int y, int x0, int x1)
+{
+    if (!f.inRange)
+        return VortexRow(
+            f, row, y, x0, x1, [](const Frame& e, CPoint2D p) { return e.fractal->Value(p); },
+            [](const Frame& e, std::uint8_t* p, double d, double a) {
+                BlendPixel(p, BandColour(e.low, e.high, e.frequency, d), a);
+            });
+    // The eight whole octaves of Prepare with a fixed count.
+    if (f.fractal->Count() == 8 && !(f.fractal->Remainder() > 0.0))
+        return RowInRange<8>(f, row, y, x0, x1);
+    RowInRange<-1>(f, row, y, x0, x1);
 }
 
 void CVortex::Render(CImageBuffer& image, const CPixelRect& rect, const CImageBuffer*, bool showProgress)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "elements/DesignElement.h"
@@ -39,8 +40,18 @@ public:
         double intensity, dropoff, frequency, swirl, innerRadius;
         double edge;  // the fade just outside the eye's edge
         CColor low, high;
+        std::array<int, 3> lowChannels, highChannels;
         const CFractalNoise2D* fractal;
+        // The twisted noise coordinates of every pixel inside the ellipse
+        // fit the int lattice, and the band fraction and the opacity lie in
+        // [0, 1]: the rows take the unchecked noise and blends. False for
+        // parameters beyond what the dialog gives, which take the checked
+        // ones.
+        bool inRange;
     };
     Frame MakeFrame(const CImageBuffer& image, const CPixelRect& rect) const;
+    // Frame::inRange for the element's parameters, but for the eye's edge
+    // value, which MakeFrame checks.
+    bool ParametersInRange() const;
     static void RenderRow(const Frame& frame, std::uint8_t* row, int y, int x0, int x1);
 };
