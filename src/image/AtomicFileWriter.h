@@ -24,6 +24,9 @@ extern std::atomic<bool> g_bSavesWaitForReader;
 // - nothing, or a regular file in a folder that takes new files: the bytes go
 //   to a temporary file beside it, which replaces the target only once every
 //   byte is written and flushed; on any failure the target is left as it was;
+//   the temporary is locked (flock) while it exists, and a save first removes
+//   the temporaries beside its target that no save holds, such as one left by
+//   a program that was killed while saving;
 // - a regular file that may be written, in a folder that may not: the file is
 //   overwritten in place once the space for it is reserved, so only a failing
 //   write itself can damage it;
@@ -56,6 +59,8 @@ private:
     bool ResolveMissing();
     bool OpenExisting(const struct stat& found);
     bool ReplaceAtomically(Parts parts);
+    bool MakeLockedTemp();
+    bool AdoptTempMode();
     bool OverwriteInPlace(Parts parts);
     bool Stream(Parts parts);
     bool WriteAll(int fd, Parts parts, bool stoppable);
@@ -70,5 +75,6 @@ private:
     Kind m_kind;
     int m_fd;      // the existing target, opened for writing, or -1
     int m_tempFd;  // the temporary file, or -1
+    int m_lockFd;  // the temporary file again, holding its lock until it is renamed, or -1
     struct stat m_found;
 };
