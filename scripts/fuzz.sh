@@ -6,6 +6,7 @@
 # blocks, the renderer's command line and any other target with a corpus in
 # the other. New inputs go to build-fuzz/corpus/, never into the repository;
 # fuzz/corpus/ is refreshed by hand with -merge=1 (see README "Tests").
+# Without clang's libFuzzer it says so and exits 0.
 # Exits non-zero when any input crashes, leaks, shows undefined behaviour or
 # hangs; the input that caused it is left in build-fuzz/findings/.
 set -euo pipefail
@@ -14,9 +15,10 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 out="$root/build-fuzz"
 kept="$root/fuzz/corpus"
 
-if [ -z "$(command -v clang++-14)" ]; then
-  echo "Fuzzing: failed (clang++-14 is missing; scripts/setup.sh installs it)" >&2
-  exit 1
+source "$root/scripts/sanitizer-runtime.sh"
+if ! vastaria_sanitizer_works "$out/probe" clang++-14 -fsanitize=fuzzer,address,undefined; then
+  echo "Fuzzing: skipped ($vastaria_sanitizer_problem)" >&2
+  exit 0
 fi
 if [ ! -f "$out/build.ninja" ]; then
   cmake -S "$root/fuzz" -B "$out" -G Ninja -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 >&2
