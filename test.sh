@@ -14,7 +14,7 @@ status=0
 (cd "$VASTARIA_BUILD" && ctest --output-on-failure -j"$(nproc)") || status=1
 
 asan="$VASTARIA_ROOT/build-asan"
-if ! vastaria_sanitizer_works "$asan/probe" c++ -fsanitize=address,undefined; then
+if ! vastaria_sanitizer_works "$asan/sanitizer-probe" c++ -fsanitize=address,undefined; then
   echo "AddressSanitizer: skipped ($vastaria_sanitizer_problem)" >&2
 else
   if [ ! -f "$asan/build.ninja" ]; then

@@ -16,7 +16,7 @@ out="$root/build-fuzz"
 kept="$root/fuzz/corpus"
 
 source "$root/scripts/sanitizer-runtime.sh"
-if ! vastaria_sanitizer_works "$out/probe" clang++-14 -fsanitize=fuzzer,address,undefined; then
+if ! vastaria_sanitizer_works "$out/sanitizer-probe" clang++-14 -fsanitize=fuzzer,address,undefined; then
   echo "Fuzzing: skipped ($vastaria_sanitizer_problem)" >&2
   exit 0
 fi

@@ -7,7 +7,8 @@
 vastaria_sanitizer_works() {
   local dir=$1 compiler=$2
   shift 2
-  mkdir -p "$dir"
+  vastaria_sanitizer_problem="cannot make the folder $dir"
+  mkdir -p "$dir" || return 1
   vastaria_sanitizer_problem=
   printf 'int main() { return 0; }\n' >"$dir/probe.cpp"
   # libFuzzer brings its own main; the probe then gets a fuzz entry point.
@@ -20,7 +21,9 @@ vastaria_sanitizer_works() {
   fi
   if ! "$compiler" "$@" "$dir/probe.cpp" -o "$dir/probe" 2>"$dir/probe.log" ||
      ! "$dir/probe" -runs=0 2>>"$dir/probe.log" >>"$dir/probe.log"; then
-    vastaria_sanitizer_problem="its runtime is missing: $(grep -m1 -i 'error\|cannot' "$dir/probe.log" || head -n1 "$dir/probe.log")"
+    vastaria_sanitizer_problem="its runtime is missing: $(grep -m1 -i 'error\|cannot' "$dir/probe.log" ||
+      head -n1 "$dir/probe.log")"
+    [ -s "$dir/probe.log" ] || vastaria_sanitizer_problem="a program built with $* does not run"
     return 1
   fi
 }

@@ -13,7 +13,7 @@ build="$root/build-tsan"
 mkdir -p "$build"
 
 source "$root/scripts/sanitizer-runtime.sh"
-if ! vastaria_sanitizer_works "$build/probe" c++ -fsanitize=thread; then
+if ! vastaria_sanitizer_works "$build/sanitizer-probe" c++ -fsanitize=thread; then
   echo "ThreadSanitizer: skipped ($vastaria_sanitizer_problem)" >&2
   exit 0
 fi
