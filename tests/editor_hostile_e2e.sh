@@ -69,19 +69,36 @@ value() {
   done
 } >"$ini"
 
-# ---- the display ----------------------------------------------------------
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.err" &
-xvfb_pid=$!
-end=$((SECONDS + 15))
-until grep -q '^[0-9]' "$work/display" 2>"$work/grep.err"; do
-  if ! kill -0 "$xvfb_pid" 2>"$work/kill.err" || [ "$SECONDS" -ge "$end" ]; then
-    echo "SKIP: Xvfb cannot start:"; cat "$work/xvfb.err"
-    xvfb_pid=
-    exit 77
-  fi
-  sleep 0.05
-done
-export DISPLAY=:$(head -n1 "$work/display")
+# ---- the display and the editor --------------------------------------------
+# -displayfd picks a free display and writes its number once it accepts
+# clients.
+start_display() {
+  : >"$work/display"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.err" &
+  xvfb_pid=$!
+  local end=$((SECONDS + 15))
+  until grep -q '^[0-9]' "$work/display" 2>"$work/grep.err"; do
+    if ! kill -0 "$xvfb_pid" 2>"$work/kill.err" || [ "$SECONDS" -ge "$end" ]; then
+      echo "SKIP: Xvfb cannot start:"; cat "$work/xvfb.err"
+      xvfb_pid=
+      exit 77
+    fi
+    sleep 0.05
+  done
+  export DISPLAY=:$(head -n1 "$work/display")
+}
+
+echo "leak:libdbus-1.so" >"$work/lsan.supp"
+start_editor() {
+  (
+    cd "$work" || exit 1
+    unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME
+    exec env HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb VASTARIA_EVENT_LOG="$log" \
+      LIBGL_ALWAYS_SOFTWARE=1 LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$work/lsan.supp" \
+      "$editor" 2>"$work/editor.err"
+  ) &
+  editor_pid=$!
+}
 
 # Polls until "$@" succeeds, at most $1 seconds; fails when the editor died.
 wait_for() {
@@ -94,19 +111,26 @@ wait_for() {
   done
 }
 count() { grep -c -- "$1" "$log" 2>"$work/grep.err"; }
-
-# ---- the editor -----------------------------------------------------------
-echo "leak:libdbus-1.so" >"$work/lsan.supp"
-(
-  cd "$work" || exit 1
-  unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME
-  exec env HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb VASTARIA_EVENT_LOG="$log" \
-    LIBGL_ALWAYS_SOFTWARE=1 LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$work/lsan.supp" \
-    "$editor" 2>"$work/editor.err"
-) &
-editor_pid=$!
 main_window() { win=$(xdotool search --onlyvisible --name ' - Vastaria$' 2>"$work/xdo.err" | head -n1); [ -n "$win" ]; }
-wait_for 20 "main window" main_window
+
+# Other programs on a busy machine start displays of their own at the same
+# moment; should the editor find no display at the number it was given, the
+# display is started afresh.
+for attempt in 1 2 3; do
+  start_display
+  start_editor
+  end=$((SECONDS + 20))
+  until main_window || ! kill -0 "$editor_pid" 2>"$work/kill.err" || [ "$SECONDS" -ge "$end" ]; do
+    sleep 0.05
+  done
+  main_window && break
+  wait "$editor_pid"
+  editor_pid=
+  grep -q 'could not connect to display' "$work/editor.err" && [ "$attempt" -lt 3 ] || fail "no main window"
+  echo "editor_hostile_e2e: no display at $DISPLAY, starting another"
+  kill "$xvfb_pid" && wait "$xvfb_pid"
+  xvfb_pid=
+done
 eval "$(xdotool getwindowgeometry --shell "$win")"
 
 # Answers every message box (titled "Vastaria") with its default button.
@@ -118,18 +142,27 @@ answer_messages() {
 }
 
 keys_of=(s f c n r i v l u m e)
+dialogs_of=(- "Starfield Properties" "Globular Cluster Properties" "Nebula Properties" "Star Properties"
+            "Gas Properties" "Vortex Properties" "Lens Flare Properties" "Venus Type Planet" "Moon Properties"
+            "Earth Properties")
 for tool in 1 2 3 4 5 6 7 8 9 10; do
   before=$(count "^tool $tool\$")
   xdotool windowfocus --sync "$win" key --clearmodifiers alt+d "${keys_of[$tool]}"
   chosen() { answer_messages; [ "$(count "^tool $tool\$")" -gt "${before:-0}" ]; }
   wait_for 10 "tool $tool chosen" chosen
-  sleep 0.3
-  answer_messages
   # The dialog may sit wherever the file said, over the view too: a hand
-  # moves it aside, right of the main window.
-  for dialog in $(xdotool search --onlyvisible --name ' Properties$|^Lighting$' 2>"$work/xdo.err"); do
+  # moves it aside, right of the main window. A planet's Lighting dialog
+  # follows its own.
+  dialog_shown() {
+    answer_messages
+    xdotool search --onlyvisible --name "^${dialogs_of[$tool]}\$" >"$work/dialogs" 2>"$work/xdo.err"
+  }
+  wait_for 10 "${dialogs_of[$tool]}" dialog_shown
+  [ "$tool" -ge 8 ] && wait_for 10 "the Lighting dialog" xdotool search --onlyvisible --name '^Lighting$' >"$work/dialogs"
+  for dialog in $(xdotool search --onlyvisible --name ' Properties$|^Venus Type Planet$|^Lighting$' 2>"$work/xdo.err"); do
     xdotool windowmove --sync "$dialog" $((X + WIDTH + 20)) 0 2>"$work/xdo.err"
   done
+  answer_messages
   before=$(count '^place ')
   xdotool windowfocus --sync "$win"
   if [ "$tool" -eq 1 ]; then
