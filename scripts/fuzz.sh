@@ -1,71 +1,85 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with clang and runs them for the given number of
-# seconds (default 60) in two parallel slots: packed bitmap blocks, then
-# recipe files for a short last part (10 s of 60); bitmap files for two
-# thirds of the time, then PNG files for the rest. Seeded with the bitmap
-# suite (as PNG too, through netpbm) and the recipes kept in fuzz/corpus/.
-# Exits non-zero when any finds a crash, a leak, undefined behaviour or a
-# hang; the input that caused it is left in build-fuzz/findings/.
+# Builds the fuzz targets with clang, replays every kept corpus
+# (fuzz/corpus/<Target>/) once, then fuzzes for the given number of seconds
+# (default 60) in two parallel slots, each slot's time split evenly among its
+# targets: the picture files and the settings reader in one; packed bitmap
+# blocks, the renderer's command line and any other target with a corpus in
+# the other. New inputs go to build-fuzz/corpus/, never into the repository;
+# fuzz/corpus/ is refreshed by hand with -merge=1 (see README "Tests").
+# Without clang's libFuzzer it says so and exits 0.
+# Exits non-zero when any input crashes, leaks, shows undefined behaviour or
+# hangs; the input that caused it is left in build-fuzz/findings/.
 set -euo pipefail
 seconds=${1:-60}
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 out="$root/build-fuzz"
+kept="$root/fuzz/corpus"
 
+source "$root/scripts/sanitizer-runtime.sh"
+if ! vastaria_sanitizer_works "$out/sanitizer-probe" clang++-14 -fsanitize=fuzzer,address,undefined; then
+  echo "Fuzzing: skipped ($vastaria_sanitizer_problem)" >&2
+  exit 0
+fi
 if [ ! -f "$out/build.ninja" ]; then
-  cmake -S "$root/fuzz" -B "$out" -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 >&2
+  cmake -S "$root/fuzz" -B "$out" -G Ninja -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 >&2
 fi
 cmake --build "$out" >&2
+mkdir -p "$out/findings"
 
-# Seeds: the suite's files; for packed blocks the same without the file header.
-mkdir -p "$out/seeds/file" "$out/seeds/dib" "$out/seeds/png" "$out/corpus/file" "$out/corpus/dib" \
-  "$out/corpus/png" "$out/corpus/recipe" "$out/findings"
-rm -rf "$out/seeds/recipe"
-cp -r "$root/fuzz/corpus/RecipeFuzz" "$out/seeds/recipe"
-for f in "$root"/tests/data/bmpsuite/*/*.bmp; do
-  name=$(basename "$(dirname "$f")")-$(basename "$f")
-  cp "$f" "$out/seeds/file/$name"
-  tail -c +15 "$f" > "$out/seeds/dib/$name"
+targets=()
+for dir in "$kept"/*/; do
+  targets+=("$(basename "$dir")")
 done
-# PNG seeds of every kind netpbm writes: grey, colour, palette, 16-bit, alpha, interlaced.
-for f in "$root"/tests/data/bmpsuite/good/pal8.bmp "$root"/tests/data/bmpsuite/good/rgb24.bmp; do
-  name=$(basename "$f" .bmp)
-  bmptopnm "$f" 2>"$out/seeds/netpbm.log" > "$out/seeds/$name.ppm" || continue
-  pnmtopng "$out/seeds/$name.ppm" > "$out/seeds/png/$name.png" 2>>"$out/seeds/netpbm.log" || true
-  pnmtopng -interlace "$out/seeds/$name.ppm" > "$out/seeds/png/$name-i.png" 2>>"$out/seeds/netpbm.log" || true
-  ppmtopgm "$out/seeds/$name.ppm" > "$out/seeds/$name.pgm" 2>>"$out/seeds/netpbm.log" &&
-    pnmtopng "$out/seeds/$name.pgm" > "$out/seeds/png/$name-g.png" 2>>"$out/seeds/netpbm.log" &&
-    pnmtopng -alpha "$out/seeds/$name.pgm" "$out/seeds/$name.ppm" > "$out/seeds/png/$name-a.png" \
-      2>>"$out/seeds/netpbm.log" || true
-  pnmdepth 65535 "$out/seeds/$name.ppm" 2>>"$out/seeds/netpbm.log" | pnmtopng > "$out/seeds/png/$name-16.png" \
-    2>>"$out/seeds/netpbm.log" || true
+
+flags=(-timeout=10 -rss_limit_mb=3072 -max_len=70000)
+status=0
+# Every kept input once: a fault found before is caught again at once.
+for target in "${targets[@]}"; do
+  if [ ! -x "$out/$target" ]; then
+    echo "Fuzzing: fuzz/corpus/$target has no target of that name in fuzz/CMakeLists.txt" >&2
+    status=1
+    continue
+  fi
+  if ! "$out/$target" -runs=0 "${flags[@]}" -artifact_prefix="$out/findings/$target-" "$kept/$target" \
+       > "$out/$target.replay.log" 2>&1; then
+    echo "$target fails on its kept corpus:" >&2
+    tail -40 "$out/$target.replay.log" >&2
+    status=1
+  else
+    echo "$target: $(ls "$kept/$target" | wc -l) kept inputs replayed" >&2
+  fi
 done
+[ "$status" -eq 0 ] || exit "$status"
 
 run() {
-  local target=$1 kind=$2 time=$3
-  "$out/$target" -max_total_time="$time" -timeout=10 -rss_limit_mb=3072 -max_len=70000 \
-    -print_final_stats=1 -artifact_prefix="$out/findings/$target-" \
-    "$out/corpus/$kind" "$out/seeds/$kind" > "$out/$target.log" 2>&1
-}
-status=0
-png_seconds=$((seconds / 3))
-file_seconds=$((seconds - png_seconds))
-recipe_seconds=$((seconds >= 40 ? 10 : seconds / 4))
-dib_seconds=$((seconds - recipe_seconds))
-# The slots, their targets and times: the two slots run side by side.
-check() {
-  local target=$1
+  local target=$1 time=$2
+  mkdir -p "$out/corpus/$target"
+  "$out/$target" -max_total_time="$time" "${flags[@]}" -print_final_stats=1 \
+    -artifact_prefix="$out/findings/$target-" "$out/corpus/$target" "$kept/$target" > "$out/$target.log" 2>&1 && return 0
   echo "$target found a fault:" >&2
   tail -40 "$out/$target.log" >&2
+  return 1
 }
-(run BitmapFileFuzz file "$file_seconds" || { check BitmapFileFuzz; exit 1; }
- [ "$png_seconds" -eq 0 ] || run PngFileFuzz png "$png_seconds" || { check PngFileFuzz; exit 1; }) & file_pid=$!
-(run PackedDibFuzz dib "$dib_seconds" || { check PackedDibFuzz; exit 1; }
- [ "$recipe_seconds" -eq 0 ] || run RecipeFuzz recipe "$recipe_seconds" || { check RecipeFuzz; exit 1; }) & dib_pid=$!
-wait "$file_pid" || status=1
-wait "$dib_pid" || status=1
-report() { echo "$1: $(grep -aE '^stat::number_of_executed_units' "$out/$1.log" | awk '{print $2}') inputs in $2 s" >&2; }
-report BitmapFileFuzz "$file_seconds"
-[ "$png_seconds" -eq 0 ] || report PngFileFuzz "$png_seconds"
-report PackedDibFuzz "$dib_seconds"
-[ "$recipe_seconds" -eq 0 ] || report RecipeFuzz "$recipe_seconds"
+report() {
+  echo "$1: $(grep -aE '^stat::number_of_executed_units' "$out/$1.log" | awk '{print $2}') inputs in $2 s" >&2
+}
+# Runs the targets one after another, each for its share of the time.
+slot() {
+  local share=$((seconds / $#)) target failed=0
+  [ "$share" -gt 0 ] || return 0
+  for target; do
+    if run "$target" "$share"; then report "$target" "$share"; else failed=1; fi
+  done
+  return "$failed"
+}
+
+first=(BitmapFileFuzz PngFileFuzz SettingsFileFuzz)
+second=(PackedDibFuzz CommandLineFuzz)
+for target in "${targets[@]}"; do
+  [[ " ${first[*]} ${second[*]} " == *" $target "* ]] || second+=("$target")
+done
+slot "${first[@]}" & first_pid=$!
+slot "${second[@]}" & second_pid=$!
+wait "$first_pid" || status=1
+wait "$second_pid" || status=1
 exit "$status"

@@ -1,15 +1,33 @@
 #!/usr/bin/env bash
-# Builds the tests with ThreadSanitizer in build-tsan/ and runs those that
-# render rows on several threads. Not part of test.sh: the build takes a few
-# minutes. Exit status 0 when every test passes without a race report.
+# Builds the two test programs with ThreadSanitizer in build-tsan/ and runs
+# the tests that render on several threads: the row scheduler, every
+# per-pixel element, the planets (Mesa's own threads draw them), and the
+# editor's renders with their message pumping, Escape and the mouse during
+# a render. Only those two programs are built. Exit status 0 when every test
+# passes without a race report; when the compiler has no ThreadSanitizer
+# runtime it says so and exits 0, so test.sh goes on without it.
+#   VASTARIA_TSAN_JOBS: parallel tests (default: the number of processors)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-tsan"
+mkdir -p "$build"
+
+source "$root/scripts/sanitizer-runtime.sh"
+if ! vastaria_sanitizer_works "$build/sanitizer-probe" c++ -fsanitize=thread; then
+  echo "ThreadSanitizer: skipped ($vastaria_sanitizer_problem)" >&2
+  exit 0
+fi
+
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_FLAGS=-fsanitize=thread -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread >&2
+    -DCMAKE_C_FLAGS=-fsanitize=thread -DCMAKE_CXX_FLAGS=-fsanitize=thread \
+    -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON >&2
 fi
-cmake --build "$build" --target vastaria_tests >&2
-export TSAN_OPTIONS="halt_on_error=1 exitcode=66"
-"$build/tests/vastaria_tests" \
-  --gtest_filter='ParallelRows*:Star.*:CloudElements*:Nebula*:InterstellarGas*:Vortex*:LensFlare*'
+cmake --build "$build" --target vastaria_tests vastaria_editor_tests >&2
+
+core='ParallelRows|Star|StarField|CloudElements|Nebula|InterstellarGas|Vortex|LensFlare|Placement|PlanetTest|SphereRenderer'
+editor='EditorTest\.(ADragWithEachTool|EscapeDuring|ClicksAndShortcutsWait|AButtonReleasedDuringARender|AMessageDuringARender)'
+dialogs='ElementDialogTest|EveryElementDialogTest|PlanetDialogTest'
+export TSAN_OPTIONS="${TSAN_OPTIONS:+$TSAN_OPTIONS }halt_on_error=1 exitcode=66 second_deadlock_stack=1 suppressions=$root/scripts/tsan.supp"
+cd "$build"
+ctest --output-on-failure -j"${VASTARIA_TSAN_JOBS:-$(nproc)}" -R "^(($core)\.|$editor|($dialogs)\.)"

@@ -1,7 +1,10 @@
 // A hand-edited settings file with hostile values for every parameter of
 // every tool: each dialog opens on a screen, renders its preview, and a
-// placement finishes, whatever the file says.
+// placement finishes, whatever the file says; a settings file that cannot be
+// written at exit is reported, and costs nothing else.
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -9,6 +12,8 @@
 #include <string>
 
 #include "FakePreviewClock.h"
+#include "app/AppSettings.h"
+#include "app/VastariaDoc.h"
 #include "app/VastariaApp.h"
 #include "host/RenderHost.h"
 #include "settings/QtSettingsStore.h"
@@ -44,43 +49,116 @@ bool OnSomeScreen(const QWidget* window)
     return false;
 }
 
-using HostileSettingsTest = FakePreviewClockTest;
+// Written as a value, then swapped for raw bytes that QSettings would have
+// escaped: NULs, invalid UTF-8, a lone carriage return.
+const char kGarbageMark[] = "GARBAGE-MARK";
+const QByteArray kGarbage("\x00\xff\xfe\xc3\x28\x00\r\x80\x01=[\x00", 13);
+
+// A custom colour no hostile value touches: it must survive them.
+constexpr int kKeptColour = 0x123456;
+
+class HostileSettingsTest : public FakePreviewClockTest {
+protected:
+    // Restarts the editor on a settings file with text for every value.
+    void RestartWith(const std::string& text)
+    {
+        Stop();
+        {
+            CQtSettingsStore store(SettingsPath());
+            store.WriteProfileInt("Colors", "Custom3", kKeptColour);
+            for (const char* section : kSections)
+                for (const char* key : kKeys)
+                    store.WriteProfileString(section, key, text == "garbage" ? kGarbageMark : text);
+            ASSERT_TRUE(store.Flush());
+        }
+        if (text == "garbage") {
+            QFile file(SettingsPath());
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            QByteArray bytes = file.readAll().replace(kGarbageMark, kGarbage);
+            ASSERT_TRUE(file.resize(0) && file.seek(0) && file.write(bytes) == bytes.size());
+        }
+        Start();
+    }
+    // Restarts the editor with a folder where its settings file should be.
+    void RestartOnAFolder()
+    {
+        Stop();
+        QFile::remove(SettingsPath());
+        ASSERT_TRUE(QDir().mkpath(SettingsPath()));
+        Start();
+    }
+    void PlaceEveryElement();
+};
+
+void HostileSettingsTest::PlaceEveryElement()
+{
+    for (int tool = kToolStarField; tool < kToolCount; ++tool) {
+        SCOPED_TRACE(std::string(ToolName(tool)));
+        m_answerer.messages.clear();
+        SelectTool(tool);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(g_pToolDialog);
+        EXPECT_TRUE(OnSomeScreen(g_pToolDialog->window()));
+        // A refused field shows one message a render; each render here
+        // is the first preview, the placement's commit and its own.
+        EXPECT_LE(m_answerer.messages.size(), 3);
+        if (tool == kToolStarField)
+            Click(QPoint(50, 50));
+        else
+            Drag(QPoint(20, 20), QPoint(120, 100));
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(g_bCancelRender);
+    }
+    SelectTool(kToolSelect);
+}
 
 }  // namespace
 
 TEST_F(HostileSettingsTest, EveryDialogOpensRendersAndPlaces)
 {
-    const std::string longText(10 * 1024, '9');
-    for (const std::string& text : {std::string("nan"), std::string("-inf"), std::string("1e308"),
-                                    std::string("-1e308"), std::string("2147483647"), std::string("-2147483648"),
-                                    longText}) {
+    const std::string longText(10 * 1024, '9'), longWord(10 * 1024, 'x');
+    for (const std::string& text : {std::string("nan"), std::string("inf"), std::string("-inf"),
+                                    std::string("1e308"), std::string("-1e308"), std::string("2147483647"),
+                                    std::string("-2147483648"), longText, longWord, std::string("garbage"),
+                                    std::string("folder")}) {
         SCOPED_TRACE(text.substr(0, 12));
-        Stop();
-        {
-            CQtSettingsStore store(SettingsPath());
-            for (const char* section : kSections)
-                for (const char* key : kKeys)
-                    store.WriteProfileString(section, key, text);
-            ASSERT_TRUE(store.Flush());
-        }
-        Start();
-        for (int tool = kToolStarField; tool < kToolCount; ++tool) {
-            SCOPED_TRACE(std::string(ToolName(tool)));
-            m_answerer.messages.clear();
-            SelectTool(tool);
-            QCoreApplication::processEvents();
-            ASSERT_TRUE(g_pToolDialog);
-            EXPECT_TRUE(OnSomeScreen(g_pToolDialog->window()));
-            // A refused field shows one message a render; each render here
-            // is the first preview, the placement's commit and its own.
-            EXPECT_LE(m_answerer.messages.size(), 3);
-            if (tool == kToolStarField)
-                Click(QPoint(50, 50));
-            else
-                Drag(QPoint(20, 20), QPoint(120, 100));
-            QCoreApplication::processEvents();
-            EXPECT_FALSE(g_bCancelRender);
-        }
-        SelectTool(kToolSelect);
+        if (text == "folder")
+            RestartOnAFolder();
+        else
+            RestartWith(text);
+        if (text != "folder")
+            EXPECT_EQ(g_appSettings.customColors[3], std::uint32_t(kKeptColour));
+        PlaceEveryElement();
     }
+    m_answerer.messages.clear();
+    Stop();
+    EXPECT_EQ(m_answerer.messages.size(), 1);
+}
+
+// The window is gone when the settings are written, so the saved picture is
+// safe; the user learns that the settings were not kept.
+TEST_F(HostileSettingsTest, SettingsThatCannotBeWrittenAtExitAreReportedAndNothingElseIsLost)
+{
+    RestartOnAFolder();
+    SelectTool(kToolStar);
+    Drag(QPoint(20, 20), QPoint(120, 100));
+    QCoreApplication::processEvents();
+    SelectTool(kToolSelect);
+    const QString picture = FilePath("kept.bmp");
+    ASSERT_TRUE(Doc().OnSaveDocument(picture));
+    const QByteArray saved = [&] {
+        QFile file(picture);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    m_answerer.messages.clear();
+    Stop();
+    ASSERT_EQ(m_answerer.messages.size(), 1);
+    EXPECT_TRUE(m_answerer.messages[0].startsWith("The settings could not be saved to"))
+        << m_answerer.messages[0].toStdString();
+    EXPECT_TRUE(m_answerer.messages[0].contains("a folder is in its place"));
+    QFile file(picture);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), saved);
+    EXPECT_GT(saved.size(), 0);
+    EXPECT_TRUE(QFileInfo(SettingsPath()).isDir());
 }

@@ -1,6 +1,8 @@
 #include "app/VastariaApp.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 
 #include "app/AppSettings.h"
 #include "app/DataFolders.h"
@@ -10,6 +12,7 @@
 #include "app/MainFrame.h"
 #include "settings/QtSettingsStore.h"
 #include "app/StatusBarRenderHost.h"
+#include "app/UserPrompts.h"
 #include "app/VastariaDoc.h"
 #include "host/SettingsStore.h"
 #include "res/AppIcon.h"
@@ -23,6 +26,20 @@ const QString kSourceFolder = QStringLiteral(VASTARIA_SOURCE_DIR);
 #else
 const QString kSourceFolder;
 #endif
+
+// Why the settings file at path could not be written, as far as can be told.
+QString SettingsWriteReason(const QString& path)
+{
+    const QFileInfo file(path);
+    if (file.isDir())
+        return QStringLiteral("a folder is in its place");
+    const QFileInfo folder(file.absolutePath());
+    if (!folder.isDir())
+        return QStringLiteral("its folder does not exist");
+    if (file.exists() ? !file.isWritable() : !folder.isWritable())
+        return QStringLiteral("it may not be written");
+    return QStringLiteral("the disk refused it");
+}
 
 }  // namespace
 
@@ -110,7 +127,14 @@ int CVastariaApp::ExitInstance()
     m_pDoc.reset();
     g_appSettings.Save();
     m_recentFiles.Save(*m_pSettings);
-    m_pSettings->Flush();
+    // The window is closed by now, the picture saved or given up by the user;
+    // only this session's settings are lost, and the user should know.
+    if (!m_pSettings->Flush()) {
+        const QString path = QDir::toNativeSeparators(m_pSettings->FileName());
+        ShowMessageBox(nullptr, QStringLiteral("The settings could not be saved to \"%1\": %2.\n"
+                                               "This session's changes to the settings are lost.")
+                                    .arg(path, SettingsWriteReason(m_pSettings->FileName())));
+    }
     SetSettingsStore(nullptr);
     m_pSettings.reset();
     return 0;

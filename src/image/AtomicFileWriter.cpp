@@ -1,4 +1,5 @@
 #include "image/AtomicFileWriter.h"
+#include "image/StaleTempFiles.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -44,7 +45,7 @@ mode_t NewFileMode()
 }  // namespace
 
 CAtomicFileWriter::CAtomicFileWriter(std::string targetPath)
-    : m_strTarget(std::move(targetPath)), m_kind(Kind::kNewFile), m_fd(-1), m_tempFd(-1), m_found()
+    : m_strTarget(std::move(targetPath)), m_kind(Kind::kNewFile), m_fd(-1), m_tempFd(-1), m_lockFd(-1), m_found()
 {
 }
 
@@ -56,6 +57,8 @@ CAtomicFileWriter::~CAtomicFileWriter()
         ::close(m_tempFd);
     if (!m_strTemp.empty())
         ::unlink(m_strTemp.c_str());
+    if (m_lockFd >= 0)
+        ::close(m_lockFd);
 }
 
 bool CAtomicFileWriter::Save(Parts parts)
@@ -197,22 +200,48 @@ bool CAtomicFileWriter::OpenExisting(const struct stat& found)
 
 bool CAtomicFileWriter::OpenTemporary()
 {
-    std::string pattern = JoinPath(FolderOf(m_strTarget), ".vstXXXXXX");
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    m_tempFd = mkostemp(name.data(), O_CLOEXEC);
-    if (m_tempFd < 0) {
+    if (!MakeLockedTemp()) {
         // The folder takes no new file: overwrite in place once all is known.
         m_bInPlace = m_kind == Kind::kRegularFile && (errno == EACCES || errno == EPERM);
         return m_bInPlace || FailErrno(errno);
     }
-    m_strTemp = name.data();
-    // mkostemp makes the file private; give it the owner and mode the target
-    // has (as far as this user may), or those of a newly created file.
+    return AdoptTempMode() || FailErrno(errno);
+}
+
+// Makes the temporary file and locks it until it is renamed, after removing
+// the temporaries that killed saves left in its folder.
+bool CAtomicFileWriter::MakeLockedTemp()
+{
+    const std::string folder = FolderOf(m_strTarget);
+    CStaleTempFiles::RemoveIn(folder);
+    const std::string pattern = JoinPath(folder, ".vstXXXXXX");
+    // Another save's clean-up may remove a temporary before it is locked.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        std::vector<char> name(pattern.begin(), pattern.end());
+        name.push_back('\0');
+        m_tempFd = mkostemp(name.data(), O_CLOEXEC);
+        if (m_tempFd < 0)
+            return false;
+        m_strTemp = name.data();
+        m_lockFd = CStaleTempFiles::Lock(m_strTemp, m_tempFd);
+        if (m_lockFd >= 0)
+            return true;
+        ::close(m_tempFd);
+        m_tempFd = -1;
+        m_strTemp.clear();
+    }
+    errno = EAGAIN;
+    return false;
+}
+
+// mkostemp makes the file private; it gets the owner and mode the target has
+// (as far as this user may), or those of a newly created file.
+bool CAtomicFileWriter::AdoptTempMode()
+{
     if (m_kind == Kind::kRegularFile) {
         // A user may not give a file away; then the new file is theirs.
         if (fchown(m_tempFd, m_found.st_uid, m_found.st_gid) != 0 && errno != EPERM)
-            return FailErrno(errno);
+            return false;
         fchmod(m_tempFd, m_found.st_mode & 07777);
     } else {
         fchmod(m_tempFd, NewFileMode());

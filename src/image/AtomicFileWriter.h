@@ -27,6 +27,9 @@ extern std::atomic<bool> g_bSavesWaitForReader;
 // - nothing, or a regular file in a folder that takes new files: the bytes go
 //   to a temporary file beside it, which replaces the target only once every
 //   byte is written and flushed; on any failure the target is left as it was;
+//   the temporary is locked (flock) while it exists, and a save first removes
+//   the temporaries beside its target that no save holds, such as one left by
+//   a program that was killed while saving;
 // - a regular file that may be written, in a folder that may not: the file is
 //   overwritten in place once the space for it is reserved, so only a failing
 //   write itself can damage it;
@@ -71,6 +74,8 @@ private:
     bool ResolveMissing();
     bool OpenExisting(const struct stat& found);
     bool OpenTemporary();
+    bool MakeLockedTemp();
+    bool AdoptTempMode();
     bool CommitReplacement();
     bool OverwriteInPlace(Parts parts);
     bool CloseStream();
@@ -87,6 +92,7 @@ private:
     Kind m_kind;
     int m_fd;      // the existing target, opened for writing, or -1
     int m_tempFd;  // the temporary file, or -1
+    int m_lockFd;  // the temporary file again, holding its lock until it is renamed, or -1
     bool m_bInPlace = false;  // no temporary file can be made: m_pending holds every byte until Commit
     bool m_bFailed = false;
     std::vector<std::uint8_t> m_pending;  // written but not yet passed on
