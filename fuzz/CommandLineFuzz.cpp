@@ -36,8 +36,8 @@ std::vector<std::string> SplitAtNul(const std::uint8_t* data, std::size_t size)
 // What the renderer relies on once the line is accepted.
 void CheckAccepted(const CRenderOptions& options)
 {
-    if (options.help) {
-        if (options.helpTool >= 0 && ToolParameterText(options.helpTool).empty())
+    if (options.help || options.version) {  // either prints and ends: nothing else is needed
+        if (options.help && options.helpTool >= 0 && ToolParameterText(options.helpTool).empty())
             std::abort();
         return;
     }
