@@ -24,22 +24,170 @@ bool Cancelled()
     return g_bCancelRender.load(std::memory_order_relaxed);
 }
 
-// One chunk's storage, filled by one worker at a time.
+// One chunk's storage, filled by one thread at a time.
 struct ChunkBuffer {
     std::unique_ptr<CPointVertex[]> vertices;
     std::unique_ptr<int[]> rowEnds;
     CPointBatches::Chunk chunk;
 };
 
-struct ChunkQueue {
-    std::mutex mutex;
-    std::condition_variable produced;  // the chunk the drawer waits for is ready, or a worker stopped
-    std::condition_variable consumed;  // a buffer came free, or the pass ends
-    int next = 0;                      // next chunk to hand out
-    int nextToConsume = 0;
-    bool stopping = false;
-    std::vector<char> ready;           // per buffer
+// One pass: the chunks, their buffers, and the queue between the threads.
+class CBatchRun {
+public:
+    CBatchRun(int rows, int rowVertices, int scratchPoints, int threads, const CPointBatches::Produce& produce)
+        : m_produce(produce), m_nRows(rows)
+    {
+        // A few chunks per thread even for small targets, so the rows spread.
+        m_nPerChunk = std::clamp(kChunkVertices / std::max(rowVertices, 1), 1, std::max(1, rows / (4 * threads)));
+        m_nChunks = (rows + m_nPerChunk - 1) / m_nPerChunk;
+        m_nThreads = std::min(threads, m_nChunks);
+        m_nWindow = m_nThreads <= 1 ? 1 : std::min(m_nChunks, 2 * m_nThreads + 2);
+        m_buffers.resize(std::size_t(m_nWindow));
+        for (ChunkBuffer& b : m_buffers) {
+            b.vertices.reset(new CPointVertex[std::size_t(m_nPerChunk) * std::size_t(rowVertices)]);
+            b.rowEnds.reset(new int[std::size_t(m_nPerChunk)]);
+        }
+        // One scratch more than workers: the calling thread's.
+        m_scratch.resize(std::size_t(m_nThreads) + 1);
+        for (auto& points : m_scratch)
+            points.reset(new CSurfacePoint[std::size_t(std::max(scratchPoints, 1))]);
+        m_ready.assign(std::size_t(m_nWindow), 0);
+    }
+
+    void Sequential(const CPointBatches::Consume& consume)
+    {
+        for (int c = 0; c < m_nChunks && !Cancelled(); ++c) {
+            Fill(c, m_scratch[0].get());
+            if (!consume(Buffer(c).chunk))
+                return;
+        }
+    }
+
+    void Parallel(const CPointBatches::Consume& consume, const std::function<void()>& idle);
+
+private:
+    ChunkBuffer& Buffer(int index) { return m_buffers[std::size_t(index % m_nWindow)]; }
+    char& Ready(int index) { return m_ready[std::size_t(index % m_nWindow)]; }
+    // A chunk may start: its buffer is free and the pass goes on. Under the mutex.
+    bool CanStart() const
+    {
+        return !m_bStopping && m_nNext < m_nChunks && m_nNext < m_nNextToConsume + m_nWindow && !Cancelled();
+    }
+
+    void Fill(int index, CSurfacePoint* points)
+    {
+        ChunkBuffer& b = Buffer(index);
+        const int first = index * m_nPerChunk, count = std::min(m_nPerChunk, m_nRows - first);
+        int end = 0, made = 0;
+        for (; made < count && !Cancelled(); ++made) {
+            end += m_produce(first + made, b.vertices.get() + end, points);
+            b.rowEnds[made] = end;
+        }
+        b.chunk = CPointBatches::Chunk{first, made, b.vertices.get(), b.rowEnds.get()};
+    }
+
+    // Claims the next chunk and fills it; lock is held on entry and exit.
+    void FillNext(std::unique_lock<std::mutex>& lock, CSurfacePoint* points)
+    {
+        const int index = m_nNext++;
+        lock.unlock();
+        Fill(index, points);
+        lock.lock();
+        Ready(index) = 1;
+        if (index == m_nNextToConsume)
+            m_produced.notify_one();
+    }
+
+    void Work(CSurfacePoint* points)
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_consumed.wait(lock, [&] { return m_bStopping || m_nNext >= m_nChunks || CanStart(); });
+            if (!CanStart())
+                break;
+            FillNext(lock, points);
+        }
+        m_produced.notify_one();
+    }
+
+    void Stop()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_bStopping = true;
+        }
+        m_consumed.notify_all();
+    }
+
+    const CPointBatches::Produce& m_produce;
+    int m_nRows, m_nPerChunk = 1, m_nChunks = 0, m_nThreads = 1, m_nWindow = 1;
+    std::vector<ChunkBuffer> m_buffers;
+    std::vector<std::unique_ptr<CSurfacePoint[]>> m_scratch;  // per thread
+
+    std::mutex m_mutex;
+    std::condition_variable m_produced;  // the chunk the drawer waits for is ready, or a worker stopped
+    std::condition_variable m_consumed;  // a buffer came free, or the pass ends
+    int m_nNext = 0;                     // the next chunk to start
+    int m_nNextToConsume = 0;
+    bool m_bStopping = false;
+    std::vector<char> m_ready;           // per buffer
 };
+
+void CBatchRun::Parallel(const CPointBatches::Consume& consume, const std::function<void()>& idle)
+{
+    // The crew stops and is joined on every way out, exceptions included.
+    struct Crew {
+        CBatchRun& run;
+        std::vector<std::thread> threads;
+        ~Crew()
+        {
+            run.Stop();
+            for (std::thread& t : threads)
+                t.join();
+        }
+    } crew{*this, {}};
+    crew.threads.reserve(std::size_t(m_nThreads));
+    try {
+        for (int t = 0; t < m_nThreads; ++t)
+            crew.threads.emplace_back([this, t] { Work(m_scratch[std::size_t(t) + 1].get()); });
+    } catch (const std::system_error&) {
+        if (crew.threads.empty())
+            throw;
+    }
+
+    // While the chunk to draw next is not ready, the calling thread fills
+    // one itself rather than wait: the first chunks come sooner, and a
+    // small target is not held up by workers still waking.
+    using Clock = std::chrono::steady_clock;
+    constexpr auto kIdleEvery = std::chrono::milliseconds(20);
+    Clock::time_point lastIdle = Clock::now();
+    std::unique_lock lock(m_mutex);
+    for (int c = 0; c < m_nChunks; ++c) {
+        while (!Ready(c)) {
+            if (Cancelled())
+                return;
+            if (CanStart()) {
+                FillNext(lock, m_scratch[0].get());
+            } else if (m_produced.wait_for(lock, kIdleEvery, [&] { return Ready(c) != 0 || Cancelled(); })) {
+                continue;
+            }
+            if (Clock::now() - lastIdle >= kIdleEvery) {
+                lock.unlock();
+                idle();
+                lock.lock();
+                lastIdle = Clock::now();
+            }
+        }
+        lock.unlock();
+        if (!consume(Buffer(c).chunk))
+            return;
+        lastIdle = Clock::now();
+        lock.lock();
+        Ready(c) = 0;
+        ++m_nNextToConsume;
+        m_consumed.notify_one();
+    }
+}
 
 }  // namespace
 
@@ -54,103 +202,9 @@ void CPointBatches::Run(int rows, int rowVertices, int scratchPoints, int thread
 {
     if (rows <= 0)
         return;
-    threads = std::max(threads, 1);
-    // A few chunks per thread even for small targets, so the rows spread.
-    const int perChunk = std::clamp(kChunkVertices / std::max(rowVertices, 1), 1, std::max(1, rows / (4 * threads)));
-    const int chunks = (rows + perChunk - 1) / perChunk;
-    threads = std::min(threads, chunks);
-    const int window = threads <= 1 ? 1 : std::min(chunks, 2 * threads + 2);
-    std::vector<ChunkBuffer> buffers(static_cast<std::size_t>(window));
-    for (ChunkBuffer& b : buffers) {
-        b.vertices.reset(new CPointVertex[std::size_t(perChunk) * std::size_t(rowVertices)]);
-        b.rowEnds.reset(new int[std::size_t(perChunk)]);
-    }
-    std::vector<std::unique_ptr<CSurfacePoint[]>> scratch(static_cast<std::size_t>(threads));
-    for (auto& s : scratch)
-        s.reset(new CSurfacePoint[std::size_t(std::max(scratchPoints, 1))]);
-
-    auto fill = [&](int index, CSurfacePoint* points) {
-        ChunkBuffer& b = buffers[std::size_t(index % window)];
-        const int first = index * perChunk, count = std::min(perChunk, rows - first);
-        int end = 0, made = 0;
-        for (; made < count && !Cancelled(); ++made) {
-            end += produce(first + made, b.vertices.get() + end, points);
-            b.rowEnds[made] = end;
-        }
-        b.chunk = Chunk{first, made, b.vertices.get(), b.rowEnds.get()};
-    };
-
-    if (threads <= 1) {
-        for (int c = 0; c < chunks && !Cancelled(); ++c) {
-            fill(c, scratch[0].get());
-            if (!consume(buffers[0].chunk))
-                return;
-        }
-        return;
-    }
-
-    ChunkQueue q;
-    q.ready.assign(std::size_t(window), 0);
-    auto work = [&](CSurfacePoint* points) {
-        std::unique_lock lock(q.mutex);
-        for (;;) {
-            q.consumed.wait(lock, [&] { return q.stopping || q.next >= chunks || q.next < q.nextToConsume + window; });
-            if (q.stopping || q.next >= chunks || Cancelled())
-                break;
-            const int index = q.next++;
-            lock.unlock();
-            fill(index, points);
-            lock.lock();
-            q.ready[std::size_t(index % window)] = 1;
-            if (index == q.nextToConsume)
-                q.produced.notify_one();
-        }
-        q.produced.notify_one();
-    };
-    // The crew stops and is joined on every way out, exceptions included.
-    struct Crew {
-        ChunkQueue& q;
-        std::vector<std::thread> threads;
-        ~Crew()
-        {
-            {
-                std::lock_guard lock(q.mutex);
-                q.stopping = true;
-            }
-            q.consumed.notify_all();
-            for (std::thread& t : threads)
-                t.join();
-        }
-    } crew{q, {}};
-    crew.threads.reserve(std::size_t(threads));
-    try {
-        for (int t = 0; t < threads; ++t)
-            crew.threads.emplace_back(work, scratch[std::size_t(t)].get());
-    } catch (const std::system_error&) {
-        if (crew.threads.empty())
-            throw;
-    }
-
-    constexpr auto kIdleEvery = std::chrono::milliseconds(20);
-    for (int c = 0; c < chunks; ++c) {
-        const std::size_t slot = std::size_t(c % window);
-        std::unique_lock lock(q.mutex);
-        while (!q.ready[slot]) {
-            if (Cancelled())
-                return;
-            if (!q.produced.wait_for(lock, kIdleEvery, [&] { return q.ready[slot] != 0 || Cancelled(); })) {
-                lock.unlock();
-                idle();
-                lock.lock();
-            }
-        }
-        lock.unlock();
-        if (!consume(buffers[slot].chunk))
-            return;
-        lock.lock();
-        q.ready[slot] = 0;
-        ++q.nextToConsume;
-        // The next chunk may be ready already; a worker may start another.
-        q.consumed.notify_one();
-    }
+    CBatchRun run(rows, rowVertices, scratchPoints, std::max(threads, 1), produce);
+    if (threads <= 1)
+        run.Sequential(consume);
+    else
+        run.Parallel(consume, idle);
 }
