@@ -19,6 +19,7 @@
 #include "elements/Random.h"
 #include "image/GLContext.h"
 #include "image/ImageBuffer.h"
+#include "image/SharedGLContext.h"
 #include "image/UndoableImage.h"
 #include "planets/EarthElement.h"
 #include "planets/LightSettings.h"
@@ -202,8 +203,9 @@ void BareAndOurs(benchmark::State& state)
     state.counters["ratio"] = Median(ourSeconds) / Median(bareSeconds);
 }
 
-// The whole placement: offscreen picture, context, backdrop and copy back.
-template <class Element>
+// The whole placement: offscreen picture, context, backdrop and copy back;
+// with a fresh context each time, or on the context placements keep.
+template <class Element, bool kFreshContext>
 void PlacePlanet(benchmark::State& state)
 {
     const int w = int(state.range(0)), h = int(state.range(1));
@@ -212,8 +214,11 @@ void PlacePlanet(benchmark::State& state)
     Element planet;
     CUndoableImage picture;
     picture.Image().Create(w + 40, h + 40);
-    for (auto _ : state)
+    for (auto _ : state) {
+        if (kFreshContext)
+            CSharedGLContext::FreeKept();
         PlaceDraggedElement(picture, planet, {20, 20, 20 + w, 20 + h}, 11);
+    }
 }
 
 int Cores()
@@ -231,7 +236,8 @@ void Sizes(benchmark::internal::Benchmark* b)
 
 void Placements(benchmark::internal::Benchmark* b)
 {
-    b->Args({130, 150, Cores()});
+    for (int threads : {1, 2, 4, Cores()})
+        b->Args({130, 150, threads});
     for (int size : {500, 1000, 2000})
         for (int threads : {1, Cores()})
             b->Args({size, size, threads});
@@ -254,4 +260,5 @@ BENCHMARK(RenderPlanet<CEarthModel>)->Apply(Sizes);
 BENCHMARK(BareAndOurs<CEarthModel>)->Apply(BareSizes);
 BENCHMARK(BareAndOurs<CVenusModel>)->Apply(BareSizes);
 BENCHMARK(BareAndOurs<CMoonModel>)->Apply(BareSizes);
-BENCHMARK(PlacePlanet<CEarthElement>)->Apply(Placements);
+BENCHMARK(PlacePlanet<CEarthElement, false>)->Apply(Placements);
+BENCHMARK(PlacePlanet<CEarthElement, true>)->Apply(Placements);
