@@ -16,6 +16,7 @@
 #include "elements/Random.h"
 #include "tools/ToolSet.h"
 #include "image/GLContext.h"
+#include "image/SharedGLContext.h"
 #include "image/UndoableImage.h"
 #include "planets/EarthElement.h"
 #include "planets/LightSettings.h"
@@ -413,6 +414,93 @@ TEST_F(PlanetTest, PictureIsTheSameOnAnyNumberOfThreadsAndWithEitherSubmission)
     EXPECT_EQ(render("1", CSphereRenderer::Submit::kVertexArrays), sequential);
     EXPECT_EQ(render("4", CSphereRenderer::Submit::kVertexArrays), sequential);
     EXPECT_EQ(render("3", CSphereRenderer::Submit::kImmediate), sequential);
+}
+
+TEST_F(PlanetTest, PlacementsInARowOnTheKeptContextEqualFreshContexts)
+{
+    struct Case {
+        CPixelRect rect;  // on a 240 x 240 picture
+        int keptWidth, keptHeight;
+        bool earth;  // the Earth draws a ring, the Moon does not
+    };
+    const Case cases[] = {
+        {{10, 10, 140, 160}, 130, 150, true},  // made at its size
+        {{0, 0, 60, 40}, 130, 150, false},     // smaller: reused
+        {{5, 0, 205, 90}, 200, 150, true},     // wider: grown
+        {{20, 10, 110, 230}, 200, 220, false}, // taller: grown again
+        {{3, 4, 40, 27}, 200, 220, true},
+    };
+    auto place = [this](const Case& c) {
+        CUndoableImage picture;
+        MakeBackdropPattern(picture.Image(), 240, 240);
+        SetRandomSeed(4);  // the Earth's cloud distortion is drawn when it is made
+        std::unique_ptr<CPlanetElement> planet;
+        if (c.earth)
+            planet = std::make_unique<CEarthElement>();
+        else
+            planet = std::make_unique<CMoonElement>();
+        EXPECT_EQ(Place(*planet, picture, c.rect).result, PlacementResult::kPlaced);
+        return PictureHash(picture.Image());
+    };
+    std::vector<std::uint64_t> fresh;
+    for (const Case& c : cases) {
+        CSharedGLContext::FreeKept();  // the lease makes a context of exactly its size
+        fresh.push_back(place(c));
+    }
+    CSharedGLContext::FreeKept();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(place(cases[i]), fresh[i]) << i;
+        int w = 0, h = 0;
+        CSharedGLContext::KeptSize(w, h);
+        EXPECT_EQ(w, cases[i].keptWidth) << i;
+        EXPECT_EQ(h, cases[i].keptHeight) << i;
+    }
+}
+
+TEST_F(PlanetTest, APlacementFromThePumpOfAnotherLeavesItsContextAlone)
+{
+    CSharedGLContext::FreeKept();
+    CImageBuffer image;
+    MakeBackdropPattern(image, 120, 100);
+    auto backdrop = image.CopyRect(*std::make_unique<CPixelRect>(0, 0, 120, 100));
+    CEarthElement earth;
+    SetRandomSeed(3);
+    earth.Prepare();
+    earth.Render(image, {0, 0, 120, 100}, backdrop.get(), true);
+    const std::uint64_t undisturbed = PictureHash(image);
+
+    // A placement of another size started between the rows sets up its own
+    // context (and draws nothing, the sphere being busy).
+    MakeBackdropPattern(image, 120, 100);
+    CImageBuffer other;
+    MakeBackdropPattern(other, 60, 50);
+    auto otherBackdrop = other.CopyRect(*std::make_unique<CPixelRect>(0, 0, 60, 50));
+    CMoonElement moon;
+    int nested = 0;
+    hosts.host.onPump = [&] {
+        if (++nested == 20)
+            moon.Render(other, {0, 0, 60, 50}, otherBackdrop.get(), true);
+    };
+    earth.Render(image, {0, 0, 120, 100}, backdrop.get(), true);
+    ASSERT_GT(nested, 20);
+    EXPECT_EQ(PictureHash(image), undisturbed);
+
+    // The kept context is free again; one that no lease may keep is not kept.
+    const long long side = 2048;
+    static_assert(side * side == CSharedGLContext::kKeepPixels);
+    CGLContext* kept = CSharedGLContext(10, 10).Get();
+    EXPECT_EQ(CSharedGLContext(120, 100).Get(), kept);
+    {
+        CSharedGLContext held(20, 20), second(20, 20), large(int(side) + 1, int(side));
+        EXPECT_EQ(held.Get(), kept);
+        ASSERT_NE(second.Get(), nullptr);
+        EXPECT_NE(second.Get(), kept);
+        ASSERT_NE(large.Get(), nullptr);
+        EXPECT_EQ(large.Get()->Width(), int(side) + 1);
+    }
+    int w = 0, h = 0;
+    CSharedGLContext::KeptSize(w, h);
+    EXPECT_EQ(w * h, 120 * 100);
 }
 
 namespace {

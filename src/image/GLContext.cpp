@@ -126,6 +126,11 @@ const std::string& CGLContext::LastError()
     return g_strLastError;
 }
 
+bool CGLContext::OpenDisplay()
+{
+    return Display().display != EGL_NO_DISPLAY;
+}
+
 std::unique_ptr<CGLContext> CGLContext::Create(int width, int height)
 {
     const CEGLDisplay& d = Display();
@@ -242,9 +247,14 @@ void CGLContext::EndDraw(CImageBuffer& image)
     Release();
 }
 
+bool CGLContext::Holds(const CImageBuffer& image) const
+{
+    return image.Width() <= m_nWidth && image.Height() <= m_nHeight;
+}
+
 void CGLContext::LoadColorBuffer(const CImageBuffer& image)
 {
-    if (image.Width() != m_nWidth || image.Height() != m_nHeight)
+    if (!Holds(image))
         return;
     glPushAttrib(GL_ENABLE_BIT | GL_PIXEL_MODE_BIT);
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
@@ -256,25 +266,25 @@ void CGLContext::LoadColorBuffer(const CImageBuffer& image)
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     g_gl.windowPos2i(0, 0);
-    glDrawPixels(m_nWidth, m_nHeight, GL_BGR, GL_UNSIGNED_BYTE, image.Pixels());
+    glDrawPixels(image.Width(), image.Height(), GL_BGR, GL_UNSIGNED_BYTE, image.Pixels());
     glPopClientAttrib();
     glPopAttrib();
 }
 
 void CGLContext::ReadColorBuffer(CImageBuffer& image)
 {
-    if (image.Width() != m_nWidth || image.Height() != m_nHeight)
+    if (!Holds(image))
         return;
     // Four bytes a pixel read several times faster than three, so read a
     // band of rows at a time as BGRA and drop the alpha.
     constexpr int kBandRows = 64;
-    const int w = m_nWidth;
+    const int w = image.Width(), h = image.Height();
     std::vector<std::uint8_t> band(std::size_t(w) * 4 * kBandRows);
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-    for (int y0 = 0; y0 < m_nHeight; y0 += kBandRows) {
-        const int rows = std::min(kBandRows, m_nHeight - y0);
+    for (int y0 = 0; y0 < h; y0 += kBandRows) {
+        const int rows = std::min(kBandRows, h - y0);
         glReadPixels(0, y0, w, rows, GL_BGRA, GL_UNSIGNED_BYTE, band.data());
         for (int r = 0; r < rows; ++r) {
             const std::uint8_t* in = band.data() + std::size_t(r) * w * 4;

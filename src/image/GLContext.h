@@ -13,7 +13,8 @@ class CImageBuffer;
 //
 // BeginDraw loads the colour buffer with the picture's pixels, so drawing
 // starts over the picture; EndDraw reads the colour buffer back into the
-// picture in its blue, green, red order. Both rows count from the bottom,
+// picture in its blue, green, red order. A picture smaller than the context
+// takes its bottom-left corner. Both rows count from the bottom,
 // like the picture's, so no flip is needed. Every call comes from the thread
 // that draws; the context is current on it only between MakeCurrent (or
 // BeginDraw) and Release (or EndDraw).
@@ -24,6 +25,9 @@ public:
     static std::unique_ptr<CGLContext> Create(int width, int height);
     // Why the last Create failed, for messages.
     static const std::string& LastError();
+    // Opens the process's EGL display, as the first Create does; false when
+    // it cannot be had.
+    static bool OpenDisplay();
 
     ~CGLContext();
     CGLContext(const CGLContext&) = delete;
@@ -34,8 +38,8 @@ public:
 
     bool MakeCurrent();
     void Release();
-    // MakeCurrent, then the colour buffer := image's pixels. image must have
-    // the context's size. Depth test, blending and lighting are off while the
+    // MakeCurrent, then the colour buffer := image's pixels. image must be
+    // no larger than the context. Depth test, blending and lighting are off while the
     // pixels load; the drawer's own state is restored afterwards.
     bool BeginDraw(const CImageBuffer& image);
     // image's pixels := the colour buffer, then Release.
@@ -44,6 +48,7 @@ public:
 private:
     CGLContext() = default;
     bool MakeFramebuffer();
+    bool Holds(const CImageBuffer& image) const;
     void LoadColorBuffer(const CImageBuffer& image);
     void ReadColorBuffer(CImageBuffer& image);
 

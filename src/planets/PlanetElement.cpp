@@ -4,6 +4,8 @@
 #include <new>
 
 #include "host/RenderHost.h"
+#include "image/GLCurrentScope.h"
+#include "image/SharedGLContext.h"
 #include "planets/LightSettings.h"
 #include "planets/SphereRenderer.h"
 
@@ -35,7 +37,11 @@ CPlanetElement::RenderStatus CPlanetElement::RenderOffscreen(CImageBuffer& image
     const int w = r.Width(), h = r.Height();
     if (!offscreen->Create(w, h))
         return RenderStatus::kNoMemory;
-    if (!offscreen->CreateGLContext())
+    // Whatever context was current (a preview's, the window system's) is
+    // current again afterwards.
+    CGLCurrentScope keep;
+    CSharedGLContext gl(w, h);
+    if (!gl.Get())
         return RenderStatus::kNoContext;
     // Every offscreen pixel starts as the picture pixel it goes back to. The
     // backdrop is the part of r inside the picture, so it starts right of
@@ -44,7 +50,7 @@ CPlanetElement::RenderStatus CPlanetElement::RenderOffscreen(CImageBuffer& image
     const int column = std::max(0, -r.left), row = std::max(0, -r.top);
     offscreen->Blit(backdrop, CPixelRect(column, row, column + backdrop.Width(), row + backdrop.Height()), false, 0,
                     0);
-    renderer->Setup(offscreen.get(), w, h, g_lightSettings.m_nFOV, false);
+    renderer->Setup(offscreen.get(), gl.Get(), w, h, g_lightSettings.m_nFOV, false);
     renderer->RenderSphere(*m_pModel, CSphereRenderer::Progress::kStatusBar);
     image.Blit(*offscreen, r, false, 0, 0);
     return RenderStatus::kDrawn;

@@ -8,13 +8,14 @@
 // A planet tool: a design element that owns a planet surface model and draws
 // it as a lit sphere (CSphereRenderer) into an offscreen picture the size of
 // the placement rectangle, over the picture it covers, then copies that back.
+// The OpenGL context is the one placements share (CSharedGLContext).
 class CPlanetElement : public CDesignElement {
 public:
     // How the last Render ended.
     enum class RenderStatus {
         kDrawn,     // drawn (or cancelled part-way)
         kNoMemory,  // no backdrop, or no memory: "Insufficent memory to render planet" was shown
-        kNoContext  // no OpenGL context on the offscreen picture: nothing drawn, nothing shown
+        kNoContext  // no OpenGL context for the offscreen picture: nothing drawn, nothing shown
     };
 
     void LoadDefaults() override;

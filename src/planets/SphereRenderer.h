@@ -3,20 +3,14 @@
 #include <array>
 #include <cstddef>
 #include <memory>
-#include <vector>
 
 #include "planets/GLLightPool.h"
+#include "planets/PointBatches.h"
 
+class CGLContext;
 class CImageBuffer;
 class CPlanetModel;
 struct CLightSettings;
-
-// One point as the renderer hands it to OpenGL (the GL_C4F_N3F_V3F layout).
-struct CPointVertex {
-    float color[4];
-    float normal[3];
-    float position[3];
-};
 
 // Set while a sphere render runs; a render started meanwhile (through the
 // message pump) draws nothing. Only the drawing thread touches it.
@@ -30,9 +24,10 @@ extern bool g_bSphereBusy;
 // sun of g_lightList under g_lightSettings. Points fade out by alpha toward
 // the rim; models with a ring get a glowing ring of points around the disc.
 //
-// The model is evaluated a row at a time on all cores; the rows reach OpenGL
-// on the calling thread in grid order, so the picture does not depend on
-// the number of threads.
+// The model is evaluated a row at a time on CPointBatches::ModelThreads()
+// threads; the rows reach OpenGL on the calling thread in grid order, in
+// chunks of whole rows, so the picture does not depend on the number of
+// threads.
 class CSphereRenderer {
 public:
     enum class Progress { kNone, kStatusBar };
@@ -50,6 +45,11 @@ public:
     // black, else from the target's pixels (only depth is cleared). The
     // target is not owned. False when the target has no context.
     bool Setup(CImageBuffer* target, int width, int height, int fieldOfView, bool clearColor);
+    // The same with a context of its own, not owned, at least as large as
+    // the target, that draws the target into its bottom-left corner (a
+    // context shared by several targets). Setup again after another
+    // renderer has used the context.
+    bool Setup(CImageBuffer* target, CGLContext* context, int width, int height, int fieldOfView, bool clearColor);
     // Draws the model into the target; nothing while g_bSphereBusy is set,
     // without a context or without a light. Testing g_bCancelRender before
     // every row and point, it stops early and keeps what it drew. Throws
@@ -67,18 +67,17 @@ public:
     static float DiffuseFactor(const CLightSettings& settings);
 
 private:
+    CGLContext* Context() const;
     void Draw(const CPlanetModel& model, Progress progress);
     void SetUpSun();
     void RingPass(const CPlanetModel& model, const struct CSphereGrid& grid, Progress progress);
     void BodyPass(const CPlanetModel& model, const struct CSphereGrid& grid, Progress progress,
                   class CRenderProgress* bar);
-    void SubmitRow(const CPointVertex* vertices, int count, int perPoint);
-    void FlushBatch();
-    void EndPass();
-
-    static constexpr std::size_t kBatchVertices = 1 << 16;
+    bool SubmitChunk(const CPointBatches::Chunk& chunk, int perPoint, Progress progress, CRenderProgress* bar);
+    void DrawVertices(const CPointVertex* vertices, int count);
 
     CImageBuffer* m_pTarget = nullptr;
+    CGLContext* m_pContext = nullptr;  // null: the target's own
     int m_nWidth = 0, m_nHeight = 0;
     bool m_bClearColor = true;
     int m_nFieldOfView = 0;
@@ -87,5 +86,4 @@ private:
     CGLLight* m_pLight1 = nullptr;
     Submit m_submit = Submit::kVertexArrays;
     double m_dGLSeconds = 0.0;
-    std::vector<CPointVertex> m_batch;  // rows waiting to be drawn, in order
 };
