@@ -1,12 +1,17 @@
 // The editor on the desktop: the version it shows, where it finds its shared
 // files, and the picture formats Qt's image plug-ins add to Open.
+#include <QCoreApplication>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QLabel>
+#include <QMimeData>
 #include <QProcess>
+#include <QTest>
+#include <QUrl>
 #include <algorithm>
 #include <utility>
 
@@ -21,6 +26,7 @@
 #include "dialogs/AboutDlg.h"
 #include "image/AlphaComposite.h"
 #include "res/AppIcon.h"
+#include "view/VastariaView.h"
 
 namespace {
 
@@ -177,6 +183,92 @@ TEST_F(EditorTest, JpegTiffAndWebPFilesOpenOverTheBackgroundColour)
             << c.format;
     }
     g_appSettings.bkgndColor = saved;
+}
+
+TEST_F(EditorTest, JpegAndTiffFilesPasteAndDropLikeOpen)
+{
+    const struct {
+        const char* format;
+        const char* name;
+        int tolerance;  // JPEG is lossy
+        bool alpha;
+    } cases[] = {
+        {"jpeg", "paste.jpg", 8, false},
+        {"tiff", "paste.tif", 0, true},
+    };
+    const std::uint32_t saved = std::exchange(g_appSettings.bkgndColor, 0x00FF00);  // COLORREF green
+    const std::uint32_t blueOverGreen = CAlphaComposite::Over(20, 100, 0) << 16 |
+                                        CAlphaComposite::Over(40, 100, 255) << 8 | CAlphaComposite::Over(220, 100, 0);
+    for (const auto& c : cases) {
+        ASSERT_TRUE(Supported(c.format)) << "scripts/setup.sh installs qt6-image-formats-plugins";
+        const QString path = FilePath(c.name);
+        QImageWriter writer(path, c.format);
+        writer.setQuality(95);
+        ASSERT_TRUE(writer.write(TwoHalves(20, 10))) << writer.errorString().toStdString();
+
+        Doc().Image().Fill(0x010203);
+        m_answerer.openPath = path;
+        View().OnPasteFile();
+        ASSERT_TRUE(View().IsPasting()) << c.format;
+        const QPoint at(100, 100);  // the view shows the picture at 1:1 from its corner
+        QTest::mouseMove(Viewport(), at);
+        const CPixelRect rect = View().PasteRect();
+        EXPECT_EQ(rect, CPixelRect(90, 95, 110, 105)) << c.format;
+        Click(at);
+        EXPECT_FALSE(View().IsPasting());
+        const int bottom = Doc().Height() - 1;  // buffer rows are bottom-up
+        EXPECT_PRED3(Near, Doc().Image().GetPixel(rect.left + 2, bottom - rect.top - 2), 0xF07810u, c.tolerance);
+        EXPECT_PRED3(Near, Doc().Image().GetPixel(rect.right - 3, bottom - rect.bottom + 3),
+                     c.alpha ? blueOverGreen : 0x1428DCu, c.tolerance)
+            << c.format;
+        EXPECT_EQ(Doc().Image().GetPixel(rect.left - 1, bottom - rect.top), 0x010203u);
+    }
+    // A file dropped on the window opens.
+    Doc().SetModifiedFlag(false);
+    for (const auto& c : cases) {
+        const QString path = FilePath(c.name);
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(path)});
+        QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&Frame(), &enter);
+        QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&Frame(), &drop);
+        EXPECT_EQ(Doc().PathName(), path);
+        EXPECT_EQ(Doc().Width(), 20);
+        EXPECT_PRED3(Near, Doc().Image().GetPixel(2, 2), 0xF07810u, c.tolerance);
+    }
+    EXPECT_TRUE(m_answerer.messages.isEmpty()) << m_answerer.messages.join("|").toStdString();
+    g_appSettings.bkgndColor = saved;
+}
+
+TEST_F(EditorTest, ACorruptJpegOrTiffIsNotPasted)
+{
+    ASSERT_TRUE(TwoHalves(20, 10).save(FilePath("good.jpg"), "JPEG"));
+    ASSERT_TRUE(TwoHalves(20, 10).save(FilePath("good.tif"), "TIFF"));
+    const struct {
+        const char* from;
+        const char* name;
+        qsizetype keep;  // bytes kept from the start
+    } cases[] = {
+        {"good.jpg", "cut.jpg", 300},
+        {"good.tif", "cut.tif", 16},  // the header, then nothing
+    };
+    for (const auto& c : cases) {
+        QFile good(FilePath(c.from)), bad(FilePath(c.name));
+        ASSERT_TRUE(good.open(QIODevice::ReadOnly) && bad.open(QIODevice::WriteOnly));
+        bad.write(good.readAll().left(c.keep));
+        bad.close();
+        Doc().Image().Fill(0x010203);
+        Doc().SetModifiedFlag(false);
+        m_answerer.openPath = bad.fileName();
+        View().OnPasteFile();
+        EXPECT_FALSE(View().IsPasting()) << c.name;
+        EXPECT_EQ(Doc().Image().GetPixel(0, 0), 0x010203u);
+        EXPECT_FALSE(Doc().IsModified());
+        // Passed over without a message; its folder is still remembered.
+        EXPECT_TRUE(m_answerer.messages.isEmpty());
+        EXPECT_EQ(g_appSettings.pasteFilePath, QFileInfo(bad).absolutePath().toStdString());
+    }
 }
 
 TEST_F(EditorTest, ABrokenOrOversizedQtPictureIsRefusedAndThePictureStays)

@@ -16,9 +16,14 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <atomic>
 #include <csignal>
+#include <fcntl.h>
 #include <functional>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 #include "EditorFixture.h"
 #include "TestHosts.h"
@@ -286,6 +291,69 @@ TEST_F(EditorTest, OpeningAFileThatIsNoBitmapKeepsThePicture)
     EXPECT_EQ(m_answerer.messages.size(), 1);
     EXPECT_FALSE(Doc().OpenDocumentFile(FilePath("missing.bmp")));
     EXPECT_TRUE(m_answerer.messages.value(1).startsWith("Failed to open document."));
+}
+
+namespace {
+
+// Opens the writing end of a FIFO whenever a reader waits in open() for
+// one, so that a reader that should never have opened it goes on, and the
+// test sees that it did instead of hanging.
+class CFifoWatch {
+public:
+    explicit CFifoWatch(const QString& path) : m_path(QFile::encodeName(path).toStdString()) {}
+    ~CFifoWatch()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+    bool ReaderWaited() const { return m_waited; }
+
+private:
+    void Run()
+    {
+        while (!m_stop) {
+            // Without a reader this fails at once (ENXIO).
+            const int fd = ::open(m_path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0) {
+                m_waited = true;
+                ::close(fd);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+
+    std::string m_path;
+    std::atomic<bool> m_stop{false}, m_waited{false};
+    std::thread m_thread{[this] { Run(); }};
+};
+
+}  // namespace
+
+TEST_F(EditorTest, AFifoIsRefusedUnopenedFromFileOpenAndTheCommandLine)
+{
+    const QString fifo = FilePath("pipe.bmp");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString refusal = "pipe.bmp is not a bitmap or PNG file that Vastaria can read.";
+    {
+        CFifoWatch watch(fifo);
+        Doc().Image().Fill(0x010203);
+        m_answerer.openPath = fifo;
+        EXPECT_FALSE(Doc().FileOpen());
+        EXPECT_FALSE(watch.ReaderWaited());
+        EXPECT_EQ(m_answerer.messages, QStringList{refusal});
+        EXPECT_EQ(Doc().Image().GetPixel(0, 0), 0x010203u);
+        EXPECT_TRUE(Doc().PathName().isEmpty());
+    }
+    Stop();
+    m_answerer.messages.clear();
+    {
+        CFifoWatch watch(fifo);
+        Start({fifo});
+        EXPECT_FALSE(watch.ReaderWaited());
+    }
+    EXPECT_EQ(m_answerer.messages, QStringList{refusal});
+    EXPECT_EQ(Doc().Width(), 640);  // a new picture instead
+    EXPECT_TRUE(Doc().PathName().isEmpty());
 }
 
 // A program in root/build/bin, whose source tree is root/src.

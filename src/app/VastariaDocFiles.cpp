@@ -6,7 +6,7 @@
 
 #include "app/AppSettings.h"
 #include "app/EventLog.h"
-#include "app/QtPictureReader.h"
+#include "app/PictureFileReader.h"
 #include "app/UserPrompts.h"
 #include "app/VastariaDoc.h"
 #include "image/BitmapReadResult.h"
@@ -14,25 +14,21 @@
 
 bool CVastariaDoc::OnOpenDocument(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Only a regular file is opened to learn whether it can be: a FIFO
+    // would wait for a writer. Any other kind the reader refuses unopened.
+    const QFileInfo info(path);
+    if (!info.exists() || (info.isFile() && !QFile(path).open(QIODevice::ReadOnly))) {
         ShowMessage(QString("Failed to open document.\n%1").arg(QDir::toNativeSeparators(path)));
         return false;
     }
-    file.close();
-    // The readers leave the picture as it was when they refuse the file.
+    // The reader leaves the picture as it was when it refuses the file.
     // Transparent parts take the background colour of new pictures.
-    const QString qtFormat = CQtPictureReader::FormatOf(path);
-    BmpReadResult outcome = BmpReadResult::kOk;
-    if (qtFormat.isEmpty())
-        Image().LoadPicture(QFile::encodeName(path).toStdString(), g_appSettings.bkgndColor, &outcome);
-    else
-        outcome = CQtPictureReader::Read(path, g_appSettings.bkgndColor, Image());
+    QString format;
+    const BmpReadResult outcome = CPictureFileReader::Read(path, g_appSettings.bkgndColor, Image(), &format);
     if (outcome != BmpReadResult::kOk) {
         ShowMessage(outcome == BmpReadResult::kOutOfMemory
                         ? QString("Out of memory.")
-                        : QString("%1 is not a %2 file that Vastaria can read.")
-                              .arg(QFileInfo(path).fileName(), qtFormat.isEmpty() ? "bitmap or PNG" : qtFormat));
+                        : QString("%1 is not a %2 file that Vastaria can read.").arg(info.fileName(), format));
         return false;
     }
     m_nWidth = Image().Width();

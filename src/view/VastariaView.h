@@ -91,7 +91,7 @@ public:
     // Paste takes the clipboard's picture into the paste placement.
     void OnEditPaste();
     bool CanPaste() const;
-    // Asks for a bitmap file, starting in "PasteFilePath" (the Library
+    // Asks for a picture file, starting in "PasteFilePath" (the Library
     // folder when that is empty), and places it like a paste.
     void OnPasteFile();
     void OnOptions();

@@ -8,6 +8,7 @@
 
 #include "app/AppSettings.h"
 #include "app/EventLog.h"
+#include "app/PictureFileReader.h"
 #include "app/UserPrompts.h"
 #include "app/VastariaDoc.h"
 #include "dialogs/OptionsSheet.h"
@@ -90,7 +91,8 @@ void CVastariaView::OnPasteFile()
     if (slash > 0)
         g_appSettings.pasteFilePath = path->left(slash).toStdString();
     auto picture = std::make_unique<CImageBuffer>();
-    if (!picture->LoadPicture(path->toStdString(), g_appSettings.bkgndColor))
+    // A file that cannot be read is passed over without a message.
+    if (CPictureFileReader::Read(*path, g_appSettings.bkgndColor, *picture) != BmpReadResult::kOk)
         return;
     BeginPaste(std::move(picture));
 }
