@@ -36,52 +36,21 @@ note() { echo "editor_e2e: $*"; }
 fail() {
   echo "FAIL: $*" >&2
   [ -n "$xvfb_pid" ] && shot_root failure
-  cp "$log" "$artifacts/events.log" 2>/dev/null
-  cp "$work/editor.err" "$artifacts/editor.err" 2>/dev/null
+  cp "$log" "$artifacts/events.log" 2>>"$work/quiet.err"
+  cp "$work/editor.err" "$artifacts/editor.err" 2>>"$work/quiet.err"
   exit 1
 }
 
-for tool in Xvfb xdotool xwd xwdtopnm pnmtopng pamcut bmptopnm; do
-  command -v "$tool" >/dev/null || { [ "$tool" = Xvfb ] && { echo "SKIP: no Xvfb"; exit 77; }
-                                     fail "$tool is missing (scripts/setup.sh installs it)"; }
-done
+require_tools Xvfb xdotool xwd xwdtopnm pnmtopng pamcut bmptopnm
 
-# Polls until "$@" succeeds, at most $1 seconds: 1 when the time ran out,
-# 2 when the editor died meanwhile.
-poll() {
-  local end=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    if [ -n "$editor_pid" ] && ! kill -0 "$editor_pid" 2>/dev/null; then
-      "$@" && return 0  # it may have got there just before it ended
-      return 2
-    fi
-    [ "$SECONDS" -ge "$end" ] && return 1
-    sleep 0.05
-  done
-}
+logged() { grep -q -- "$1" "$log" 2>>"$work/quiet.err"; }
 
-wait_for() {
-  local seconds=$1 what=$2
-  shift 2
-  poll "$seconds" "$@"
-  case $? in
-    1) fail "no $what after $seconds s" ;;
-    2) fail "the editor exited while waiting for $what" ;;
-  esac
-}
+shot_window() { xwd -silent -id "$1" 2>>"$work/quiet.err" | xwdtopnm 2>>"$work/quiet.err"; }
+shot_root() { xwd -silent -root 2>>"$work/quiet.err" | xwdtopnm 2>>"$work/quiet.err" | pnmtopng >"$artifacts/$1.png" 2>>"$work/quiet.err"; }
+keep_shot() { shot_window "$1" | pnmtopng >"$artifacts/$2.png" 2>>"$work/quiet.err"; }
 
-logged() { grep -q -- "$1" "$log" 2>/dev/null; }
-
-# ---- the display ----------------------------------------------------------
-start_xvfb "$work"
-
-shot_window() { xwd -silent -id "$1" 2>/dev/null | xwdtopnm 2>/dev/null; }
-shot_root() { xwd -silent -root 2>/dev/null | xwdtopnm 2>/dev/null | pnmtopng >"$artifacts/$1.png" 2>/dev/null; }
-keep_shot() { shot_window "$1" | pnmtopng >"$artifacts/$2.png" 2>/dev/null; }
-
-# ---- the editor -----------------------------------------------------------
-mkdir -p "$work/home" "$work/runtime" "$work/out" && chmod 700 "$work/runtime"
+# ---- the display and the editor ---------------------------------------------
+mkdir -p "$work/out"
 ini="$work/home/.config/Zentrik Inc./Vastaria.ini"
 # The Earth dialog shows its sea level s as (s + 0.8) / 1.6 in single
 # precision with six digits, and a commit turns that back; the stored 0.16
@@ -89,22 +58,8 @@ ini="$work/home/.config/Zentrik Inc./Vastaria.ini"
 # as 0.5 and comes back exactly, so the renderer can repeat the placement.
 mkdir -p "$(dirname "$ini")"
 printf '[Earth]\nSeaLevel=0.000000\n' >"$ini"
-# Built with the sanitizers, the editor would fail at exit on a block that
-# libdbus, which Qt's X11 platform loads, keeps until the process ends.
-echo "leak:libdbus-1.so" >"$work/lsan.supp"
-(
-  cd "$work" || exit 1
-  # Nothing of the caller's desktop: its session bus, its settings folders.
-  unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME
-  # Mesa's software rasteriser, as in the renderer's tests: planets repeat.
-  exec env HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb \
-    VASTARIA_EVENT_LOG="$log" LIBGL_ALWAYS_SOFTWARE=1 \
-    LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$work/lsan.supp" "$editor" 2>"$work/editor.err"
-) &
-editor_pid=$!
-
-main_window() { win=$(xdotool search --onlyvisible --name ' - Vastaria$' 2>/dev/null | head -n1); [ -n "$win" ]; }
-wait_for 20 "main window" main_window
+main_window() { win=$(xdotool search --onlyvisible --name ' - Vastaria$' 2>>"$work/quiet.err" | head -n1); [ -n "$win" ]; }
+start_on_display 20 main_window "$editor"
 # No window manager: focus is given, never asked for (windowactivate needs one).
 xdotool windowfocus --sync "$win" || fail "cannot focus the main window"
 eval "$(xdotool getwindowgeometry --shell "$win")"
@@ -115,9 +70,9 @@ keep_shot "$win" 01-start
 # view has it.
 choose_tool() {
   local key=$1 index=$2 before
-  before=$(grep -c "^tool $index\$" "$log" 2>/dev/null)
+  before=$(grep -c "^tool $index\$" "$log" 2>>"$work/quiet.err")
   xdotool key --clearmodifiers alt+d "$key"
-  tool_chosen() { [ "$(grep -c "^tool $index\$" "$log" 2>/dev/null)" -gt "${before:-0}" ]; }
+  tool_chosen() { [ "$(grep -c "^tool $index\$" "$log" 2>>"$work/quiet.err")" -gt "${before:-0}" ]; }
   wait_for 10 "tool $index (${tools[$index]}) chosen" tool_chosen
 }
 
@@ -160,8 +115,8 @@ wait_for 30 "star field" logged '^place 1 '
 logged '^place 1 0,0,640,480 state -\?[0-9]*$' || fail "the star field did not fill the picture: $(grep '^place 1' "$log")"
 
 # A visible window of that caption, in $found.
-window_named() { found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1); [ -n "$found" ]; }
-previews() { grep -c '^preview seed ' "$log" 2>/dev/null; }
+window_named() { found=$(xdotool search --onlyvisible --name "$1" 2>>"$work/quiet.err" | head -n1); [ -n "$found" ]; }
+previews() { grep -c '^preview seed ' "$log" 2>>"$work/quiet.err"; }
 more_previews() { [ "$(previews)" -gt "$1" ]; }
 
 # The star's dialog: the dropoff typed, then stepped twice with the Up key
@@ -247,11 +202,11 @@ view_pixels() { shot_window "$win" | pamcut -left "$origin_x" -top "$origin_y" -
 
 echo "$expected_settings" >"$work/start.ini"
 reference "$work/expected.bmp" "$work/start.ini"
-bmptopnm "$work/expected.bmp" 2>/dev/null | pamcut -left 0 -top 0 -width 640 -height 480 >"$work/expected.ppm"
-view_matches() { view_pixels >"$work/view.ppm" 2>/dev/null && cmp -s "$work/view.ppm" "$work/expected.ppm"; }
+bmptopnm "$work/expected.bmp" 2>>"$work/quiet.err" | pamcut -left 0 -top 0 -width 640 -height 480 >"$work/expected.ppm"
+view_matches() { view_pixels >"$work/view.ppm" 2>>"$work/quiet.err" && cmp -s "$work/view.ppm" "$work/expected.ppm"; }
 if ! poll 10 view_matches; then
-  pnmtopng <"$work/view.ppm" >"$artifacts/view.png" 2>/dev/null
-  pnmtopng <"$work/expected.ppm" >"$artifacts/expected.png" 2>/dev/null
+  pnmtopng <"$work/view.ppm" >"$artifacts/view.png" 2>>"$work/quiet.err"
+  pnmtopng <"$work/expected.ppm" >"$artifacts/expected.png" 2>>"$work/quiet.err"
   fail "the view does not show what vastaria-render makes (see view.png and expected.png)"
 fi
 keep_shot "$win" 02-placed
@@ -270,16 +225,16 @@ xdotool windowfocus --sync "$win" || fail "cannot focus the main window after th
 
 # ---- the clipboard, both ways -----------------------------------------------
 # Copy without a selection offers the whole picture to other programs as PNG.
-command -v xclip >/dev/null || fail "xclip is missing (scripts/setup.sh installs it)"
+command -v xclip >>"$work/quiet.err" || fail "xclip is missing (scripts/setup.sh installs it)"
 choose_tool s 0
 xdotool windowfocus --sync "$win"
 xdotool key --clearmodifiers ctrl+c
 wait_for 10 "copy" logged '^copy 0,0,640,480$'
 copied() {
   xclip -selection clipboard -t image/png -o >"$work/copy.png" 2>"$work/xclip.err" &&
-    pngtopnm "$work/copy.png" >"$work/copy.ppm" 2>/dev/null && cmp -s "$work/copy.ppm" "$work/expected.ppm"
+    pngtopnm "$work/copy.png" >"$work/copy.ppm" 2>>"$work/quiet.err" && cmp -s "$work/copy.ppm" "$work/expected.ppm"
 }
-poll 10 copied || { cp "$work/copy.png" "$artifacts/copy.png" 2>/dev/null
+poll 10 copied || { cp "$work/copy.png" "$artifacts/copy.png" 2>>"$work/quiet.err"
                     fail "the clipboard does not hold the picture as PNG (see copy.png)"; }
 # A picture another program puts there pastes, SHIFT leaving out its black
 # half ("TransColor" 0, "Tolerance" 0); Undo takes it back for the save.
@@ -301,7 +256,7 @@ poll 10 view_matches || fail "Undo did not take the paste back"
 
 # ---- Save: a new picture has no name, so Save As asks for one --------------
 xdotool key --clearmodifiers ctrl+s
-save_dialog() { dialog=$(xdotool search --onlyvisible --name '^Save As$' 2>/dev/null | head -n1); [ -n "$dialog" ]; }
+save_dialog() { dialog=$(xdotool search --onlyvisible --name '^Save As$' 2>>"$work/quiet.err" | head -n1); [ -n "$dialog" ]; }
 wait_for 15 "Save As dialog" save_dialog
 xdotool windowfocus --sync "$dialog" || fail "cannot focus the Save As dialog"
 # The name field has the focus and the proposed name selected.
@@ -314,11 +269,11 @@ wait_for 15 "save of $saved" logged '^saved .*/out/saved\.bmp$'
 [ -f "$saved" ] || fail "the log says saved, but $saved is not there"
 
 # ---- Exit -----------------------------------------------------------------
-xdotool windowfocus --sync "$win" 2>/dev/null
+xdotool windowfocus --sync "$win" 2>>"$work/quiet.err"
 xdotool key --clearmodifiers alt+f x
-asks_to_save() { xdotool search --onlyvisible --name '^Vastaria$' >/dev/null 2>&1; }
+asks_to_save() { xdotool search --onlyvisible --name '^Vastaria$' >>"$work/quiet.err" 2>&1; }
 editor_gone() {
-  kill -0 "$editor_pid" 2>/dev/null || return 0
+  kill -0 "$editor_pid" 2>>"$work/quiet.err" || return 0
   asks_to_save && fail "Exit asks to save changes right after a save"
   return 1
 }

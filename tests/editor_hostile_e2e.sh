@@ -12,17 +12,9 @@
 set -u
 editor=$(realpath "$1")
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/vastaria-hostile.XXXXXX")
-xvfb_pid=
-editor_pid=
-cleanup() {
-  for pid in $editor_pid $xvfb_pid; do
-    kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
-  done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
+# shellcheck source=display_session.sh
+source "$(dirname "$0")/display_session.sh"
+begin_session vastaria-hostile
 
 log=$work/events.log
 fail() {
@@ -33,14 +25,11 @@ fail() {
   for w in $(xdotool search --onlyvisible --name '.' 2>&1); do xdotool getwindowname "$w" 2>&1; done
   exit 1
 }
-for tool in Xvfb xdotool; do
-  command -v "$tool" >"$work/which" || { [ "$tool" = Xvfb ] && { echo "SKIP: no Xvfb"; exit 77; }
-                                         fail "$tool is missing (scripts/setup.sh installs it)"; }
-done
+require_tools Xvfb xdotool
 
 # ---- the settings file ----------------------------------------------------
 ini="$work/home/.config/Zentrik Inc./Vastaria.ini"
-mkdir -p "$(dirname "$ini")" "$work/runtime" && chmod 700 "$work/runtime"
+mkdir -p "$(dirname "$ini")"
 keys=(Density Brightness LargeStars Rotation Color Itensity Dropoff Frequency ColorHigh ColorLow Radius
       TransparentInterior AddNoise InnerRadius SwirlFreq FlareInten RedOn GreenOn BlueOn PrimaryStreaks
       PrimaryInten Secondary RingOn RingColor SeaLevel Clouds IceCaps CloudCoverage Fractal CloudFractal
@@ -70,68 +59,11 @@ value() {
 } >"$ini"
 
 # ---- the display and the editor --------------------------------------------
-# -displayfd picks a free display and writes its number once it accepts
-# clients.
-start_display() {
-  : >"$work/display"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.err" &
-  xvfb_pid=$!
-  local end=$((SECONDS + 15))
-  until grep -q '^[0-9]' "$work/display" 2>"$work/grep.err"; do
-    if ! kill -0 "$xvfb_pid" 2>"$work/kill.err" || [ "$SECONDS" -ge "$end" ]; then
-      echo "SKIP: Xvfb cannot start:"; cat "$work/xvfb.err"
-      xvfb_pid=
-      exit 77
-    fi
-    sleep 0.05
-  done
-  export DISPLAY=:$(head -n1 "$work/display")
-}
-
-echo "leak:libdbus-1.so" >"$work/lsan.supp"
-start_editor() {
-  (
-    cd "$work" || exit 1
-    unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME
-    exec env HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb VASTARIA_EVENT_LOG="$log" \
-      LIBGL_ALWAYS_SOFTWARE=1 LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$work/lsan.supp" \
-      "$editor" 2>"$work/editor.err"
-  ) &
-  editor_pid=$!
-}
-
-# Polls until "$@" succeeds, at most $1 seconds; fails when the editor died.
-wait_for() {
-  local seconds=$1 end=$((SECONDS + $1)) what=$2
-  shift 2
-  until "$@"; do
-    kill -0 "$editor_pid" 2>"$work/kill.err" || "$@" || fail "the editor ended while waiting for $what"
-    [ "$SECONDS" -ge "$end" ] && fail "no $what after $seconds s"
-    sleep 0.05
-  done
-}
-count() { grep -c -- "$1" "$log" 2>"$work/grep.err"; }
 main_window() { win=$(xdotool search --onlyvisible --name ' - Vastaria$' 2>"$work/xdo.err" | head -n1); [ -n "$win" ]; }
-
-# Other programs on a busy machine start displays of their own at the same
-# moment; should the editor find no display at the number it was given, the
-# display is started afresh.
-for attempt in 1 2 3; do
-  start_display
-  start_editor
-  end=$((SECONDS + 20))
-  until main_window || ! kill -0 "$editor_pid" 2>"$work/kill.err" || [ "$SECONDS" -ge "$end" ]; do
-    sleep 0.05
-  done
-  main_window && break
-  wait "$editor_pid"
-  editor_pid=
-  grep -q 'could not connect to display' "$work/editor.err" && [ "$attempt" -lt 3 ] || fail "no main window"
-  echo "editor_hostile_e2e: no display at $DISPLAY, starting another"
-  kill "$xvfb_pid" && wait "$xvfb_pid"
-  xvfb_pid=
-done
+start_on_display 20 main_window "$editor"
 eval "$(xdotool getwindowgeometry --shell "$win")"
+
+count() { grep -c -- "$1" "$log" 2>"$work/grep.err"; }
 
 # Answers every message box (titled "Vastaria") with its default button.
 answer_messages() {

@@ -21,7 +21,7 @@ prefix=$work/prefix
 rm -rf "$artifacts" && mkdir -p "$artifacts" || { echo "FAIL: cannot make $artifacts"; exit 1; }
 fail() {
   echo "FAIL: $*" >&2
-  cp "$work/events.log" "$work/editor.err" "$artifacts/" 2>/dev/null
+  cp "$work/events.log" "$work/editor.err" "$artifacts/" 2>>"$work/quiet.err"
   exit 1
 }
 
@@ -55,7 +55,7 @@ for type in image/bmp image/png; do
 done
 exec_line=$(key Exec)
 [ "${exec_line%% *}" = vastaria ] && [[ "$exec_line" == *%f* ]] || fail "Exec is '$exec_line'"
-if command -v desktop-file-validate >/dev/null; then
+if command -v desktop-file-validate >>"$work/quiet.err"; then
   desktop-file-validate "$entry" || fail "desktop-file-validate refuses the entry"
 else
   echo "install_test: desktop-file-validate is missing (scripts/setup.sh installs desktop-file-utils)"
@@ -75,27 +75,14 @@ args=(--settings "$work/empty.ini" --quiet --size 96x64 --seed 3 --place nebula@
 cmp -s "$work/star.png" "$work/built.png" || fail "the installed renderer draws otherwise than the built one"
 
 # ---- the editor, started as the desktop entry says -------------------------
-command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "SKIP: no Xvfb or xdotool"; exit 77; }
-start_xvfb "$work"
+require_tools Xvfb xdotool
 log=$work/events.log
-# Built with the sanitizers, the editor would fail at exit on a block that
-# libdbus, which Qt's X11 platform loads, keeps until the process ends.
-echo "leak:libdbus-1.so" >"$work/lsan.supp"
 read -r -a command <<<"${exec_line//%f/$work/star.png}"
-(
-  cd "$work" || exit 1
-  exec env PATH="$prefix/bin:$PATH" QT_QPA_PLATFORM=xcb VASTARIA_EVENT_LOG="$log" LIBGL_ALWAYS_SOFTWARE=1 \
-    LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$work/lsan.supp" "${command[@]}" 2>"$work/editor.err"
-) &
-editor_pid=$!
-
-end=$((SECONDS + 30))
-until win=$(xdotool search --onlyvisible --name '^star.png - Vastaria$' 2>/dev/null | head -n1) && [ -n "$win" ]; do
-  kill -0 "$editor_pid" 2>/dev/null || fail "the editor exited: $(cat "$work/editor.err")"
-  [ "$SECONDS" -ge "$end" ] && fail "no window 'star.png - Vastaria' after 30 s"
-  sleep 0.1
-done
-xwd -silent -id "$win" 2>/dev/null | xwdtopnm 2>/dev/null | pnmtopng >"$artifacts/installed-editor.png" 2>/dev/null
+opened_window() {
+  win=$(xdotool search --onlyvisible --name '^star.png - Vastaria$' 2>>"$work/quiet.err" | head -n1) && [ -n "$win" ]
+}
+start_on_display 30 opened_window env PATH="$prefix/bin:$PATH" "${command[@]}"
+xwd -silent -id "$win" 2>>"$work/quiet.err" | xwdtopnm 2>>"$work/quiet.err" | pnmtopng >"$artifacts/installed-editor.png" 2>>"$work/quiet.err"
 grep -qx "opened $work/star.png" "$log" || fail "the picture did not open: $(cat "$log")"
 grep -qx "help $prefix/share/vastaria/help/vastariahelp.htm" "$log" || fail "help from elsewhere: $(grep '^help' "$log")"
 grep -qx "library $prefix/share/vastaria/Library" "$log" || fail "Library from elsewhere: $(grep '^library' "$log")"

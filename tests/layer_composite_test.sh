@@ -10,13 +10,8 @@ for candidate in /usr/bin/convert-im6.q16 /usr/bin/convert; do
   [ -x "$candidate" ] && { im=$candidate; break; }
 done
 [ -n "$im" ] || { echo "SKIP: ImageMagick's convert is not installed"; exit 77; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-cat > "$work/empty.ini" <<INI
-INI
-r() { "$render" --settings "$work/empty.ini" --quiet "$@"; }
+# shellcheck source=render_session.sh
+source "$(dirname "$0")/render_session.sh"
 # The largest difference of any channel of two pictures, 0 to 255.
 largest() {
   "$im" "$1" "$2" -compose difference -composite -separate -evaluate-sequence max \
@@ -45,7 +40,7 @@ for c in "${cases[@]}"; do
   diff=$(largest "$work/composite.bmp" "$work/placed.png")
   if [ "$bound" = - ]; then
     echo "$place adds light: largest difference $diff"
-  elif ! [ "$diff" -le "$bound" ] 2>/dev/null; then
+  elif ! [ "$diff" -le "$bound" ] 2>>"$work/quiet.err"; then
     fail "$place over the photo differs by $diff (at most $bound)"
   fi
 done
@@ -56,7 +51,7 @@ r --size 320x240 --seed 5 --place nebula@20,20,300,220 --transparent -o "$work/l
 r --input "$work/photo.png" --seed 5 --place nebula@20,20,300,220 -o "$work/placed.png"
 "$im" "$work/photo.png" "$work/layer.png" -composite "$work/composite.png"
 diff=$(largest "$work/composite.png" "$work/placed.png")
-[ "$diff" -le 3 ] 2>/dev/null || fail "nebula composited to PNG differs by $diff (at most 3)"
+[ "$diff" -le 3 ] 2>>"$work/quiet.err" || fail "nebula composited to PNG differs by $diff (at most 3)"
 
 [ "$failures" -eq 0 ] && echo "layer composite: all passed"
 exit $((failures > 0))

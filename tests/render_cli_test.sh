@@ -3,14 +3,8 @@
 # layout, settings overrides and refusals that write nothing.
 set -u
 render=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-cat > "$work/empty.ini" <<INI
-INI
-r() { "$render" --settings "$work/empty.ini" --quiet "$@"; }
+# shellcheck source=render_session.sh
+source "$(dirname "$0")/render_session.sh"
 
 # The same command twice gives the same bytes.
 args=(--size 640x480 --seed 7 --place cluster@100,100,300,260 --place star@400,50,600,250)
@@ -67,11 +61,11 @@ for bad in "--place comet@1,1,5,5" "--place cluster@1,1,5" "--place cluster" "--
   [ -s "$work/err" ] || fail "no message for: $bad"
   cmp -s "$work/a.bmp" "$work/keep.bmp" || fail "output replaced after: $bad"
 done
-if "$render" --settings "$work/missing.ini" -o "$work/g.bmp" 2>/dev/null; then fail "missing settings accepted"; fi
+if "$render" --settings "$work/missing.ini" -o "$work/g.bmp" 2>>"$work/quiet.err"; then fail "missing settings accepted"; fi
 [ -e "$work/g.bmp" ] && fail "output written despite missing settings"
-if r --size 100000x100000 -o "$work/h.bmp" 2>/dev/null; then fail "absurd size accepted"; fi
+if r --size 100000x100000 -o "$work/h.bmp" 2>>"$work/quiet.err"; then fail "absurd size accepted"; fi
 [ -e "$work/h.bmp" ] && fail "output written for an absurd size"
-if r -o "$work/nodir/x.bmp" 2>/dev/null; then fail "unwritable output accepted"; fi
+if r -o "$work/nodir/x.bmp" 2>>"$work/quiet.err"; then fail "unwritable output accepted"; fi
 "$render" --help | grep -q "usage:" || fail "no usage"
 
 # --help TOOL lists each setting with its default and the range its dialog
@@ -150,7 +144,7 @@ ls -A "$work" | grep -q '^\.vst' && fail "a temporary file was left"
 # (nohup) stays ignored.
 await_temporary() {
   for _ in $(seq 3000); do
-    compgen -G "$work/.vst*" > /dev/null && return
+    compgen -G "$work/.vst*" >>"$work/quiet.err" && return
     sleep 0.01
   done
 }
@@ -166,7 +160,7 @@ for case in TERM:143 INT:130 HUP:129 HUP:0; do
   wait "$pid"
   status=$?
   [ "$status" = "$want" ] || fail "SIG$sig during the save: exit $status, not $want"
-  compgen -G "$work/.vst*" > /dev/null && fail "SIG$sig left a temporary file"
+  compgen -G "$work/.vst*" >>"$work/quiet.err" && fail "SIG$sig left a temporary file"
   if [ "$want" = 0 ]; then
     [ "$(stat -c %s "$work/keep.bmp")" = 768000054 ] || fail "an ignored SIG$sig stopped the save"
   else
@@ -220,7 +214,7 @@ layered() {  # background R G B, clear from X Y, placement, width: the worst cha
   r --size ${width}x60 --seed 3 --place "$place" --background "$colour" -o "$work/direct.bmp" || fail "$place on $colour"
   pngtopam "$work/layer.png" | samples > "$work/colour.txt"
   pngtopam -alpha "$work/layer.png" | samples | awk '{ for (i = 0; i < 3; ++i) print }' > "$work/alpha.txt"
-  bmptopnm "$work/direct.bmp" 2>/dev/null | samples > "$work/direct.txt"
+  bmptopnm "$work/direct.bmp" 2>>"$work/quiet.err" | samples > "$work/direct.txt"
   paste "$work/colour.txt" "$work/alpha.txt" "$work/direct.txt" | awk -v w="$width" -v bg="${bg[*]}" \
     -v cx="${box[0]}" -v cy="${box[1]}" '
     BEGIN { split(bg, under, " ") }
@@ -232,10 +226,10 @@ layered() {  # background R G B, clear from X Y, placement, width: the worst cha
 }
 for bg in "128 96 64" "200 200 200" "0 0 0"; do
   worst=$(layered "$bg" "75 50" nebula@10,5,50,35 100)
-  [ "$worst" -le 2 ] 2>/dev/null || fail "nebula layer over $bg is off by $worst"
+  [ "$worst" -le 2 ] 2>>"$work/quiet.err" || fail "nebula layer over $bg is off by $worst"
 done
 worst=$(layered "0 0 0" "70 55" lensflare@20,10,50,40 80)
-[ "$worst" -le 2 ] 2>/dev/null || fail "lens flare layer over black is off by $worst"
+[ "$worst" -le 2 ] 2>>"$work/quiet.err" || fail "lens flare layer over black is off by $worst"
 pngtopam -alphapam "$work/layer.png" | head -c 100 | grep -aq "TUPLTYPE RGB_ALPHA" || fail "layer has no alpha"
 for bad in "--place star@0,0,9,9 --transparent -o $work/layer.bmp" \
            "--input $work/a.bmp --transparent -o $work/input.png" "--transparent -o -"; do
