@@ -261,6 +261,16 @@ if LIBGL_DRIVERS_PATH="$work/none" r "${planets[@]}" -o "$work/keep.bmp" 2>"$wor
 fi
 grep -q "cannot draw planets" "$work/err" || fail "no message without OpenGL"
 cmp -s "$work/p1.bmp" "$work/keep.bmp" || fail "output replaced without OpenGL"
+# A planet wider than any framebuffer OpenGL makes: refused before drawing,
+# and the message says how large a planet can be.
+if r --size 64x64 --place earth@0,0,100000,64 -o "$work/wide.bmp" 2>"$work/err"; then
+  fail "a planet wider than any framebuffer accepted"
+fi
+limit=$(sed -n 's/.*no framebuffer of 100000x64 pixels can be made; the largest this OpenGL can make is \([0-9]*\) x \([0-9]*\); nothing written$/\1 \2/p' "$work/err")
+read -r largest_w largest_h <<<"$limit"
+[ "${largest_w:-0}" -gt 64 ] && [ "$largest_w" -lt 100000 ] && [ "${largest_h:-0}" -gt 64 ] ||
+  fail "the too-wide planet's message: $(cat "$work/err")"
+[ -e "$work/wide.bmp" ] && fail "a too-wide planet wrote a file"
 
 # --set and --seed take effect at the next --place, in order: the same as
 # rendering the first placement, then the second into it.

@@ -119,6 +119,21 @@ EGLConfig ChooseConfig(const CEGLDisplay& d)
     return config;
 }
 
+// The largest framebuffer the current context can draw into whole: its
+// renderbuffers and its viewport both bound the size.
+struct CFramebufferLimit {
+    int width = 0, height = 0;
+};
+
+CFramebufferLimit LargestFramebuffer()
+{
+    GLint renderbuffer = 0;
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
+    GLint viewport[2] = {0, 0};
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+    return {std::min(renderbuffer, viewport[0]), std::min(renderbuffer, viewport[1])};
+}
+
 }  // namespace
 
 const std::string& CGLContext::LastError()
@@ -169,10 +184,12 @@ std::unique_ptr<CGLContext> CGLContext::Create(int width, int height)
         return nullptr;
     }
     const bool made = gl->MakeFramebuffer();
+    const CFramebufferLimit limit = LargestFramebuffer();
     gl->Release();
     if (!made) {
         g_strLastError = "no framebuffer of " + std::to_string(width) + "x" + std::to_string(height) +
-                         " pixels can be made";
+                         " pixels can be made; the largest this OpenGL can make is " +
+                         std::to_string(limit.width) + " x " + std::to_string(limit.height);
         return nullptr;
     }
     return gl;
@@ -180,11 +197,8 @@ std::unique_ptr<CGLContext> CGLContext::Create(int width, int height)
 
 bool CGLContext::MakeFramebuffer()
 {
-    GLint largest = 0;
-    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &largest);
-    GLint viewport[2] = {0, 0};
-    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
-    if (m_nWidth > largest || m_nHeight > largest || m_nWidth > viewport[0] || m_nHeight > viewport[1])
+    const CFramebufferLimit limit = LargestFramebuffer();
+    if (m_nWidth > limit.width || m_nHeight > limit.height)
         return false;
     g_gl.genFramebuffers(1, &m_framebuffer);
     g_gl.bindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
