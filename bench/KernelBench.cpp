@@ -5,7 +5,8 @@
 // iterations' renders, and ratio = ours_ms / plain_ms. With one thread ours
 // runs row after row on the calling thread; with more, through
 // CParallelRows, against the plain loop's rows handed out over std::thread
-// by an atomic counter.
+// by an atomic counter. With load set, as many threads again as the pair
+// uses spin through both renders (SpinningLoad.h).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "PlainPairs.h"
+#include "SpinningLoad.h"
 #include "elements/Random.h"
 #include "image/ParallelRows.h"
 
@@ -114,13 +116,16 @@ void RunPair(benchmark::State& state, const Side& ours, const Side& plainSide)
     state.counters["ratio"] = o / p;
 }
 
-// range(0) x range(1) pixels, range(2) threads for both sides.
+// range(0) x range(1) pixels, range(2) threads for both sides, and with
+// range(3) set as many spinning threads again.
 struct Setting {
     int w, h, threads;
     CImageBuffer ours, plain;
+    CSpinningLoad load;
 
     explicit Setting(const benchmark::State& state)
-        : w(int(state.range(0))), h(int(state.range(1))), threads(int(state.range(2)))
+        : w(int(state.range(0))), h(int(state.range(1))), threads(int(state.range(2))),
+          load(state.range(3) ? threads : 0)
     {
         setenv("VASTARIA_THREADS", std::to_string(threads).c_str(), 1);
         ours.Create(w, h);
@@ -169,10 +174,10 @@ void LensFlare(benchmark::State& state)
 
 void Sizes(benchmark::internal::Benchmark* b)
 {
-    for (int threads : {1, 15})
+    for (auto [threads, load] : {std::pair{1, 0}, std::pair{15, 0}, std::pair{15, 1}})
         for (auto [w, h] : {std::pair{1920, 1080}, std::pair{3840, 2160}})
-            b->Args({w, h, threads});
-    b->ArgNames({"w", "h", "threads"})->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
+            b->Args({w, h, threads, load});
+    b->ArgNames({"w", "h", "threads", "load"})->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
 }
 
 }  // namespace

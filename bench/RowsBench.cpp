@@ -2,8 +2,7 @@
 // nebula's row kernel over a whole picture, once through RenderRows and once
 // on bare std::threads that take rows from an atomic counter and write them
 // in place. Both run kThreads threads. The load argument starts as many
-// threads again that only spin, as other programs on a busy machine would,
-// so a descheduled worker shows in the times. Compare RowsPool with RowsPlain
+// threads again that only spin (SpinningLoad.h). Compare RowsPool with RowsPlain
 // of the same arguments; --benchmark_enable_random_interleaving=true mixes
 // their repetitions.
 #include <benchmark/benchmark.h>
@@ -15,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "SpinningLoad.h"
 #include "elements/Nebula.h"
 #include "elements/Random.h"
 #include "image/ParallelRows.h"
@@ -22,30 +22,6 @@
 namespace {
 
 constexpr int kThreads = 15;
-
-// Threads that keep every core busy while they live.
-class CSpinningLoad {
-public:
-    explicit CSpinningLoad(int threads)
-    {
-        for (int t = 0; t < threads; ++t)
-            m_threads.emplace_back([this] {
-                std::uint64_t x = 1;
-                while (!m_bStop.load(std::memory_order_relaxed))
-                    benchmark::DoNotOptimize(x = x * 6364136223846793005u + 1);
-            });
-    }
-    ~CSpinningLoad()
-    {
-        m_bStop = true;
-        for (std::thread& t : m_threads)
-            t.join();
-    }
-
-private:
-    std::atomic<bool> m_bStop{false};
-    std::vector<std::thread> m_threads;
-};
 
 // A nebula covering the picture, prepared as a placement prepares it.
 struct NebulaRows {

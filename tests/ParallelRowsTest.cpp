@@ -11,50 +11,6 @@
 #include "TestHosts.h"
 #include "image/ParallelRows.h"
 
-TEST(ParallelRows, ConsumesEveryRowInOrderOnTheCallingThread)
-{
-    for (const char* threads : {"1", "3", "16"}) {
-        ScopedThreadCount count(threads);
-        const std::thread::id caller = std::this_thread::get_id();
-        std::vector<int> order;
-        bool consumedElsewhere = false;
-        CParallelRows::Run(
-            500, sizeof(int), [](int i, std::uint8_t* slot) { *reinterpret_cast<int*>(slot) = i * i; },
-            [&](int i, std::uint8_t* slot) {
-                consumedElsewhere |= std::this_thread::get_id() != caller;
-                EXPECT_EQ(*reinterpret_cast<int*>(slot), i * i);
-                order.push_back(i);
-            },
-            [] {});
-        ASSERT_EQ(order.size(), 500u) << threads;
-        for (int i = 0; i < 500; ++i)
-            ASSERT_EQ(order[i], i);
-        EXPECT_FALSE(consumedElsewhere);
-    }
-}
-
-TEST(ParallelRows, IdlesWhileRowsAreSlowAndStopsOnCancel)
-{
-    ScopedThreadCount count("4");
-    ScopedTestHosts hosts;
-    std::atomic<int> produced{0};
-    int idles = 0, consumed = 0;
-    CParallelRows::Run(
-        60, 1,
-        [&](int, std::uint8_t*) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(40));
-            ++produced;
-        },
-        [&](int, std::uint8_t*) {
-            if (++consumed == 20)
-                g_bCancelRender = true;
-        },
-        [&] { ++idles; });
-    EXPECT_EQ(consumed, 20);
-    EXPECT_GT(idles, 0);
-    EXPECT_LT(produced.load(), 20 + 4 * 4 + 4);  // no row starts after the cancel beyond the window
-}
-
 TEST(ParallelRows, RenderRowsPumpsWhileWaitingOnlyWhenAsked)
 {
     ScopedThreadCount count("3");
@@ -69,31 +25,35 @@ TEST(ParallelRows, RenderRowsPumpsWhileWaitingOnlyWhenAsked)
     }
 }
 
-TEST(ParallelRows, ARunStartedFromAPumpedMessageRunsToo)
+TEST(ParallelRows, ARenderStartedWhileReportingRunsToo)
 {
     // A message pumped during one render may start another; the second must
     // neither wait for the first's workers nor disturb its rows.
     ScopedThreadCount count("3");
-    int inner = 0, outer = 0;
+    CImageBuffer outer, inner;
+    MakePicture(outer, 5, 8);
+    MakePicture(inner, 5, 50);
     bool nested = false;
-    CParallelRows::Run(
-        8, sizeof(int),
-        [](int i, std::uint8_t* slot) {
+    CParallelRows::RenderRows(
+        outer, 0, 8,
+        [](int y, std::uint8_t* row) {
             std::this_thread::sleep_for(std::chrono::milliseconds(30));
-            *reinterpret_cast<int*>(slot) = i;
+            row[0] = std::uint8_t(y + 1);
         },
-        [&](int i, std::uint8_t* slot) { outer += *reinterpret_cast<int*>(slot) == i; },
-        [&] {
+        [&](int) {
             if (nested)
                 return;
             nested = true;
-            CParallelRows::Run(
-                50, sizeof(int), [](int i, std::uint8_t* slot) { *reinterpret_cast<int*>(slot) = 2 * i; },
-                [&](int i, std::uint8_t* slot) { inner += *reinterpret_cast<int*>(slot) == 2 * i; }, [] {});
-        });
+            CParallelRows::RenderRows(
+                inner, 0, 50, [](int y, std::uint8_t* row) { row[0] = std::uint8_t(2 * y + 1); }, [](int) {},
+                false);
+        },
+        false);
     EXPECT_TRUE(nested);
-    EXPECT_EQ(outer, 8);
-    EXPECT_EQ(inner, 50);
+    for (int y = 0; y < 8; ++y)
+        EXPECT_EQ(outer.Row(y)[0], y + 1) << y;
+    for (int y = 0; y < 50; ++y)
+        EXPECT_EQ(inner.Row(y)[0], 2 * y + 1) << y;
 }
 
 namespace {

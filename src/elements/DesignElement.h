@@ -72,10 +72,12 @@ protected:
     using RowKernel = std::function<void(int y, std::uint8_t* row, int x0, int x1)>;
     // The per-pixel render loop over scan (buffer rows; it may reach outside
     // the picture, whose part alone is visited): with showProgress, Begin
-    // with the pixels of scan, after each row Step with the pixels of the
-    // scan rows below it and pump messages, Step with them all when the
-    // render finished, End at the end, also when cancelled. Rows run on all
-    // cores with the bytes of one thread.
+    // with the pixels of scan; whenever more rows have landed (after each row
+    // the calling thread renders, and while it waits for the last rows of
+    // the others) Step with the pixels of the scan rows below the picture and
+    // of all landed rows but one, and pump messages; Step with them all when
+    // the render finished, End at the end, also when cancelled. Rows run on
+    // all cores in any order with the bytes of one thread.
     void RenderScanRows(CImageBuffer& image, const CPixelRect& scan, bool showProgress, const RowKernel& kernel);
 
     int m_nCursorId;

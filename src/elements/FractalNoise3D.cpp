@@ -1,5 +1,6 @@
 #include "elements/FractalNoise3D.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -29,6 +30,7 @@ double InRangeStart(double lacunarity, int evaluations)
 void CFractalNoise3D::Init(double h, double lacunarity, double octaves, double offset)
 {
     m_octaves.Set(h, lacunarity, octaves, offset);
+    std::copy(Weights().begin(), Weights().end(), m_weight.begin());
     m_noise.Init();
     m_dInRangeStart = InRangeStart(lacunarity, m_octaves.Count() + (m_octaves.Remainder() > 0.0 ? 1 : 0));
 }
@@ -42,14 +44,14 @@ double CFractalNoise3D::Value(CPoint3D q) const
     const double lacunarity = m_octaves.Lacunarity();
     double sum = m_octaves.Offset();
     for (int i = 0; i < n; ++i) {
-        sum += m_noise.Noise(q) * m_octaves.Weight(i);
+        sum += m_noise.Noise(q) * m_weight[i];
         q.x *= lacunarity;
         q.y *= lacunarity;
         q.z *= lacunarity;
     }
     const double r = m_octaves.Remainder();
     if (r > 0.0)
-        sum += m_noise.Noise(q) * m_octaves.Weight(n) * r;
+        sum += m_noise.Noise(q) * m_weight[n] * r;
     return sum;
 }
 
@@ -57,19 +59,18 @@ double CFractalNoise3D::InRangeValue(double x, double y, double z) const
 {
     const int n = m_octaves.Count();
     const double lacunarity = m_octaves.Lacunarity();
-    const double* weight = m_octaves.Weights().data();
     double sum = m_octaves.Offset();
     for (int i = 0; i < n; ++i) {
         x += 4096.0;
         y += 4096.0;
         z += 4096.0;
-        sum += m_noise.ShiftedNoiseInRange(x, y, z) * weight[i];
+        sum += m_noise.ShiftedNoiseInRange(x, y, z) * m_weight[i];
         x *= lacunarity;
         y *= lacunarity;
         z *= lacunarity;
     }
     const double r = m_octaves.Remainder();
     if (r > 0.0)
-        sum += m_noise.ShiftedNoiseInRange(x + 4096.0, y + 4096.0, z + 4096.0) * weight[n] * r;
+        sum += m_noise.ShiftedNoiseInRange(x + 4096.0, y + 4096.0, z + 4096.0) * m_weight[n] * r;
     return sum;
 }

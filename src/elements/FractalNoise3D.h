@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "elements/Noise3D.h"
@@ -23,6 +24,8 @@ private:
     double InRangeValue(double x, double y, double z) const;
 
     COctaveWeights m_octaves;
+    // The weights again, in a fixed array the sums index without indirection.
+    std::array<double, COctaveWeights::kMaxOctaves + 1> m_weight{};
     CNoise3D m_noise;
     // Starts with every coordinate below this in magnitude take InRangeValue.
     double m_dInRangeStart = -1.0;

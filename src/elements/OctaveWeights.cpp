@@ -6,8 +6,9 @@ void COctaveWeights::Set(double h, double lacunarity, double octaves, double off
 {
     m_dH = h;
     m_dLacunarity = lacunarity;
-    m_nOctaves = !(octaves > 0.0) ? 0 : octaves >= 64.0 ? 64 : int(octaves);
-    m_dOctaves = octaves > 64.0 ? 64.0 : octaves;
+    constexpr double kMost = kMaxOctaves;
+    m_nOctaves = !(octaves > 0.0) ? 0 : octaves >= kMost ? kMaxOctaves : int(octaves);
+    m_dOctaves = octaves > kMost ? kMost : octaves;
     m_dOffset = offset;
     m_weights.assign(std::size_t(m_nOctaves) + 1, 0.0);
     double f = 1.0;

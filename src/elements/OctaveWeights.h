@@ -6,6 +6,8 @@
 // and 3-D fractal noise: octave i has weight lacunarity^(-i H).
 class COctaveWeights {
 public:
+    static constexpr int kMaxOctaves = 64;
+
     // The octave count is trunc(octaves), kept to 0..64 (and octaves capped at
     // 64): counts come from settings files, a negative one would size the
     // weights below zero, and beyond 64 octaves a lattice of 256 has nothing
@@ -13,7 +15,6 @@ public:
     void Set(double h, double lacunarity, double octaves, double offset);
 
     const std::vector<double>& Weights() const { return m_weights; }
-    double Weight(int i) const { return m_weights[i]; }
     double Lacunarity() const { return m_dLacunarity; }
     double Offset() const { return m_dOffset; }
     int Count() const { return m_nOctaves; }

@@ -1,8 +1,8 @@
 #include "image/ParallelRows.h"
 
 #include <algorithm>
-#include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -83,23 +83,6 @@ int CParallelRows::ThreadCount()
 }
 
 namespace {
-
-// Rows in flight: a worker may run at most this many rows ahead of the row
-// the calling thread consumes next, which bounds the slots.
-int Window(int threads)
-{
-    return 4 * threads;
-}
-
-struct RowQueue {
-    std::mutex mutex;
-    std::condition_variable produced;  // a row finished, or a worker stopped
-    std::condition_variable consumed;  // the window moved on
-    int next = 0;                      // next row to hand out
-    int nextToConsume = 0;
-    int runningWorkers = 0;
-    std::vector<char> ready;           // per window slot
-};
 
 // Threads kept from one render to the next, since starting a dozen threads
 // costs about half a millisecond, much of a preview's render. One render at a
@@ -220,89 +203,6 @@ private:
 };
 
 }  // namespace
-
-void CParallelRows::Run(int count, std::size_t slotBytes, const std::function<void(int, std::uint8_t*)>& produce,
-                        const std::function<void(int, std::uint8_t*)>& consume, const std::function<void()>& idle)
-{
-    if (count <= 0)
-        return;
-    const int threads = std::min(ThreadCount(), count);
-    if (threads <= 1) {
-        std::vector<std::uint8_t> slot(slotBytes);
-        for (int i = 0; i < count && !g_bCancelRender; ++i) {
-            produce(i, slot.data());
-            consume(i, slot.data());
-        }
-        return;
-    }
-
-    // The calling thread renders rows too whenever the next row to consume
-    // is not ready, so threads - 1 workers keep every core busy without a
-    // thread more than there are cores.
-    const int window = Window(threads);
-    std::vector<std::uint8_t> slots(slotBytes * std::size_t(window));
-    RowQueue q;
-    q.ready.assign(std::size_t(window), 0);
-    q.runningWorkers = threads - 1;
-    auto slotOf = [&](int row) { return slots.data() + slotBytes * std::size_t(row % window); };
-    auto canStart = [&] { return q.next < count && !g_bCancelRender && q.next < q.nextToConsume + window; };
-
-    const std::function<void()> worker = [&] {
-        std::unique_lock lock(q.mutex);
-        for (;;) {
-            q.consumed.wait(lock, [&] { return q.next >= count || g_bCancelRender || canStart(); });
-            if (!canStart())
-                break;
-            const int row = q.next++;
-            lock.unlock();
-            produce(row, slotOf(row));
-            lock.lock();
-            q.ready[std::size_t(row % window)] = 1;
-            q.produced.notify_all();
-        }
-        --q.runningWorkers;
-        q.produced.notify_all();
-    };
-    CWorkerCrew crew(threads - 1, worker);
-
-    using Clock = std::chrono::steady_clock;
-    constexpr auto kIdleEvery = std::chrono::milliseconds(20);
-    auto lastIdle = Clock::now();
-    std::unique_lock lock(q.mutex);
-    while (q.nextToConsume < count && !g_bCancelRender) {
-        const std::size_t index = std::size_t(q.nextToConsume % window);
-        if (q.ready[index]) {
-            lock.unlock();
-            consume(q.nextToConsume, slots.data() + slotBytes * index);
-            lastIdle = Clock::now();
-            lock.lock();
-            q.ready[index] = 0;
-            ++q.nextToConsume;
-            q.consumed.notify_all();
-        } else if (canStart()) {
-            const int row = q.next++;
-            lock.unlock();
-            produce(row, slotOf(row));
-            const bool idleDue = Clock::now() - lastIdle >= kIdleEvery;
-            if (idleDue) {
-                idle();
-                lastIdle = Clock::now();
-            }
-            lock.lock();
-            q.ready[std::size_t(row % window)] = 1;
-        } else if (q.runningWorkers == 0) {
-            break;
-        } else if (!q.produced.wait_for(lock, kIdleEvery, [&] { return q.ready[index] != 0; })) {
-            lock.unlock();
-            idle();
-            lastIdle = Clock::now();
-            lock.lock();
-        }
-    }
-    // Cancelled (or done): let the workers see it and finish their rows; the
-    // crew waits for them as it goes.
-    q.consumed.notify_all();
-}
 
 void CParallelRows::RenderRows(CImageBuffer& image, int top, int bottom,
                                const std::function<void(int, std::uint8_t*)>& kernel,

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -8,11 +7,9 @@
 class CImageBuffer;
 
 // Runs the rows of a render on all cores while the calling thread keeps the
-// user interface alive. Two forms: Run consumes the rows on the calling
-// thread strictly in row order (for consumers whose order matters, such as
-// OpenGL submission); RenderRows hands the rows of a picture to whichever
-// thread is free, in any order. Either way the result is the same for any
-// number of threads when each row is a pure function of its index.
+// user interface alive. RenderRows hands the rows of a picture to whichever
+// thread is free, in any order; the result is the same for any number of
+// threads when each row is a pure function of its index and pixels.
 class CParallelRows {
 public:
     static constexpr int kMaxThreads = 256;
@@ -30,20 +27,7 @@ public:
     // "vastaria: <error>; using N threads" on stderr.
     static int ThreadCount();
 
-    // Calls produce(i, slot) for i in [0, count) on ThreadCount() - 1 worker
-    // threads and on the calling thread whenever the row it must consume
-    // next is not ready yet, each slot slotBytes large and private to the
-    // row while it is in flight, and consume(i, slot) for each produced row
-    // on the calling thread in increasing i. idle() runs on the calling
-    // thread at least every 20 ms while it waits for a row, and after a row
-    // it produced itself once 20 ms have passed. Once g_bCancelRender is set
-    // no new row starts and rows not yet consumed are dropped. With one
-    // thread (or a single row) everything runs on the calling thread, row
-    // after row.
-    static void Run(int count, std::size_t slotBytes, const std::function<void(int, std::uint8_t*)>& produce,
-                    const std::function<void(int, std::uint8_t*)>& consume, const std::function<void()>& idle);
-
-    // The pixel-renderer form: rows [top, bottom) of image, each rendered by
+    // Rows [top, bottom) of image, each rendered by
     // kernel(y, row) into the 3 * width bytes of row y (which hold the row's
     // current pixels on entry). Every thread, the calling one included,
     // takes the next row not yet taken, so a thread that stalls holds up
