@@ -11,7 +11,8 @@
 // with a partial last octave when octaves is not whole.
 class CFractalNoise2D {
 public:
-    static constexpr int kMaxOctaves = 64;
+    // The weights hold at most this many octaves.
+    static constexpr int kMaxOctaves = COctaveWeights::kMaxOctaves;
 
     // Stores the parameters, precomputes the weights and builds the lattice
     // (768 generator draws).
