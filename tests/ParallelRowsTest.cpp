@@ -90,9 +90,14 @@ bool SameRow(const CImageBuffer& a, const CImageBuffer& b, int y)
 
 }  // namespace
 
-TEST(ParallelRows, RenderRowsUnderRandomDelaysGivesTheBytesOfOneThreadAndCancelsToWholeRows)
+// A narrow picture renders on the kept threads, a wide one on threads of
+// its own.
+class ParallelRowsOfWidth : public testing::TestWithParam<int> {};
+
+TEST_P(ParallelRowsOfWidth, UnderRandomDelaysGiveTheBytesOfOneThreadAndCancelToWholeRows)
 {
-    constexpr int kWidth = 37, kHeight = 150, kTop = 3, kBottom = 147;
+    const int kWidth = GetParam();
+    constexpr int kHeight = 150, kTop = 3, kBottom = 147;
     CImageBuffer before, expected;
     MakePattern(before, kWidth, kHeight);
     MakePattern(expected, kWidth, kHeight);
@@ -147,6 +152,8 @@ TEST(ParallelRows, RenderRowsUnderRandomDelaysGivesTheBytesOfOneThreadAndCancels
             }
         }
 }
+
+INSTANTIATE_TEST_SUITE_P(ParallelRows, ParallelRowsOfWidth, testing::Values(37, 2000));
 
 TEST(ParallelRows, ARowStalledOnOneThreadHoldsUpNoOtherRow)
 {

@@ -85,7 +85,8 @@ int CParallelRows::ThreadCount()
 namespace {
 
 // Threads kept from one render to the next, since starting a dozen threads
-// costs about half a millisecond, much of a preview's render. One render at a
+// costs about half a millisecond, much of a preview's render (and on a busy
+// machine up to a scheduler tick, see kOwnThreadsFrom). One render at a
 // time uses them: a render that begins while they are busy (from a message
 // pumped by another render) starts threads of its own.
 class CKeptWorkers {
@@ -175,12 +176,23 @@ private:
     bool m_bBusy = false, m_bStopping = false;
 };
 
-// work() on n threads: the kept ones when they are free, else new ones.
+// From this many pixels up a render starts threads of its own. Kept threads
+// wake within a fraction of a millisecond, where new ones on a busy machine
+// wait for the scheduler's next tick (4 ms), which would be most of a
+// dialog's preview. But once a render lasts longer, the scheduler serves
+// threads that slept between renders later and less evenly than new ones:
+// with every core also busy with other work, a 1080p or 4K render on kept
+// threads took 1.2 to 1.5 times as long as on new ones, at 512 x 512 both
+// took the same, and on a quiet machine the two differ by less than 5 %.
+constexpr std::int64_t kOwnThreadsFrom = 512 * 512;
+
+// work() on n threads: the kept ones for a render of fewer than
+// kOwnThreadsFrom pixels when they are free, else new ones.
 class CWorkerCrew {
 public:
-    CWorkerCrew(int n, const std::function<void()>& work)
+    CWorkerCrew(int n, std::int64_t pixels, const std::function<void()>& work)
     {
-        m_bKept = CKeptWorkers::Instance().Start(n, work);
+        m_bKept = pixels < kOwnThreadsFrom && CKeptWorkers::Instance().Start(n, work);
         if (!m_bKept) {
             m_threads.reserve(std::size_t(n));
             for (int t = 0; t < n; ++t)
@@ -221,7 +233,7 @@ void CParallelRows::RenderRows(CImageBuffer& image, int top, int bottom,
     }
     CRowHandout rows(image, top, count, threads, kernel);
     const std::function<void()> work = [&rows] { rows.Work(); };
-    CWorkerCrew crew(threads - 1, work);
+    CWorkerCrew crew(threads - 1, std::int64_t(count) * image.Width(), work);
     rows.Lead(
         afterRow,
         [pumpWhileWaiting] {
