@@ -107,6 +107,16 @@ TEST_P(ParallelRowsOfWidth, UnderRandomDelaysGiveTheBytesOfOneThreadAndCancelToW
         CParallelRows::RenderRows(
             expected, kTop, kBottom, [&](int y, std::uint8_t* row) { kernel(y, row, kWidth); }, [](int) {});
     }
+    for (const char* threads : {"2", "16"}) {
+        // Neither reported nor pumped: the rows land without holds.
+        ScopedThreadCount count(threads);
+        CImageBuffer image;
+        MakePattern(image, kWidth, kHeight);
+        JitteryKernel kernel;
+        CParallelRows::RenderRows(
+            image, kTop, kBottom, [&](int y, std::uint8_t* row) { kernel(y, row, kWidth); }, {}, false);
+        EXPECT_EQ(PictureHash(image), PictureHash(expected)) << threads << " threads, unreported";
+    }
     const std::thread::id caller = std::this_thread::get_id();
     for (const char* threads : {"2", "5", "16"})
         for (unsigned trial = 0; trial < 4; ++trial) {

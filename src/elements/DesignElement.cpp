@@ -1,6 +1,7 @@
 #include "elements/DesignElement.h"
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 
 #include "elements/OutlinePainter.h"
@@ -102,14 +103,14 @@ void CDesignElement::RenderScanRows(CImageBuffer& image, const CPixelRect& scan,
     const std::int64_t width = std::int64_t(scan.right) - scan.left;
     if (showProgress)
         m_progress.Begin((std::int64_t(scan.bottom) - scan.top) * width);
+    std::function<void(int)> afterRow;
+    if (showProgress)
+        afterRow = [&](int rowsDone) {
+            m_progress.Step((std::int64_t(y0) - scan.top + rowsDone - 1) * width);
+            PumpWaitingMessages();
+        };
     CParallelRows::RenderRows(
-        image, y0, std::max(y0, y1), [&](int y, std::uint8_t* row) { kernel(y, row, x0, x1); },
-        [&](int rowsDone) {
-            if (showProgress) {
-                m_progress.Step((std::int64_t(y0) - scan.top + rowsDone - 1) * width);
-                PumpWaitingMessages();
-            }
-        },
+        image, y0, std::max(y0, y1), [&](int y, std::uint8_t* row) { kernel(y, row, x0, x1); }, afterRow,
         showProgress);
     if (showProgress) {
         // Rows outside the picture count as done, so a finished render

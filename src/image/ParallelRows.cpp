@@ -227,11 +227,12 @@ void CParallelRows::RenderRows(CImageBuffer& image, int top, int bottom,
     if (threads <= 1) {
         for (int y = top; y < bottom && !g_bCancelRender; ++y) {
             kernel(y, image.Row(y));
-            afterRow(y - top + 1);
+            if (afterRow)
+                afterRow(y - top + 1);
         }
         return;
     }
-    CRowHandout rows(image, top, count, threads, kernel);
+    CRowHandout rows(image, top, count, threads, kernel, afterRow || pumpWhileWaiting);
     const std::function<void()> work = [&rows] { rows.Work(); };
     CWorkerCrew crew(threads - 1, std::int64_t(count) * image.Width(), work);
     rows.Lead(

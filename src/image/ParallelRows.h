@@ -45,7 +45,8 @@ public:
     // passed, and every 20 ms while it waits) only when pumpWhileWaiting is
     // set: a render without progress (a dialog's preview) must not pump, or
     // a message could start another render of the same element in the
-    // middle of this one.
+    // middle of this one. afterRow may be empty: a render that neither
+    // reports nor pumps lets its rows land without waiting for anyone.
     static void RenderRows(CImageBuffer& image, int top, int bottom,
                            const std::function<void(int, std::uint8_t*)>& kernel,
                            const std::function<void(int)>& afterRow, bool pumpWhileWaiting = true);

@@ -7,8 +7,9 @@
 #include "image/ImageBuffer.h"
 
 CRowHandout::CRowHandout(CImageBuffer& image, int top, int count, int threads,
-                         const std::function<void(int, std::uint8_t*)>& kernel)
-    : m_image(image), m_kernel(kernel), m_nTop(top), m_nCount(count), m_rowBytes(3 * std::size_t(image.Width())),
+                         const std::function<void(int, std::uint8_t*)>& kernel, bool reported)
+    : m_image(image), m_kernel(kernel), m_nTop(top), m_nCount(count), m_bReported(reported),
+      m_rowBytes(3 * std::size_t(image.Width())),
       m_buffers(m_rowBytes * std::size_t(threads)), m_nRunning(threads - 1)
 {
 }
@@ -16,7 +17,7 @@ CRowHandout::CRowHandout(CImageBuffer& image, int top, int count, int threads,
 void CRowHandout::Work()
 {
     std::uint8_t* buffer = Buffer(m_nSeats.fetch_add(1, std::memory_order_relaxed) + 1);
-    while (RenderNext(buffer, true)) {
+    while (RenderNext(buffer, m_bReported)) {
     }
     std::lock_guard lock(m_mutex);
     if (--m_nRunning == 0)
@@ -49,7 +50,7 @@ void CRowHandout::Lead(const std::function<void(int)>& afterRow, const std::func
     Report(afterRow, nullptr);
 }
 
-bool CRowHandout::RenderNext(std::uint8_t* buffer, bool worker)
+bool CRowHandout::RenderNext(std::uint8_t* buffer, bool hold)
 {
     if (g_bCancelRender)
         return false;
@@ -59,15 +60,15 @@ bool CRowHandout::RenderNext(std::uint8_t* buffer, bool worker)
     // The calling thread takes no hold: it is the one that would take the
     // sole hold, and no other thread writes its row.
     std::uint8_t* row = m_image.Row(m_nTop + i);
-    std::shared_lock hold(m_picture, std::defer_lock);
-    if (worker)
-        hold.lock();
+    std::shared_lock shared(m_picture, std::defer_lock);
+    if (hold)
+        shared.lock();
     std::memcpy(buffer, row, m_rowBytes);
-    if (worker)
-        hold.unlock();
+    if (hold)
+        shared.unlock();
     m_kernel(m_nTop + i, buffer);
-    if (worker)
-        hold.lock();
+    if (hold)
+        shared.lock();
     if (g_bCancelRender)
         return false;
     std::memcpy(row, buffer, m_rowBytes);
@@ -77,6 +78,8 @@ bool CRowHandout::RenderNext(std::uint8_t* buffer, bool worker)
 
 void CRowHandout::Report(const std::function<void(int)>& afterRow, const std::function<void()>* idle)
 {
+    if (!m_bReported)
+        return;
     std::unique_lock hold(m_picture);
     const int landed = m_nLanded.load(std::memory_order_relaxed);
     if (landed > m_nReported) {
