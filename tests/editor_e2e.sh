@@ -56,8 +56,13 @@ ini="$work/home/.config/Zentrik Inc./Vastaria.ini"
 # precision with six digits, and a commit turns that back; the stored 0.16
 # comes back an ulp away, which no settings text can say. Sea level 0 shows
 # as 0.5 and comes back exactly, so the renderer can repeat the placement.
+# Likewise the cloud coverage passes through single precision: the default
+# 0.3 reaches the placement as 0.30000001192..., which moved a pixel of
+# about one Earth in thirty by a level against the renderer's 0.3; 0.25 is
+# exact in both. The moon's maria threshold t shows as (t + 1) / 2 and its
+# default 0.1 comes back an ulp lower; 0.125 shows as 0.5625 and comes back.
 mkdir -p "$(dirname "$ini")"
-printf '[Earth]\nSeaLevel=0.000000\n' >"$ini"
+printf '[Earth]\nSeaLevel=0.000000\nCloudCoverage=0.250000\n[Moon]\nMaria=0.125000\n' >"$ini"
 main_window() { win=$(xdotool search --onlyvisible --name ' - Vastaria$' 2>>"$work/quiet.err" | head -n1); [ -n "$win" ]; }
 start_on_display 20 main_window "$editor"
 # No window manager: focus is given, never asked for (windowactivate needs one).
@@ -140,6 +145,9 @@ drag 4 200 150 360 290
 logged "^place 4 .* seed $preview_seed\$" || fail "the star did not start from its preview's seed $preview_seed"
 expected_settings="[Earth]
 SeaLevel=0.000000
+CloudCoverage=0.250000
+[Moon]
+Maria=0.125000
 [Star]
 Dropoff=2.56"
 
