@@ -317,26 +317,33 @@ TEST_F(PlanetDialogTest, APreviewLeavesTheContextThatWasCurrent)
 
 // Both start from the preview's seed; the placement is projected with the
 // preview's field of view. Points on the rim may round to a neighbouring
-// pixel, so a few pixels may differ slightly.
+// pixel, so a few pixels may differ slightly. The Earth's clouds are
+// distorted by a noise its model makes once: the dialog's model must have
+// the tool's.
 TEST_F(PlanetDialogTest, APlacementOfThePreviewsSizeGivesThePreviewsPlanet)
 {
     g_lightSettings.m_nFOV = CPlanetPreviewWnd::kFieldOfView;
     g_appSettings.previewDelay = 0;
-    ASSERT_TRUE(Open(kToolMoon));
-    qobject_cast<QComboBox*>(Dialog()->Control(1056))->setCurrentIndex(1);
-    QTest::mouseClick(Dialog(), Qt::LeftButton, {}, Dialog()->Preview()->geometry().center());
-    const CImageBuffer& preview = Dialog()->Preview()->Buffer();
-    const int w = preview.Width(), h = preview.Height();
-    Drag({20, 30}, {20 + w, 30 + h});
-    const CImageBuffer& picture = Doc().Image();
-    int differing = 0;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const std::uint32_t p = preview.GetPixel(x, h - 1 - y);
-            const std::uint32_t q = picture.GetPixel(20 + x, picture.Height() - 1 - (30 + y));
-            differing += p != q;
-        }
-    EXPECT_LE(differing, w * h / 100);
-    EXPECT_GT(Lit(preview), w * h / 10);
+    int left = 20;  // each on black, as the preview is
+    for (const int tool : {kToolMoon, kToolEarth, kToolVenus}) {
+        ASSERT_TRUE(Open(tool));
+        if (tool == kToolMoon)
+            qobject_cast<QComboBox*>(Dialog()->Control(1056))->setCurrentIndex(1);
+        QTest::mouseClick(Dialog(), Qt::LeftButton, {}, Dialog()->Preview()->geometry().center());
+        const CImageBuffer& preview = Dialog()->Preview()->Buffer();
+        const int w = preview.Width(), h = preview.Height();
+        Drag({left, 30}, {left + w, 30 + h});
+        const CImageBuffer& picture = Doc().Image();
+        int differing = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const std::uint32_t p = preview.GetPixel(x, h - 1 - y);
+                const std::uint32_t q = picture.GetPixel(left + x, picture.Height() - 1 - (30 + y));
+                differing += p != q;
+            }
+        EXPECT_LE(differing, w * h / 100) << "tool " << tool;
+        left += w + 10;
+        EXPECT_GT(Lit(preview), w * h / 10) << "tool " << tool;
+    }
     g_lightSettings.m_nFOV = 30;
 }

@@ -55,7 +55,7 @@ std::array<double, 6> CEarthDlg::SpinValues() const
 
 void CEarthDlg::OnInitDialog()
 {
-    m_pModel = std::make_unique<CEarthModel>();
+    MakeModel<CEarthModel>();
     CPlanetDlg::OnInitDialog();
     const std::array<double, 6> values = SpinValues();
     for (std::size_t i = 0; i < m_spins.size(); ++i) {

@@ -35,7 +35,7 @@ CMoonDlg::CMoonDlg(QWidget* parent) : CPlanetDlg(parent, "Moon Properties", 50)
 
 void CMoonDlg::OnInitDialog()
 {
-    m_pModel = std::make_unique<CMoonModel>();
+    MakeModel<CMoonModel>();
     CPlanetDlg::OnInitDialog();
     m_fractalSpin.Init(kFractal, kFractalSpin, 0.0, 1.0);
     m_fractalSpin.SetRangePos(*this, m_fields.fractalDimension);

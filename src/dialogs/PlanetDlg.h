@@ -19,8 +19,9 @@ class QGridLayout;
 // placed), renders the first preview while it initialises, and opens the
 // "Lighting" dialog with itself.
 //
-// Creation: construct, CopyToDialog from the tool's model, OnInitDialog
-// (the concrete dialog makes its model first), show. When the window goes,
+// Creation: construct, StartFrom and CopyToDialog the tool's model,
+// OnInitDialog (the concrete dialog makes its model first unless StartFrom
+// gave one), show. When the window goes,
 // the lighting dialog goes with it unless the main window is closing (it is
 // then left to the shutdown), and the gone handler runs once.
 class CPlanetDlg : public CPropertyDlg {
@@ -42,6 +43,11 @@ public:
     void OnInitDialog() override;
     void CreatePreview() override;
     void OnDefaultProperties();
+    // Before OnInitDialog: the dialog's own model starts as a copy of the
+    // tool's instead of a new one. What a model makes once and Prepare never
+    // redraws (the Earth's cloud distortion) is then the tool's, so the
+    // preview is the planet a placement from its seed draws.
+    void StartFrom(const CPlanetModel& toolModel) { m_pModel = toolModel.Clone(); }
 
     CPlanetModel* Model() const { return m_pModel.get(); }
     // The lighting dialog this dialog opened, null once it is gone.
@@ -57,6 +63,13 @@ protected:
     // After "Default properties": the swatches and the spin positions from
     // the new member fields.
     virtual void SyncControls() = 0;
+    // The model StartFrom gave when it is a Model, else a new one.
+    template <class Model>
+    void MakeModel()
+    {
+        if (!dynamic_cast<Model*>(m_pModel.get()))
+            m_pModel = std::make_unique<Model>();
+    }
 
     // The layout the concrete dialogs fill, right of the preview.
     QGridLayout& Fields() const { return *m_pFields; }

@@ -23,7 +23,7 @@ CVenusDlg::CVenusDlg(QWidget* parent) : CPlanetDlg(parent, "Venus Type Planet", 
 
 void CVenusDlg::OnInitDialog()
 {
-    m_pModel = std::make_unique<CVenusModel>();
+    MakeModel<CVenusModel>();
     CPlanetDlg::OnInitDialog();
     m_pSurfaceSwatch->SetColor(m_fields.surfaceColor);
     m_pCloudSwatch->SetColor(m_fields.cloudColor);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "elements/Color.h"
@@ -31,6 +32,8 @@ public:
     virtual void LoadDefaults(const std::string& section) = 0;
     virtual void SaveDefaults(const std::string& section) const = 0;
     virtual void SetBuiltinDefaults() {}
+    // A model of the same type in the same state, lattices included.
+    virtual std::unique_ptr<CPlanetModel> Clone() const = 0;
 
     // Bends the point's normal by height (in [-1, 1] for the models' own
     // values) as the bump mode says; modes other than 1 to 3 leave it alone.
@@ -60,5 +63,9 @@ public:
         const Model& model = static_cast<const Model&>(*this);
         for (int i = 0; i < count; ++i)
             model.Model::ComputeSurface(points[i]);
+    }
+    std::unique_ptr<CPlanetModel> Clone() const final
+    {
+        return std::make_unique<Model>(static_cast<const Model&>(*this));
     }
 };

@@ -74,6 +74,7 @@ QWidget* OpenPlanetDialog(int tool, CDesignElement& element, QWidget* parent)
         return nullptr;
     CPlanetDlg::SetFrameClosingQuery([] { return g_bFrameClosing; });
     dialog->SetGoneHandler(GoneHandler(parent));
+    dialog->StartFrom(planet->Model());
     dialog->CopyToDialog(planet->Model());
     dialog->OnInitDialog();
     dialog->show();
