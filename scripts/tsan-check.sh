@@ -25,9 +25,10 @@ if [ ! -f "$build/build.ninja" ]; then
 fi
 cmake --build "$build" --target vastaria_tests vastaria_editor_tests >&2
 
+# A parameterised test's name starts with its suite and a slash.
 core='ParallelRows|Star|StarField|CloudElements|Nebula|InterstellarGas|Vortex|LensFlare|Placement|PlanetTest|SphereRenderer'
 editor='EditorTest\.(ADragWithEachTool|EscapeDuring|ClicksAndShortcutsWait|AButtonReleasedDuringARender|AMessageDuringARender)'
 dialogs='ElementDialogTest|EveryElementDialogTest|PlanetDialogTest'
 export TSAN_OPTIONS="${TSAN_OPTIONS:+$TSAN_OPTIONS }halt_on_error=1 exitcode=66 second_deadlock_stack=1 suppressions=$root/scripts/tsan.supp"
 cd "$build"
-ctest --output-on-failure -j"${VASTARIA_TSAN_JOBS:-$(nproc)}" -R "^(($core)\.|$editor|($dialogs)\.)"
+ctest --output-on-failure -j"${VASTARIA_TSAN_JOBS:-$(nproc)}" -R "^(($core)[./]|$editor|($dialogs)\.)"
