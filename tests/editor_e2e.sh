@@ -58,7 +58,7 @@ ini="$work/home/.config/Zentrik Inc./Vastaria.ini"
 # as 0.5 and comes back exactly, so the renderer can repeat the placement.
 # Likewise the cloud coverage passes through single precision: the default
 # 0.3 reaches the placement as 0.30000001192..., which moved a pixel of
-# about one Earth in thirty by a level against the renderer's 0.3; 0.25 is
+# about one Earth in fifty by a level against the renderer's 0.3; 0.25 is
 # exact in both. The moon's maria threshold t shows as (t + 1) / 2 and its
 # default 0.1 comes back an ulp lower; 0.125 shows as 0.5625 and comes back.
 mkdir -p "$(dirname "$ini")"
