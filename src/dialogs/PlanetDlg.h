@@ -21,9 +21,9 @@ class QGridLayout;
 //
 // Creation: construct, StartFrom and CopyToDialog the tool's model,
 // OnInitDialog (the concrete dialog makes its model first unless StartFrom
-// gave one), show. When the window goes,
-// the lighting dialog goes with it unless the main window is closing (it is
-// then left to the shutdown), and the gone handler runs once.
+// gave one), show. When the window goes, the lighting dialog goes with it
+// unless the main window is closing (it is then left to the shutdown), and
+// the gone handler runs once.
 class CPlanetDlg : public CPropertyDlg {
     Q_OBJECT
 public:

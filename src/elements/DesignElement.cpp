@@ -1,8 +1,8 @@
 #include "elements/DesignElement.h"
 
 #include <algorithm>
-#include <functional>
 #include <cmath>
+#include <functional>
 
 #include "elements/OutlinePainter.h"
 #include "host/RenderHost.h"
