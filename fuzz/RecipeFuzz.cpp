@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int previous = 0;
     for (const CRecipeLine& line : lines) {
         if (line.number <= previous || line.option.size() < 2 || line.option[0] != '-' ||
-            line.option == "--recipe" || line.option.find_first_of(" \t\r\n") != std::string::npos ||
+            line.option == "--recipe" || line.option == "--help" || line.option == "-h" ||
+            line.option == "--version" || line.option.find_first_of(" \t\r\n") != std::string::npos ||
             line.value.find_first_of("\n\0", 0, 2) != std::string::npos ||
             line.option.size() + line.value.size() > CRecipeReader::kMaxLineLength)
             std::abort();

@@ -309,5 +309,17 @@ r --recipe "$work/bad.vrecipe" -o "$work/bad.bmp" 2>"$work/err"
 grep -q "line 3: malformed rectangle" "$work/err" || fail "a bad recipe line's message: $(cat "$work/err")"
 [ -e "$work/bad.bmp" ] && fail "a bad recipe wrote a file"
 
+# --help, --version and --recipe are refused in a recipe with their line.
+for line in "--help" "--version" "--recipe $work/bad.vrecipe" "-h"; do
+  printf -- '--size 8x8\n%s\n' "$line" > "$work/printing.vrecipe"
+  r --recipe "$work/printing.vrecipe" -o "$work/printing.bmp" > "$work/out" 2>"$work/err"
+  [ $? = 2 ] || fail "a recipe's '$line' line is not a usage error"
+  grep -q "line 2: " "$work/err" || fail "no line number for a recipe's '$line': $(cat "$work/err")"
+  [ -s "$work/out" ] || [ -e "$work/printing.bmp" ] && fail "a recipe's '$line' printed or wrote"
+done
+# A byte-order mark before the first line is skipped.
+printf '\357\273\277--size 160x120\n--seed 3\n--set Star/Radius=0.4\n--place star@10,10,90,90\n' > "$work/bom.vrecipe"
+r --recipe "$work/bom.vrecipe" -o "$work/bom.bmp" && cmp -s "$work/first.bmp" "$work/bom.bmp" || fail "a recipe with a BOM"
+
 [ "$failures" -eq 0 ] && echo "all renderer checks passed"
 exit "$failures"

@@ -36,7 +36,8 @@ const char* const kRenderUsage =
     "--recipe FILE reads options from FILE, one to a line (# starts a comment), as the\n"
     "editor's File > Export Recipe writes them; a relative --input there is taken from\n"
     "FILE's folder, and the settings start from the built-in defaults, not the\n"
-    "editor's file (--settings FILE puts one under them).\n"
+    "editor's file (--settings FILE puts one under them). --help, --version and\n"
+    "--recipe are refused in a recipe.\n"
     "-o - writes the bitmap to standard output; a pipe or a terminal named by -o is\n"
     "written to as it is, never replaced.\n"
     "--transparent writes the placed elements alone, with alpha, as a PNG layer to lay\n"
@@ -260,7 +261,7 @@ bool TakeRecipe(const std::string& path, CRenderOptions& options, std::string& e
         const bool flag = IsFlag(line.option);
         if (flag && !line.value.empty())
             error = line.option + " takes no value";
-        else if (!flag && line.value.empty() && line.option != "--help" && line.option != "-h")
+        else if (!flag && line.value.empty())
             error = line.option + " needs a value";
         else if (TakeOption(line.option, line.value, !line.value.empty(), none, unused, options, error))
             continue;
