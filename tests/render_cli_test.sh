@@ -187,6 +187,23 @@ cmp -s "$work/a.bmp" "$work/back.bmp" || fail "PNG round trip changed the pictur
 if r --input "$work/a.bmp" --format 8 -o "$work/f8.png" 2>"$work/err"; then fail "--format 8 with .png accepted"; fi
 grep -q -- "--format 8" "$work/err" || fail "no message for --format 8 with .png"
 [ -e "$work/f8.png" ] && fail "--format 8 with .png wrote a file"
+# An -o named for a picture format that is not written is refused, writing
+# nothing; any other name gets a bitmap. --format png writes PNG whatever the
+# name, also to standard output, but not under a bitmap's name.
+for name in a.jpg b.JPEG c.tif d.webp e.gif f.ppm g.svg; do
+  r --size 8x8 -o "$work/$name" 2>"$work/err"
+  [ $? = 2 ] || fail "-o $name is not a usage error"
+  grep -q "writes bitmaps .* and PNG files" "$work/err" || fail "no formats named for -o $name: $(cat "$work/err")"
+  [ -e "$work/$name" ] && fail "-o $name wrote a file"
+done
+r --size 8x8 -o "$work/picture.dat" && [ "$(head -c 2 "$work/picture.dat")" = BM ] || fail "-o .dat is not a bitmap"
+r --input "$work/a.bmp" --format png -o - > "$work/stdout.png" || fail "--format png to standard output"
+cmp -s "$work/a.png" "$work/stdout.png" || fail "--format png -o - is not the PNG of -o a.png"
+r --input "$work/a.bmp" --format png -o "$work/named" && cmp -s "$work/a.png" "$work/named" || fail "--format png -o named"
+if r --size 8x8 --format png -o "$work/p.bmp" 2>"$work/err"; then fail "--format png -o p.bmp accepted"; fi
+[ -e "$work/p.bmp" ] && fail "--format png -o p.bmp wrote a file"
+r --size 8x8 --place star@0,0,8,8 --transparent --format png -o - | head -c 8 | od -An -tx1 | tr -d ' ' |
+  grep -qx 89504e470d0a1a0a || fail "--transparent --format png -o - is not a PNG"
 # A half-transparent red pixel shows over --background, else over black.
 printf 'P6\n1 1\n255\n\377\0\0' > "$work/red.ppm"
 printf 'P5\n1 1\n255\n\200' > "$work/half.pgm"

@@ -206,9 +206,10 @@ int CRenderJob::Save(const CImageBuffer& image)
 {
     const std::string path = OutputPath();
     std::string reason;
-    const bool saved = CPngCodec::HasPngExtension(path) ? image.SavePng(path, &reason)
-                       : m_options.format == 8           ? image.SaveBmp8(path, &reason)
-                                                         : image.SaveBmp24(path, &reason);
+    const PictureFormat format = m_options.OutputFormat();
+    const bool saved = format == PictureFormat::kPng      ? image.SavePng(path, &reason)
+                       : format == PictureFormat::kBitmap8 ? image.SaveBmp8(path, &reason)
+                                                           : image.SaveBmp24(path, &reason);
     return Saved(saved, reason);
 }
 

@@ -1,9 +1,12 @@
 #include "cli/RenderOptions.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <string_view>
 
 #include "cli/RecipeReader.h"
 #include "dialogs/ParameterHelp.h"
@@ -13,16 +16,18 @@
 const char* const kRenderUsage =
     "usage: vastaria-render [--size WxH | --input FILE] [--background 0xBBGGRR] [--seed N] [--state N]\n"
     "                       [--settings FILE.ini] [--set Section/Value=TEXT]... [--select L,T,R,B]\n"
-    "                       [--place TOOL[@L,T,R,B]]... -o OUT.bmp|OUT.png [--format 24|8]\n"
+    "                       [--place TOOL[@L,T,R,B]]... -o OUT.bmp|OUT.png|- [--format 24|8|png]\n"
     "                       [--transparent] [--quiet]\n"
-    "       vastaria-render --recipe FILE [OPTION]... -o OUT.bmp|OUT.png\n"
+    "       vastaria-render --recipe FILE [OPTION]... -o OUT.bmp|OUT.png|-\n"
     "       vastaria-render --help [TOOL]\n"
     "       vastaria-render --version\n"
     "\n"
     "Makes or reads a picture, places design elements into it in the order given and\n"
-    "writes it as a bitmap, or as a PNG file when OUT ends in .png. --input reads a\n"
-    "bitmap or a PNG file, its transparent parts over --background (black if not\n"
-    "given). Rectangles are in pixels, y from the top, right and bottom exclusive.\n"
+    "writes it as a bitmap, or as a PNG file when OUT ends in .png or --format png is\n"
+    "given. An OUT named for a format it does not write (.jpg, .tif, .webp, .gif ...)\n"
+    "is refused; any other name gets a bitmap. --input reads a bitmap or a PNG file,\n"
+    "its transparent parts over --background (black if not given). Rectangles are in\n"
+    "pixels, y from the top, right and bottom exclusive.\n"
     "Tools: select, starfield, cluster, nebula, star, gas, vortex, lensflare, venus,\n"
     "moon, earth. A tool with a rectangle is placed as if dragged there, its\n"
     "random numbers starting from --seed (the seed of the editor's last preview, 0 by\n"
@@ -38,10 +43,11 @@ const char* const kRenderUsage =
     "FILE's folder, and the settings start from the built-in defaults, not the\n"
     "editor's file (--settings FILE puts one under them). --help, --version and\n"
     "--recipe are refused in a recipe.\n"
-    "-o - writes the bitmap to standard output; a pipe or a terminal named by -o is\n"
-    "written to as it is, never replaced.\n"
+    "-o - writes the picture to standard output (a bitmap, or PNG with --format png);\n"
+    "a pipe or a terminal named by -o is written to as it is, never replaced.\n"
     "--transparent writes the placed elements alone, with alpha, as a PNG layer to lay\n"
-    "over any background; it needs -o OUT.png and no --input.\n"
+    "over any background; it needs PNG output (-o OUT.png or --format png) and no\n"
+    "--input.\n"
     "--help TOOL lists the tool's settings for --set with their defaults and ranges, for\n"
     "starfield, cluster, nebula, star, gas, vortex, lensflare, venus, moon and earth.\n"
     "--version prints the version and the build, as the editor's About box shows them.\n";
@@ -226,12 +232,15 @@ const std::map<std::string, Handler>& ValueOptions()
          }},
         {"--format",
          [](const std::string& v, CRenderOptions& o, std::string& e) {
-             if (v == "24" || v == "8") {
-                 o.format = std::atoi(v.c_str());
-                 return true;
+             static const std::map<std::string, PictureFormat> formats = {
+                 {"24", PictureFormat::kBitmap24}, {"8", PictureFormat::kBitmap8}, {"png", PictureFormat::kPng}};
+             auto found = formats.find(v);
+             if (found == formats.end()) {
+                 e = "unknown format '" + v + "' (expected 24, 8 or png)";
+                 return false;
              }
-             e = "unknown format '" + v + "' (expected 24 or 8)";
-             return false;
+             o.format = found->second;
+             return true;
          }},
     };
     return options;
@@ -307,6 +316,49 @@ bool TakeOption(const std::string& name, std::string value, bool hasValue, const
     return handler->second(value, options, error);
 }
 
+// Picture formats that -o does not write, by the extensions that name them:
+// a bitmap under such a name would be taken for what it is not.
+constexpr std::string_view kUnwrittenExtensions[] = {
+    "jpg", "jpeg", "jpe", "jfif", "jp2", "j2k", "jxl", "tif", "tiff", "webp", "gif", "ico", "cur", "icns",
+    "xpm", "xbm", "ppm", "pgm", "pbm", "pnm", "pam", "pfm", "tga", "svg", "svgz", "heic", "heif", "avif",
+    "psd", "xcf", "exr", "hdr", "pcx", "pdf", "eps"};
+constexpr std::string_view kBitmapExtensions[] = {"bmp", "dib"};
+
+// The extension of the path's last part, in lower case, without the dot;
+// empty for none (a leading dot starts a hidden name, not an extension).
+std::string Extension(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    const std::size_t name = slash == std::string::npos ? 0 : slash + 1;
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string::npos || dot <= name)
+        return "";
+    std::string extension = path.substr(dot + 1);
+    for (char& c : extension)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return extension;
+}
+
+bool Names(const auto& extensions, const std::string& extension)
+{
+    return std::find(std::begin(extensions), std::end(extensions), extension) != std::end(extensions);
+}
+
+// Refuses an -o that names a format other than the one it would get.
+bool CheckOutputName(const CRenderOptions& options, std::string& error)
+{
+    const std::string extension = Extension(options.outputPath);
+    if (Names(kUnwrittenExtensions, extension))
+        error = "cannot write ." + extension +
+                " files: vastaria-render writes bitmaps (OUT.bmp, or any other name) and PNG files "
+                "(OUT.png, or --format png)";
+    else if (options.format == PictureFormat::kBitmap8 && CPngCodec::HasPngExtension(options.outputPath))
+        error = "--format 8 is for bitmaps; a PNG file is always written in 24-bit colour";
+    else if (options.format == PictureFormat::kPng && Names(kBitmapExtensions, extension))
+        error = "--format png writes PNG, but '" + options.outputPath + "' names a bitmap: give -o OUT.png";
+    return error.empty();
+}
+
 // Options after the last --place count as given before the first.
 void HoistTrailingOptions(CRenderOptions& options)
 {
@@ -345,17 +397,20 @@ bool ParseRenderOptions(const std::vector<std::string>& args, CRenderOptions& op
         error = "no output file: give -o OUT.bmp";
         return false;
     }
-    if (options.format == 8 && CPngCodec::HasPngExtension(options.outputPath)) {
-        error = "--format 8 is for bitmaps; a PNG file is always written in 24-bit colour";
+    if (!CheckOutputName(options, error))
         return false;
-    }
     if (options.transparent && !options.inputPath.empty()) {
         error = "--transparent renders the elements alone; it takes no --input";
         return false;
     }
-    if (options.transparent && !CPngCodec::HasPngExtension(options.outputPath)) {
-        error = "--transparent writes a PNG layer: give -o OUT.png";
+    if (options.transparent && options.OutputFormat() != PictureFormat::kPng) {
+        error = "--transparent writes a PNG layer: give -o OUT.png, or --format png";
         return false;
     }
     return true;
+}
+
+PictureFormat CRenderOptions::OutputFormat() const
+{
+    return CPngCodec::HasPngExtension(outputPath) ? PictureFormat::kPng : format;
 }

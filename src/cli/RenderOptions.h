@@ -25,8 +25,12 @@ struct CPlaceStep {
     CStepOptions before;
 };
 
+// What -o writes: a 24-bit or a 256-colour bitmap, or a PNG file.
+enum class PictureFormat { kBitmap24, kBitmap8, kPng };
+
 // The parsed command line of the headless renderer.
 struct CRenderOptions {
+
     int width = 640, height = 480;
     std::string inputPath;
     std::optional<std::uint32_t> background;  // COLORREF
@@ -41,7 +45,8 @@ struct CRenderOptions {
     std::vector<std::pair<std::string, std::string>> overrides;  // "Section/Value", text
     std::vector<CPlaceStep> steps;
     std::string outputPath;
-    int format = 24;
+    // --format; a name ending in .png gets PNG whatever is given here.
+    PictureFormat format = PictureFormat::kBitmap24;
     // The placed elements alone, as an RGBA PNG layer: rendered over black
     // and over white, the two giving each pixel's colour and opacity.
     bool transparent = false;
@@ -54,6 +59,9 @@ struct CRenderOptions {
     bool recipe = false;
     bool sizeGiven = false;
     CStepOptions pending;  // while parsing: the options for the next --place
+
+    // What -o gets: PNG for --format png or a name ending in .png.
+    PictureFormat OutputFormat() const;
 };
 
 // Reads argv into options; false with a one-line message in error on a bad
