@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         if (!line.value.empty() && (line.value.front() == ' ' || line.value.back() == ' '))
             std::abort();
-        if (line.option == "--input" && !line.value.empty() && line.value[0] != '/')
+        if (line.option == "--input" && !line.value.empty() && line.value[0] != '/' && line.value != "-")
             std::abort();  // a relative name must have been taken from the recipe's folder
         previous = line.number;
     }

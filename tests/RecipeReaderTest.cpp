@@ -34,8 +34,9 @@ TEST(RecipeReaderTest, LinesBecomeOptionsWithTheirValues)
           {3, {"-o", "out.bmp"}},
           {4, {"--settings", "s.ini"}}}},
         {"#--place star@1,1,2,2\n  # --seed 4\n--seed 4", {{3, {"--seed", "4"}}}},
-        // A byte-order mark before the first line is no part of it.
-        {"\xEF\xBB\xBF--size 8x8\n", {{1, {"--size", "8x8"}}}},
+        // A byte-order mark before the first line is no part of it; standard
+        // input is no file of the recipe's folder.
+        {"\xEF\xBB\xBF--size 8x8\n--input -\n", {{1, {"--size", "8x8"}}, {2, {"--input", "-"}}}},
         {"\xEF\xBB\xBF# made by hand\n--seed 1\n", {{2, {"--seed", "1"}}}},
     };
     for (const CLineCase& c : cases) {

@@ -204,6 +204,14 @@ if r --size 8x8 --format png -o "$work/p.bmp" 2>"$work/err"; then fail "--format
 [ -e "$work/p.bmp" ] && fail "--format png -o p.bmp wrote a file"
 r --size 8x8 --place star@0,0,8,8 --transparent --format png -o - | head -c 8 | od -An -tx1 | tr -d ' ' |
   grep -qx 89504e470d0a1a0a || fail "--transparent --format png -o - is not a PNG"
+# --input - reads standard input, bitmap or PNG; an empty one is refused.
+r --input - -o "$work/from-stdin.bmp" < "$work/a.bmp" && cmp -s "$work/a.bmp" "$work/from-stdin.bmp" ||
+  fail "--input - from a bitmap"
+cat "$work/a.png" | r --input - -o "$work/from-stdin.bmp" && cmp -s "$work/a.bmp" "$work/from-stdin.bmp" ||
+  fail "--input - from a PNG in a pipe"
+r --input - -o "$work/empty-in.bmp" < "$work/empty.ini" 2>"$work/err"
+[ $? = 1 ] && grep -q "cannot read standard input" "$work/err" || fail "empty standard input: $(cat "$work/err")"
+[ -e "$work/empty-in.bmp" ] && fail "empty standard input wrote a file"
 # A half-transparent red pixel shows over --background, else over black.
 printf 'P6\n1 1\n255\n\377\0\0' > "$work/red.ppm"
 printf 'P5\n1 1\n255\n\200' > "$work/half.pgm"

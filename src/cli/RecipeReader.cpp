@@ -46,7 +46,8 @@ bool ParseLine(std::string_view line, int number, const std::string& folder, CRe
     // In a recipe they would print instead of render, and write nothing.
     if (parsed.option == "--help" || parsed.option == "-h" || parsed.option == "--version")
         return LineError(number, parsed.option + " belongs on the command line, not in a recipe", error);
-    if (parsed.option == "--input" && !parsed.value.empty() && parsed.value[0] != '/' && !folder.empty())
+    if (parsed.option == "--input" && !parsed.value.empty() && parsed.value[0] != '/' && parsed.value != "-" &&
+        !folder.empty())
         parsed.value = (folder.back() == '/' ? folder : folder + "/") + parsed.value;
     return true;
 }

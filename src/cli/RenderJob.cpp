@@ -4,7 +4,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unistd.h>
 
+#include "cli/SpooledInput.h"
 #include "cli/TerminalRenderHost.h"
 #include "elements/Color.h"
 #include "elements/Placement.h"
@@ -22,21 +24,34 @@
 
 namespace {
 
+// The --input picture; a PNG's transparent parts show background (a
+// COLORREF).
+bool ReadInput(const std::string& path, std::uint32_t background, CImageBuffer& image, CTerminalRenderHost& host)
+{
+    const bool standardInput = path == "-";
+    const std::string name = standardInput ? "standard input" : "'" + path + "'";
+    CSpooledInput spooled;
+    std::string error;
+    if (standardInput && !spooled.Spool(STDIN_FILENO, error)) {
+        host.ShowMessage("cannot read " + name + ": " + error);
+        return false;
+    }
+    BmpReadResult outcome;
+    if (image.LoadPicture(standardInput ? spooled.Path() : path, background, &outcome))
+        return true;
+    host.ShowMessage("cannot read " + name + ": " +
+                     (outcome == BmpReadResult::kOutOfMemory ? "Out of memory."
+                      : outcome == BmpReadResult::kCannotOpen ? "cannot open the file"
+                                                              : "not a bitmap or PNG file this program reads"));
+    return false;
+}
+
 // background, a COLORREF, is --background's or the layer pass's colour.
 bool MakePicture(const CRenderOptions& options, std::optional<std::uint32_t> background, CImageBuffer& image,
                  CTerminalRenderHost& host)
 {
-    if (!options.inputPath.empty()) {
-        // A PNG's transparent parts show the --background colour, or black.
-        BmpReadResult outcome;
-        if (image.LoadPicture(options.inputPath, background.value_or(0), &outcome))
-            return true;
-        host.ShowMessage("cannot read '" + options.inputPath + "': " +
-                         (outcome == BmpReadResult::kOutOfMemory ? "Out of memory."
-                          : outcome == BmpReadResult::kCannotOpen ? "cannot open the file"
-                                                                  : "not a bitmap or PNG file this program reads"));
-        return false;
-    }
+    if (!options.inputPath.empty())
+        return ReadInput(options.inputPath, background.value_or(0), image, host);
     if (!image.Create(options.width, options.height)) {
         host.ShowMessage("cannot make a picture of " + std::to_string(options.width) + "x" +
                          std::to_string(options.height) + " pixels: too large");
@@ -139,7 +154,7 @@ int CRenderJob::Run()
 int CRenderJob::Render(std::optional<std::uint32_t> background, CUndoableImage& picture)
 {
     if (!MakePicture(m_options, background, picture.Image(), m_host))
-        return kFailed;
+        return CTerminalRenderHost::Interruption() ? Interrupted("interrupted; nothing written") : kFailed;
 
     // The --set options between placements go over the installed settings,
     // afresh for each pass.

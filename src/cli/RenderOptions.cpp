@@ -14,7 +14,7 @@
 #include "tools/ToolSet.h"
 
 const char* const kRenderUsage =
-    "usage: vastaria-render [--size WxH | --input FILE] [--background 0xBBGGRR] [--seed N] [--state N]\n"
+    "usage: vastaria-render [--size WxH | --input FILE|-] [--background 0xBBGGRR] [--seed N] [--state N]\n"
     "                       [--settings FILE.ini] [--set Section/Value=TEXT]... [--select L,T,R,B]\n"
     "                       [--place TOOL[@L,T,R,B]]... -o OUT.bmp|OUT.png|- [--format 24|8|png]\n"
     "                       [--transparent] [--quiet]\n"
@@ -25,9 +25,10 @@ const char* const kRenderUsage =
     "Makes or reads a picture, places design elements into it in the order given and\n"
     "writes it as a bitmap, or as a PNG file when OUT ends in .png or --format png is\n"
     "given. An OUT named for a format it does not write (.jpg, .tif, .webp, .gif ...)\n"
-    "is refused; any other name gets a bitmap. --input reads a bitmap or a PNG file,\n"
-    "its transparent parts over --background (black if not given). Rectangles are in\n"
-    "pixels, y from the top, right and bottom exclusive.\n"
+    "is refused; any other name gets a bitmap. --input reads a bitmap or a PNG file\n"
+    "(--input - reads standard input), its transparent parts over --background\n"
+    "(black if not given). Rectangles are in pixels, y from the top, right and bottom\n"
+    "exclusive.\n"
     "Tools: select, starfield, cluster, nebula, star, gas, vortex, lensflare, venus,\n"
     "moon, earth. A tool with a rectangle is placed as if dragged there, its\n"
     "random numbers starting from --seed (the seed of the editor's last preview, 0 by\n"

@@ -32,7 +32,7 @@ enum class PictureFormat { kBitmap24, kBitmap8, kPng };
 struct CRenderOptions {
 
     int width = 640, height = 480;
-    std::string inputPath;
+    std::string inputPath;  // "-": standard input
     std::optional<std::uint32_t> background;  // COLORREF
     std::int32_t seed = 0;
     // The random generator's state before the first placement, as the
