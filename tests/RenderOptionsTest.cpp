@@ -1,8 +1,9 @@
 // vastaria-render's command line: which -o names it writes and in which
-// format.
+// format, and the two ways of writing a colour.
 #include <algorithm>
 #include <gtest/gtest.h>
 
+#include "cli/ColorArgument.h"
 #include "cli/RenderOptions.h"
 
 namespace {
@@ -64,6 +65,48 @@ TEST(RenderOptionsTest, OutputNamesChooseTheFormatOrAreRefused)
         {{{"-o", "-", "--transparent"}, "--transparent writes a PNG layer"}, {}},
     };
     ExpectValues(cases, [](const CRenderOptions& o) { return o.OutputFormat(); });
+}
+
+TEST(RenderOptionsTest, ColoursAreWrittenRedFirstWithAHashOrBlueFirstAsANumber)
+{
+    const std::pair<COptionsCase, std::uint32_t> backgrounds[] = {
+        {{{"--background", "#FF8000"}, nullptr}, 0x0080FF},
+        {{{"--background", "#ff8000"}, nullptr}, 0x0080FF},
+        {{{"--background", "0x0080FF"}, nullptr}, 0x0080FF},
+        {{{"--background", "33023"}, nullptr}, 0x0080FF},
+        {{{"--background", "#FF800"}, "malformed colour '#FF800' (expected #RRGGBB or 0xBBGGRR)"}, 0},
+        {{{"--background", "#0xFF80"}, "malformed colour"}, 0},
+        {{{"--background", "#-FF800"}, "malformed colour"}, 0},
+        {{{"--background", "#"}, "malformed colour"}, 0},
+    };
+    ExpectValues(backgrounds, [](const CRenderOptions& o) { return o.background; });
+    // A colour setting's #RRGGBB is stored as the settings file stores a
+    // COLORREF; a '#' anywhere else is refused, not read as 0.
+    const std::pair<COptionsCase, std::string> sets[] = {
+        {{{"--set", "Star/ColorHigh=#FF8000"}, nullptr}, "33023"},
+        {{{"--set", "Star/ColorHigh=0x0080FF"}, nullptr}, "0x0080FF"},
+        {{{"--set", "Venus/CloudColor=#0000FF"}, nullptr}, "16711680"},
+        {{{"--set", "Options/BkgndColor=#102030"}, nullptr}, "3153936"},
+        {{{"--set", "Star/Radius=#FF8000"}, "'#FF8000' is a colour, but Star/Radius is not a colour setting"}, ""},
+        {{{"--set", "Nebula/Frequency=#000001"}, "'#000001' is a colour, but Nebula/Frequency"}, ""},
+        {{{"--set", "Star/ColorHigh=#FF80"}, "malformed colour '#FF80' for Star/ColorHigh"}, ""},
+    };
+    ExpectValues(sets, [](const CRenderOptions& o) {
+        return o.overrides.size() == 1 ? o.overrides[0].second : "not one --set";
+    });
+}
+
+// The tables that know the types: the dialogs' colour choosers, a colour
+// without a control, the planets' colours and the application's.
+TEST(RenderOptionsTest, ColourSettingsAreThoseTheTablesKnowAsColours)
+{
+    for (const char* colour : {"StarField/Color", "Cluster/Color", "Nebula/ColorLow", "Gas/Color", "Vortex/ColorHigh",
+                               "Lens Flare/RingColor", "Venus/SurfaceColor", "Moon/MariaColor", "Options/BkgndColor",
+                               "Paste/TransColor", "Colors/Custom15"})
+        EXPECT_TRUE(CColorArgument::IsColorSetting(colour)) << colour;
+    for (const char* other : {"Star/Radius", "Nebula/Frequency", "Vortex/Frequency", "Lens Flare/RingOn",
+                              "Earth/Color", "Star/colorhigh", "Options/LightInten", "Colors/Custom16"})
+        EXPECT_FALSE(CColorArgument::IsColorSetting(other)) << other;
 }
 
 }  // namespace

@@ -212,6 +212,23 @@ cat "$work/a.png" | r --input - -o "$work/from-stdin.bmp" && cmp -s "$work/a.bmp
 r --input - -o "$work/empty-in.bmp" < "$work/empty.ini" 2>"$work/err"
 [ $? = 1 ] && grep -q "cannot read standard input" "$work/err" || fail "empty standard input: $(cat "$work/err")"
 [ -e "$work/empty-in.bmp" ] && fail "empty standard input wrote a file"
+# A colour written #RRGGBB is the colour written 0xBBGGRR.
+scene=(--size 64x48 --seed 2 --place star@4,4,60,44 --place nebula@0,0,64,48)
+r "${scene[@]}" -o "$work/plain.bmp" || fail "the scene to colour"
+for colour in "--background:0x0080FF" "--set:Star/ColorHigh=0x0080FF" "--set:Nebula/ColorLow=0x0080FF"; do
+  option=${colour%%:*} value=${colour#*:}
+  hashed=${value/0x0080FF/#FF8000}
+  r "${scene[@]}" "$option" "$value" -o "$work/bgr.bmp" && r "${scene[@]}" "$option" "$hashed" -o "$work/rgb.bmp" ||
+    fail "render with $option $hashed"
+  cmp -s "$work/bgr.bmp" "$work/rgb.bmp" || fail "$option $hashed differs from $value"
+  cmp -s "$work/plain.bmp" "$work/rgb.bmp" && fail "$option $hashed had no effect"
+done
+for bad in "--background #FF80" "--background #GG8000" "--set Star/Radius=#FF8000" "--set Star/ColorHigh=#FF80001"; do
+  # shellcheck disable=SC2086
+  if r --size 8x8 $bad -o "$work/colour.bmp" 2>"$work/err"; then fail "accepted: $bad"; fi
+  grep -q "colour" "$work/err" || fail "no message for: $bad"
+done
+[ -e "$work/colour.bmp" ] && fail "a refused colour wrote a file"
 # A half-transparent red pixel shows over --background, else over black.
 printf 'P6\n1 1\n255\n\377\0\0' > "$work/red.ppm"
 printf 'P5\n1 1\n255\n\200' > "$work/half.pgm"

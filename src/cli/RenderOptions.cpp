@@ -8,16 +8,18 @@
 #include <map>
 #include <string_view>
 
+#include "cli/ColorArgument.h"
 #include "cli/RecipeReader.h"
 #include "dialogs/ParameterHelp.h"
 #include "image/PngCodec.h"
 #include "tools/ToolSet.h"
 
 const char* const kRenderUsage =
-    "usage: vastaria-render [--size WxH | --input FILE|-] [--background 0xBBGGRR] [--seed N] [--state N]\n"
-    "                       [--settings FILE.ini] [--set Section/Value=TEXT]... [--select L,T,R,B]\n"
-    "                       [--place TOOL[@L,T,R,B]]... -o OUT.bmp|OUT.png|- [--format 24|8|png]\n"
-    "                       [--transparent] [--quiet]\n"
+    "usage: vastaria-render [--size WxH | --input FILE|-] [--background COLOUR]\n"
+    "                       [--seed N] [--state N] [--settings FILE.ini]\n"
+    "                       [--set Section/Value=TEXT]... [--select L,T,R,B]\n"
+    "                       [--place TOOL[@L,T,R,B]]... -o OUT.bmp|OUT.png|-\n"
+    "                       [--format 24|8|png] [--transparent] [--quiet]\n"
     "       vastaria-render --recipe FILE [OPTION]... -o OUT.bmp|OUT.png|-\n"
     "       vastaria-render --help [TOOL]\n"
     "       vastaria-render --version\n"
@@ -39,6 +41,10 @@ const char* const kRenderUsage =
     "by --set, such as --set Star/Radius=0.3. The settings file is never written.\n"
     "--set, --seed and --state take effect at the next --place and hold for those after\n"
     "it; given after the last --place they count as given before the first.\n"
+    "Colours, in --background and in --set for a colour setting, are #RRGGBB (red\n"
+    "first, as web pages write them) or 0xBBGGRR (blue first, as the settings file\n"
+    "and recipes hold them): #FF8000 and 0x0080FF are the same orange. A shell takes\n"
+    "a word that starts with # for a comment: write --background '#FF8000'.\n"
     "--recipe FILE reads options from FILE, one to a line (# starts a comment), as the\n"
     "editor's File > Export Recipe writes them; a relative --input there is taken from\n"
     "FILE's folder, and the settings start from the built-in defaults, not the\n"
@@ -84,6 +90,34 @@ bool ParseSize(const std::string& text, int& width, int& height)
     std::size_t x = text.find_first_of("xX");
     return x != std::string::npos && ParseInt(text.substr(0, x), width) &&
            ParseInt(text.substr(x + 1), height) && width > 0 && height > 0;
+}
+
+// A COLORREF as #RRGGBB or as the number 0xBBGGRR (or its decimal).
+bool ParseColor(const std::string& text, std::uint32_t& colorRef)
+{
+    long long number;
+    if (CColorArgument::ParseHashColor(text, colorRef))
+        return true;
+    if (text.starts_with('#') || !ParseLong(text, 0, 0xFFFFFF, number))
+        return false;
+    colorRef = std::uint32_t(number);
+    return true;
+}
+
+// A --set value: #RRGGBB for a colour setting becomes the COLORREF's decimal
+// text, as the settings file stores it; no other setting takes a '#' value.
+bool SettingValue(const std::string& setting, std::string& value, std::string& error)
+{
+    if (!value.starts_with('#'))
+        return true;
+    std::uint32_t colorRef;
+    if (!CColorArgument::IsColorSetting(setting))
+        error = "'" + value + "' is a colour, but " + setting + " is not a colour setting";
+    else if (!ParseColor(value, colorRef))
+        error = "malformed colour '" + value + "' for " + setting + " (expected #RRGGBB or 0xBBGGRR)";
+    else
+        value = std::to_string(colorRef);
+    return error.empty();
 }
 
 bool ParseRect(const std::string& text, CPixelRect& rect)
@@ -175,12 +209,12 @@ const std::map<std::string, Handler>& ValueOptions()
          }},
         {"--background",
          [](const std::string& v, CRenderOptions& o, std::string& e) {
-             long long c;
-             if (!ParseLong(v, 0, 0xFFFFFF, c)) {
-                 e = "malformed colour '" + v + "' (expected 0xBBGGRR)";
+             std::uint32_t c;
+             if (!ParseColor(v, c)) {
+                 e = "malformed colour '" + v + "' (expected #RRGGBB or 0xBBGGRR)";
                  return false;
              }
-             o.background = std::uint32_t(c);
+             o.background = c;
              return true;
          }},
         {"--seed",
@@ -215,7 +249,10 @@ const std::map<std::string, Handler>& ValueOptions()
                  e = "malformed setting '" + v + "' (expected Section/Value=TEXT)";
                  return false;
              }
-             o.pending.overrides.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+             std::string setting = v.substr(0, eq), value = v.substr(eq + 1);
+             if (!SettingValue(setting, value, e))
+                 return false;
+             o.pending.overrides.emplace_back(std::move(setting), std::move(value));
              return true;
          }},
         {"--select",
