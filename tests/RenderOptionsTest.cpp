@@ -1,10 +1,13 @@
 // vastaria-render's command line: which -o names it writes and in which
-// format, and the two ways of writing a colour.
+// format, the two ways of writing a colour, and --vary's bounds.
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <numeric>
+#include <set>
 
 #include "cli/ColorArgument.h"
 #include "cli/RenderOptions.h"
+#include "elements/Random.h"
 
 namespace {
 
@@ -107,6 +110,38 @@ TEST(RenderOptionsTest, ColourSettingsAreThoseTheTablesKnowAsColours)
     for (const char* other : {"Star/Radius", "Nebula/Frequency", "Vortex/Frequency", "Lens Flare/RingOn",
                               "Earth/Color", "Star/colorhigh", "Options/LightInten", "Colors/Custom16"})
         EXPECT_FALSE(CColorArgument::IsColorSetting(other)) << other;
+}
+
+TEST(RenderOptionsTest, VaryMovesEveryStartByItsStepAndStaysWithinTheGeneratorsModulus)
+{
+    const std::pair<COptionsCase, std::uint32_t> cases[] = {
+        {{{"--vary", "0"}, nullptr}, 0},
+        {{{"--vary=7"}, nullptr}, 7},
+        {{{"--vary", "1073741823"}, nullptr}, 1073741823},
+        {{{"--vary", "1073741824"}, "malformed --vary '1073741824' (expected a whole number from 0 to 1073741823)"}, 0},
+        {{{"--vary", "-1"}, "malformed --vary '-1'"}, 0},
+        {{{"--vary", ""}, "malformed --vary ''"}, 0},
+    };
+    ExpectValues(cases, [](const CRenderOptions& o) { return o.vary; });
+    // As --help gives it: (S + N x 2654435761) mod 2^32, and N = 0 is S.
+    CRenderOptions options;
+    EXPECT_EQ(options.Varied(-5), -5);
+    options.vary = 3;
+    EXPECT_EQ(options.Varied(-1), std::int32_t(3u * 2654435761u - 1u));
+    // Every N gives its own first random number, the neighbours and the
+    // ends of the range too.
+    const std::int32_t state = GetRandomSeed();
+    std::set<std::int32_t> firsts;
+    std::vector<std::uint32_t> vary(4096);
+    std::iota(vary.begin(), vary.end(), 0u);
+    vary.insert(vary.end(), {CRenderOptions::kMaxVary - 1, CRenderOptions::kMaxVary, 1u << 29});
+    for (std::uint32_t n : vary) {
+        options.vary = n;
+        SetRandomSeed(options.Varied(12345));
+        firsts.insert(NextRandom());
+    }
+    SetRandomSeed(state);
+    EXPECT_EQ(firsts.size(), vary.size());
 }
 
 }  // namespace

@@ -363,5 +363,28 @@ done
 printf '\357\273\277--size 160x120\n--seed 3\n--set Star/Radius=0.4\n--place star@10,10,90,90\n' > "$work/bom.vrecipe"
 r --recipe "$work/bom.vrecipe" -o "$work/bom.bmp" && cmp -s "$work/first.bmp" "$work/bom.bmp" || fail "a recipe with a BOM"
 
+# --vary N keeps the design and moves every seed and state: 0 gives the
+# recipe's own bytes, other N pictures of their own, each the same every time.
+printf -- '--size 96x64\n--seed 5\n--place nebula@0,0,96,64\n--state 77\n--place starfield@0,0,96,64\n' \
+  > "$work/vary.vrecipe"
+r --recipe "$work/vary.vrecipe" -o "$work/vary.bmp" || fail "the recipe to vary"
+for n in 0 1 2 1073741823; do
+  r --recipe "$work/vary.vrecipe" --vary $n -o "$work/vary$n.bmp" &&
+    r --recipe "$work/vary.vrecipe" --vary=$n -o "$work/again.bmp" || fail "--vary $n"
+  cmp -s "$work/vary$n.bmp" "$work/again.bmp" || fail "--vary $n differs between runs"
+done
+cmp -s "$work/vary.bmp" "$work/vary0.bmp" || fail "--vary 0 is not the recipe"
+for pair in "0 1" "0 2" "1 2" "0 1073741823"; do
+  read -r a b <<<"$pair"
+  cmp -s "$work/vary$a.bmp" "$work/vary$b.bmp" && fail "--vary $a and $b give the same picture"
+done
+# The star field alone, from the state the tools leave, is varied too.
+r --size 64x64 --place starfield --vary 1 -o "$work/field1.bmp" && r --size 64x64 --place starfield -o "$work/field0.bmp"
+cmp -s "$work/field0.bmp" "$work/field1.bmp" && fail "--vary left a star field click alone"
+for bad in -1 1073741824 x ""; do
+  if r --size 8x8 --vary "$bad" -o "$work/vary-bad.bmp" 2>"$work/err"; then fail "--vary '$bad' accepted"; fi
+done
+[ -e "$work/vary-bad.bmp" ] && fail "a refused --vary wrote a file"
+
 [ "$failures" -eq 0 ] && echo "all renderer checks passed"
 exit "$failures"

@@ -33,7 +33,8 @@ bool ReadInput(const std::string& path, std::uint32_t background, CImageBuffer& 
     CSpooledInput spooled;
     std::string error;
     if (standardInput && !spooled.Spool(STDIN_FILENO, error)) {
-        host.ShowMessage("cannot read " + name + ": " + error);
+        if (!CTerminalRenderHost::Interruption())  // the caller says so
+            host.ShowMessage("cannot read " + name + ": " + error);
         return false;
     }
     BmpReadResult outcome;
@@ -97,9 +98,10 @@ void ReloadSettings(CToolElements& tools)
     SetRandomSeed(state);
 }
 
-// A step's --set options, then its --seed and --state.
-void ApplyStepOptions(const CStepOptions& before, CToolElements& tools, COverlaySettingsStore& settings,
-                      std::int32_t& seed)
+// A step's --set options, then its --seed and --state (the state as --vary
+// moves it).
+void ApplyStepOptions(const CRenderOptions& options, const CStepOptions& before, CToolElements& tools,
+                      COverlaySettingsStore& settings, std::int32_t& seed)
 {
     for (const auto& [key, text] : before.overrides)
         settings.Override(key.substr(0, key.find('/')), key.substr(key.find('/') + 1), text);
@@ -107,7 +109,7 @@ void ApplyStepOptions(const CStepOptions& before, CToolElements& tools, COverlay
         ReloadSettings(tools);
     seed = before.seed.value_or(seed);
     if (before.state)
-        SetRandomSeed(*before.state);
+        SetRandomSeed(options.Varied(*before.state));
 }
 
 // Puts the store back when a pass ends, however it ends.
@@ -176,13 +178,13 @@ int CRenderJob::Render(std::optional<std::uint32_t> background, CUndoableImage& 
         return kFailed;
     }
 
-    if (m_options.state)
-        SetRandomSeed(*m_options.state);
+    // Without --state the state the tools left is where --vary starts.
+    SetRandomSeed(m_options.Varied(m_options.state.value_or(GetRandomSeed())));
     CPixelRect selection;
     const CImageBuffer& image = picture.Image();
     std::int32_t seed = m_options.seed;
     for (const CPlaceStep& step : m_options.steps) {
-        ApplyStepOptions(step.before, tools, stepSettings, seed);
+        ApplyStepOptions(m_options, step.before, tools, stepSettings, seed);
         CDesignElement* element = tools[step.tool].get();
         if (!element) {
             m_host.ShowMessage("the " + std::string(ToolName(step.tool)) + " tool is not available in this build");
@@ -204,7 +206,7 @@ int CRenderJob::Render(std::optional<std::uint32_t> background, CUndoableImage& 
                                                       : selection;
             outcome = RenderIntoRect(picture, *element, target);
         } else {
-            outcome = PlaceDraggedElement(picture, *element, *step.rect, seed);
+            outcome = PlaceDraggedElement(picture, *element, *step.rect, m_options.Varied(seed));
         }
         if (outcome.result == PlacementResult::kCancelled || CTerminalRenderHost::Interruption())
             return Interrupted("interrupted; nothing written");

@@ -16,11 +16,11 @@
 
 const char* const kRenderUsage =
     "usage: vastaria-render [--size WxH | --input FILE|-] [--background COLOUR]\n"
-    "                       [--seed N] [--state N] [--settings FILE.ini]\n"
+    "                       [--seed N] [--state N] [--vary N] [--settings FILE.ini]\n"
     "                       [--set Section/Value=TEXT]... [--select L,T,R,B]\n"
     "                       [--place TOOL[@L,T,R,B]]... -o OUT.bmp|OUT.png|-\n"
     "                       [--format 24|8|png] [--transparent] [--quiet]\n"
-    "       vastaria-render --recipe FILE [OPTION]... -o OUT.bmp|OUT.png|-\n"
+    "       vastaria-render --recipe FILE [--vary N] [OPTION]... -o OUT.bmp|OUT.png|-\n"
     "       vastaria-render --help [TOOL]\n"
     "       vastaria-render --version\n"
     "\n"
@@ -45,6 +45,11 @@ const char* const kRenderUsage =
     "first, as web pages write them) or 0xBBGGRR (blue first, as the settings file\n"
     "and recipes hold them): #FF8000 and 0x0080FF are the same orange. A shell takes\n"
     "a word that starts with # for a comment: write --background '#FF8000'.\n"
+    "--vary N (0 to 1073741823) keeps the design and changes its random numbers:\n"
+    "every seed S (each --seed, 0 when none is given), each --state, and the state\n"
+    "before the first placement when no --state gives it, becomes\n"
+    "(S + N x 2654435761) mod 2^32. --vary 0 changes nothing; each other N gives a\n"
+    "picture of its own, the same on every run.\n"
     "--recipe FILE reads options from FILE, one to a line (# starts a comment), as the\n"
     "editor's File > Export Recipe writes them; a relative --input there is taken from\n"
     "FILE's folder, and the settings start from the built-in defaults, not the\n"
@@ -236,6 +241,17 @@ const std::map<std::string, Handler>& ValueOptions()
                  return false;
              }
              o.pending.state = std::int32_t(std::uint32_t(s));
+             return true;
+         }},
+        {"--vary",
+         [](const std::string& v, CRenderOptions& o, std::string& e) {
+             long long n;
+             if (!ParseLong(v, 0, CRenderOptions::kMaxVary, n)) {
+                 e = "malformed --vary '" + v + "' (expected a whole number from 0 to " +
+                     std::to_string(CRenderOptions::kMaxVary) + ")";
+                 return false;
+             }
+             o.vary = std::uint32_t(n);
              return true;
          }},
         {"--settings",
