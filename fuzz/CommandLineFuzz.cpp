@@ -43,7 +43,10 @@ void CheckAccepted(const CRenderOptions& options)
     }
     if (options.outputPath.empty() || options.width <= 0 || options.height <= 0)
         std::abort();
-    if (options.format != 24 && options.format != 8)
+    if (options.format != PictureFormat::kBitmap24 && options.format != PictureFormat::kBitmap8 &&
+        options.format != PictureFormat::kPng)
+        std::abort();
+    if (options.transparent && options.OutputFormat() != PictureFormat::kPng)
         std::abort();
     for (const CPlaceStep& step : options.steps) {
         if (step.tool < 0 || step.tool >= kToolCount || (!step.rect && step.tool != kToolStarField))

@@ -20,13 +20,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int previous = 0;
     for (const CRecipeLine& line : lines) {
         if (line.number <= previous || line.option.size() < 2 || line.option[0] != '-' ||
-            line.option == "--recipe" || line.option.find_first_of(" \t\r\n") != std::string::npos ||
+            line.option == "--recipe" || line.option == "--help" || line.option == "-h" ||
+            line.option == "--version" || line.option.find_first_of(" \t\r\n") != std::string::npos ||
             line.value.find_first_of("\n\0", 0, 2) != std::string::npos ||
             line.option.size() + line.value.size() > CRecipeReader::kMaxLineLength)
             std::abort();
         if (!line.value.empty() && (line.value.front() == ' ' || line.value.back() == ' '))
             std::abort();
-        if (line.option == "--input" && !line.value.empty() && line.value[0] != '/')
+        if (line.option == "--input" && !line.value.empty() && line.value[0] != '/' && line.value != "-")
             std::abort();  // a relative name must have been taken from the recipe's folder
         previous = line.number;
     }

@@ -34,6 +34,10 @@ TEST(RecipeReaderTest, LinesBecomeOptionsWithTheirValues)
           {3, {"-o", "out.bmp"}},
           {4, {"--settings", "s.ini"}}}},
         {"#--place star@1,1,2,2\n  # --seed 4\n--seed 4", {{3, {"--seed", "4"}}}},
+        // A byte-order mark before the first line is no part of it; standard
+        // input is no file of the recipe's folder.
+        {"\xEF\xBB\xBF--size 8x8\n--input -\n", {{1, {"--size", "8x8"}}, {2, {"--input", "-"}}}},
+        {"\xEF\xBB\xBF# made by hand\n--seed 1\n", {{2, {"--seed", "1"}}}},
     };
     for (const CLineCase& c : cases) {
         SCOPED_TRACE(c.text);
@@ -55,6 +59,10 @@ TEST(RecipeReaderTest, BadLinesAreRefusedWithTheirNumber)
         {"--size 8x8\nplace star@1,1,4,4\n", "line 2: 'place star@1,1,4,4' is not an option"},
         {"-\n", "line 1: '-' is not an option"},
         {"\n\n--recipe other.vrecipe\n", "line 3: a recipe cannot read another recipe"},
+        {"--size 8x8\n--version\n", "line 2: --version belongs on the command line"},
+        {"--help\n", "line 1: --help belongs on the command line"},
+        {"# list\n-h starfield\n", "line 2: -h belongs on the command line"},
+        {"--size 8x8\n\xEF\xBB\xBF--seed 1\n", "line 2: '\xEF\xBB\xBF--seed 1' is not an option"},
         {"--size 8x8\n--set A/B=" + std::string(5000, 'x') + "\n", "line 2: longer than 4096 characters"},
         {std::string("--seed 1\n--seed 2\0x\n", 20), "line 2: holds a NUL byte"},
     };

@@ -187,6 +187,48 @@ cmp -s "$work/a.bmp" "$work/back.bmp" || fail "PNG round trip changed the pictur
 if r --input "$work/a.bmp" --format 8 -o "$work/f8.png" 2>"$work/err"; then fail "--format 8 with .png accepted"; fi
 grep -q -- "--format 8" "$work/err" || fail "no message for --format 8 with .png"
 [ -e "$work/f8.png" ] && fail "--format 8 with .png wrote a file"
+# An -o named for a picture format that is not written is refused, writing
+# nothing; any other name gets a bitmap. --format png writes PNG whatever the
+# name, also to standard output, but not under a bitmap's name.
+for name in a.jpg b.JPEG c.tif d.webp e.gif f.ppm g.svg; do
+  r --size 8x8 -o "$work/$name" 2>"$work/err"
+  [ $? = 2 ] || fail "-o $name is not a usage error"
+  grep -q "writes bitmaps .* and PNG files" "$work/err" || fail "no formats named for -o $name: $(cat "$work/err")"
+  [ -e "$work/$name" ] && fail "-o $name wrote a file"
+done
+r --size 8x8 -o "$work/picture.dat" && [ "$(head -c 2 "$work/picture.dat")" = BM ] || fail "-o .dat is not a bitmap"
+r --input "$work/a.bmp" --format png -o - > "$work/stdout.png" || fail "--format png to standard output"
+cmp -s "$work/a.png" "$work/stdout.png" || fail "--format png -o - is not the PNG of -o a.png"
+r --input "$work/a.bmp" --format png -o "$work/named" && cmp -s "$work/a.png" "$work/named" || fail "--format png -o named"
+if r --size 8x8 --format png -o "$work/p.bmp" 2>"$work/err"; then fail "--format png -o p.bmp accepted"; fi
+[ -e "$work/p.bmp" ] && fail "--format png -o p.bmp wrote a file"
+r --size 8x8 --place star@0,0,8,8 --transparent --format png -o - | head -c 8 | od -An -tx1 | tr -d ' ' |
+  grep -qx 89504e470d0a1a0a || fail "--transparent --format png -o - is not a PNG"
+# --input - reads standard input, bitmap or PNG; an empty one is refused.
+r --input - -o "$work/from-stdin.bmp" < "$work/a.bmp" && cmp -s "$work/a.bmp" "$work/from-stdin.bmp" ||
+  fail "--input - from a bitmap"
+cat "$work/a.png" | r --input - -o "$work/from-stdin.bmp" && cmp -s "$work/a.bmp" "$work/from-stdin.bmp" ||
+  fail "--input - from a PNG in a pipe"
+r --input - -o "$work/empty-in.bmp" < "$work/empty.ini" 2>"$work/err"
+[ $? = 1 ] && grep -q "cannot read standard input" "$work/err" || fail "empty standard input: $(cat "$work/err")"
+[ -e "$work/empty-in.bmp" ] && fail "empty standard input wrote a file"
+# A colour written #RRGGBB is the colour written 0xBBGGRR.
+scene=(--size 64x48 --seed 2 --place star@4,4,60,44 --place nebula@0,0,64,48)
+r "${scene[@]}" -o "$work/plain.bmp" || fail "the scene to colour"
+for colour in "--background:0x0080FF" "--set:Star/ColorHigh=0x0080FF" "--set:Nebula/ColorLow=0x0080FF"; do
+  option=${colour%%:*} value=${colour#*:}
+  hashed=${value/0x0080FF/#FF8000}
+  r "${scene[@]}" "$option" "$value" -o "$work/bgr.bmp" && r "${scene[@]}" "$option" "$hashed" -o "$work/rgb.bmp" ||
+    fail "render with $option $hashed"
+  cmp -s "$work/bgr.bmp" "$work/rgb.bmp" || fail "$option $hashed differs from $value"
+  cmp -s "$work/plain.bmp" "$work/rgb.bmp" && fail "$option $hashed had no effect"
+done
+for bad in "--background #FF80" "--background #GG8000" "--set Star/Radius=#FF8000" "--set Star/ColorHigh=#FF80001"; do
+  # shellcheck disable=SC2086
+  if r --size 8x8 $bad -o "$work/colour.bmp" 2>"$work/err"; then fail "accepted: $bad"; fi
+  grep -q "colour" "$work/err" || fail "no message for: $bad"
+done
+[ -e "$work/colour.bmp" ] && fail "a refused colour wrote a file"
 # A half-transparent red pixel shows over --background, else over black.
 printf 'P6\n1 1\n255\n\377\0\0' > "$work/red.ppm"
 printf 'P5\n1 1\n255\n\200' > "$work/half.pgm"
@@ -308,6 +350,41 @@ r --recipe "$work/bad.vrecipe" -o "$work/bad.bmp" 2>"$work/err"
 [ $? -eq 2 ] || fail "a bad recipe line did not exit 2"
 grep -q "line 3: malformed rectangle" "$work/err" || fail "a bad recipe line's message: $(cat "$work/err")"
 [ -e "$work/bad.bmp" ] && fail "a bad recipe wrote a file"
+
+# --help, --version and --recipe are refused in a recipe with their line.
+for line in "--help" "--version" "--recipe $work/bad.vrecipe" "-h"; do
+  printf -- '--size 8x8\n%s\n' "$line" > "$work/printing.vrecipe"
+  r --recipe "$work/printing.vrecipe" -o "$work/printing.bmp" > "$work/out" 2>"$work/err"
+  [ $? = 2 ] || fail "a recipe's '$line' line is not a usage error"
+  grep -q "line 2: " "$work/err" || fail "no line number for a recipe's '$line': $(cat "$work/err")"
+  [ -s "$work/out" ] || [ -e "$work/printing.bmp" ] && fail "a recipe's '$line' printed or wrote"
+done
+# A byte-order mark before the first line is skipped.
+printf '\357\273\277--size 160x120\n--seed 3\n--set Star/Radius=0.4\n--place star@10,10,90,90\n' > "$work/bom.vrecipe"
+r --recipe "$work/bom.vrecipe" -o "$work/bom.bmp" && cmp -s "$work/first.bmp" "$work/bom.bmp" || fail "a recipe with a BOM"
+
+# --vary N keeps the design and moves every seed and state: 0 gives the
+# recipe's own bytes, other N pictures of their own, each the same every time.
+printf -- '--size 96x64\n--seed 5\n--place nebula@0,0,96,64\n--state 77\n--place starfield@0,0,96,64\n' \
+  > "$work/vary.vrecipe"
+r --recipe "$work/vary.vrecipe" -o "$work/vary.bmp" || fail "the recipe to vary"
+for n in 0 1 2 1073741823; do
+  r --recipe "$work/vary.vrecipe" --vary $n -o "$work/vary$n.bmp" &&
+    r --recipe "$work/vary.vrecipe" --vary=$n -o "$work/again.bmp" || fail "--vary $n"
+  cmp -s "$work/vary$n.bmp" "$work/again.bmp" || fail "--vary $n differs between runs"
+done
+cmp -s "$work/vary.bmp" "$work/vary0.bmp" || fail "--vary 0 is not the recipe"
+for pair in "0 1" "0 2" "1 2" "0 1073741823"; do
+  read -r a b <<<"$pair"
+  cmp -s "$work/vary$a.bmp" "$work/vary$b.bmp" && fail "--vary $a and $b give the same picture"
+done
+# The star field alone, from the state the tools leave, is varied too.
+r --size 64x64 --place starfield --vary 1 -o "$work/field1.bmp" && r --size 64x64 --place starfield -o "$work/field0.bmp"
+cmp -s "$work/field0.bmp" "$work/field1.bmp" && fail "--vary left a star field click alone"
+for bad in -1 1073741824 x ""; do
+  if r --size 8x8 --vary "$bad" -o "$work/vary-bad.bmp" 2>"$work/err"; then fail "--vary '$bad' accepted"; fi
+done
+[ -e "$work/vary-bad.bmp" ] && fail "a refused --vary wrote a file"
 
 [ "$failures" -eq 0 ] && echo "all renderer checks passed"
 exit "$failures"

@@ -43,7 +43,11 @@ bool ParseLine(std::string_view line, int number, const std::string& folder, CRe
                          error);
     if (parsed.option == "--recipe")
         return LineError(number, "a recipe cannot read another recipe", error);
-    if (parsed.option == "--input" && !parsed.value.empty() && parsed.value[0] != '/' && !folder.empty())
+    // In a recipe they would print instead of render, and write nothing.
+    if (parsed.option == "--help" || parsed.option == "-h" || parsed.option == "--version")
+        return LineError(number, parsed.option + " belongs on the command line, not in a recipe", error);
+    if (parsed.option == "--input" && !parsed.value.empty() && parsed.value[0] != '/' && parsed.value != "-" &&
+        !folder.empty())
         parsed.value = (folder.back() == '/' ? folder : folder + "/") + parsed.value;
     return true;
 }
@@ -54,6 +58,9 @@ bool CRecipeReader::Parse(std::string_view text, const std::string& folder, std:
                           std::string& error)
 {
     lines.clear();
+    // Editors on some systems start a UTF-8 file with a byte-order mark.
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
     int number = 0;
     for (std::size_t start = 0; start < text.size();) {
         std::size_t end = text.find('\n', start);

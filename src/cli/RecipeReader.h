@@ -14,15 +14,17 @@ struct CRecipeLine {
 // Recipe files: vastaria-render options one to a line. Blank lines and lines
 // starting with '#' are skipped; blanks around a line are dropped; the
 // option and its value are split at the first blank, so the value may hold
-// blanks. A relative --input is taken from folder (the recipe's own). No
-// shell is involved and nothing else is expanded.
+// blanks. A UTF-8 byte-order mark before the first line is skipped. A
+// relative --input is taken from folder (the recipe's own); "--input -" is
+// standard input. No shell is involved and nothing else is expanded.
 class CRecipeReader {
 public:
     static constexpr std::size_t kMaxFileBytes = std::size_t(1) << 20;
     static constexpr std::size_t kMaxLineLength = 4096;
 
     // The options of text; false with "line N: why" in error for a line that
-    // is not an option, is too long, holds a NUL byte or names a recipe.
+    // is not an option, is too long, holds a NUL byte, names a recipe or is
+    // --help, -h or --version.
     static bool Parse(std::string_view text, const std::string& folder, std::vector<CRecipeLine>& lines,
                       std::string& error);
     // The options of the regular file at path (at most kMaxFileBytes); false

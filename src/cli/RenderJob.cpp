@@ -4,7 +4,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unistd.h>
 
+#include "cli/SpooledInput.h"
 #include "cli/TerminalRenderHost.h"
 #include "elements/Color.h"
 #include "elements/Placement.h"
@@ -22,21 +24,35 @@
 
 namespace {
 
+// The --input picture; a PNG's transparent parts show background (a
+// COLORREF).
+bool ReadInput(const std::string& path, std::uint32_t background, CImageBuffer& image, CTerminalRenderHost& host)
+{
+    const bool standardInput = path == "-";
+    const std::string name = standardInput ? "standard input" : "'" + path + "'";
+    CSpooledInput spooled;
+    std::string error;
+    if (standardInput && !spooled.Spool(STDIN_FILENO, error)) {
+        if (!CTerminalRenderHost::Interruption())  // the caller says so
+            host.ShowMessage("cannot read " + name + ": " + error);
+        return false;
+    }
+    BmpReadResult outcome;
+    if (image.LoadPicture(standardInput ? spooled.Path() : path, background, &outcome))
+        return true;
+    host.ShowMessage("cannot read " + name + ": " +
+                     (outcome == BmpReadResult::kOutOfMemory ? "Out of memory."
+                      : outcome == BmpReadResult::kCannotOpen ? "cannot open the file"
+                                                              : "not a bitmap or PNG file this program reads"));
+    return false;
+}
+
 // background, a COLORREF, is --background's or the layer pass's colour.
 bool MakePicture(const CRenderOptions& options, std::optional<std::uint32_t> background, CImageBuffer& image,
                  CTerminalRenderHost& host)
 {
-    if (!options.inputPath.empty()) {
-        // A PNG's transparent parts show the --background colour, or black.
-        BmpReadResult outcome;
-        if (image.LoadPicture(options.inputPath, background.value_or(0), &outcome))
-            return true;
-        host.ShowMessage("cannot read '" + options.inputPath + "': " +
-                         (outcome == BmpReadResult::kOutOfMemory ? "Out of memory."
-                          : outcome == BmpReadResult::kCannotOpen ? "cannot open the file"
-                                                                  : "not a bitmap or PNG file this program reads"));
-        return false;
-    }
+    if (!options.inputPath.empty())
+        return ReadInput(options.inputPath, background.value_or(0), image, host);
     if (!image.Create(options.width, options.height)) {
         host.ShowMessage("cannot make a picture of " + std::to_string(options.width) + "x" +
                          std::to_string(options.height) + " pixels: too large");
@@ -82,9 +98,10 @@ void ReloadSettings(CToolElements& tools)
     SetRandomSeed(state);
 }
 
-// A step's --set options, then its --seed and --state.
-void ApplyStepOptions(const CStepOptions& before, CToolElements& tools, COverlaySettingsStore& settings,
-                      std::int32_t& seed)
+// A step's --set options, then its --seed and --state (the state as --vary
+// moves it).
+void ApplyStepOptions(const CRenderOptions& options, const CStepOptions& before, CToolElements& tools,
+                      COverlaySettingsStore& settings, std::int32_t& seed)
 {
     for (const auto& [key, text] : before.overrides)
         settings.Override(key.substr(0, key.find('/')), key.substr(key.find('/') + 1), text);
@@ -92,7 +109,7 @@ void ApplyStepOptions(const CStepOptions& before, CToolElements& tools, COverlay
         ReloadSettings(tools);
     seed = before.seed.value_or(seed);
     if (before.state)
-        SetRandomSeed(*before.state);
+        SetRandomSeed(options.Varied(*before.state));
 }
 
 // Puts the store back when a pass ends, however it ends.
@@ -139,7 +156,7 @@ int CRenderJob::Run()
 int CRenderJob::Render(std::optional<std::uint32_t> background, CUndoableImage& picture)
 {
     if (!MakePicture(m_options, background, picture.Image(), m_host))
-        return kFailed;
+        return CTerminalRenderHost::Interruption() ? Interrupted("interrupted; nothing written") : kFailed;
 
     // The --set options between placements go over the installed settings,
     // afresh for each pass.
@@ -161,13 +178,13 @@ int CRenderJob::Render(std::optional<std::uint32_t> background, CUndoableImage& 
         return kFailed;
     }
 
-    if (m_options.state)
-        SetRandomSeed(*m_options.state);
+    // Without --state the state the tools left is where --vary starts.
+    SetRandomSeed(m_options.Varied(m_options.state.value_or(GetRandomSeed())));
     CPixelRect selection;
     const CImageBuffer& image = picture.Image();
     std::int32_t seed = m_options.seed;
     for (const CPlaceStep& step : m_options.steps) {
-        ApplyStepOptions(step.before, tools, stepSettings, seed);
+        ApplyStepOptions(m_options, step.before, tools, stepSettings, seed);
         CDesignElement* element = tools[step.tool].get();
         if (!element) {
             m_host.ShowMessage("the " + std::string(ToolName(step.tool)) + " tool is not available in this build");
@@ -189,7 +206,7 @@ int CRenderJob::Render(std::optional<std::uint32_t> background, CUndoableImage& 
                                                       : selection;
             outcome = RenderIntoRect(picture, *element, target);
         } else {
-            outcome = PlaceDraggedElement(picture, *element, *step.rect, seed);
+            outcome = PlaceDraggedElement(picture, *element, *step.rect, m_options.Varied(seed));
         }
         if (outcome.result == PlacementResult::kCancelled || CTerminalRenderHost::Interruption())
             return Interrupted("interrupted; nothing written");
@@ -206,9 +223,10 @@ int CRenderJob::Save(const CImageBuffer& image)
 {
     const std::string path = OutputPath();
     std::string reason;
-    const bool saved = CPngCodec::HasPngExtension(path) ? image.SavePng(path, &reason)
-                       : m_options.format == 8           ? image.SaveBmp8(path, &reason)
-                                                         : image.SaveBmp24(path, &reason);
+    const PictureFormat format = m_options.OutputFormat();
+    const bool saved = format == PictureFormat::kPng      ? image.SavePng(path, &reason)
+                       : format == PictureFormat::kBitmap8 ? image.SaveBmp8(path, &reason)
+                                                           : image.SaveBmp24(path, &reason);
     return Saved(saved, reason);
 }
 

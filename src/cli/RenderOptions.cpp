@@ -1,28 +1,36 @@
 #include "cli/RenderOptions.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <string_view>
 
+#include "cli/ColorArgument.h"
 #include "cli/RecipeReader.h"
 #include "dialogs/ParameterHelp.h"
 #include "image/PngCodec.h"
 #include "tools/ToolSet.h"
 
 const char* const kRenderUsage =
-    "usage: vastaria-render [--size WxH | --input FILE] [--background 0xBBGGRR] [--seed N] [--state N]\n"
-    "                       [--settings FILE.ini] [--set Section/Value=TEXT]... [--select L,T,R,B]\n"
-    "                       [--place TOOL[@L,T,R,B]]... -o OUT.bmp|OUT.png [--format 24|8]\n"
-    "                       [--transparent] [--quiet]\n"
-    "       vastaria-render --recipe FILE [OPTION]... -o OUT.bmp|OUT.png\n"
+    "usage: vastaria-render [--size WxH | --input FILE|-] [--background COLOUR]\n"
+    "                       [--seed N] [--state N] [--vary N] [--settings FILE.ini]\n"
+    "                       [--set Section/Value=TEXT]... [--select L,T,R,B]\n"
+    "                       [--place TOOL[@L,T,R,B]]... -o OUT.bmp|OUT.png|-\n"
+    "                       [--format 24|8|png] [--transparent] [--quiet]\n"
+    "       vastaria-render --recipe FILE [--vary N] [OPTION]... -o OUT.bmp|OUT.png|-\n"
     "       vastaria-render --help [TOOL]\n"
     "       vastaria-render --version\n"
     "\n"
     "Makes or reads a picture, places design elements into it in the order given and\n"
-    "writes it as a bitmap, or as a PNG file when OUT ends in .png. --input reads a\n"
-    "bitmap or a PNG file, its transparent parts over --background (black if not\n"
-    "given). Rectangles are in pixels, y from the top, right and bottom exclusive.\n"
+    "writes it as a bitmap, or as a PNG file when OUT ends in .png or --format png is\n"
+    "given. An OUT named for a format it does not write (.jpg, .tif, .webp, .gif ...)\n"
+    "is refused; any other name gets a bitmap. --input reads a bitmap or a PNG file\n"
+    "(--input - reads standard input), its transparent parts over --background\n"
+    "(black if not given). Rectangles are in pixels, y from the top, right and bottom\n"
+    "exclusive.\n"
     "Tools: select, starfield, cluster, nebula, star, gas, vortex, lensflare, venus,\n"
     "moon, earth. A tool with a rectangle is placed as if dragged there, its\n"
     "random numbers starting from --seed (the seed of the editor's last preview, 0 by\n"
@@ -33,14 +41,25 @@ const char* const kRenderUsage =
     "by --set, such as --set Star/Radius=0.3. The settings file is never written.\n"
     "--set, --seed and --state take effect at the next --place and hold for those after\n"
     "it; given after the last --place they count as given before the first.\n"
+    "Colours, in --background and in --set for a colour setting, are #RRGGBB (red\n"
+    "first, as web pages write them) or 0xBBGGRR (blue first, as the settings file\n"
+    "and recipes hold them): #FF8000 and 0x0080FF are the same orange. A shell takes\n"
+    "a word that starts with # for a comment: write --background '#FF8000'.\n"
+    "--vary N (0 to 1073741823) keeps the design and changes its random numbers:\n"
+    "every seed S (each --seed, 0 when none is given), each --state, and the state\n"
+    "before the first placement when no --state gives it, becomes\n"
+    "(S + N x 2654435761) mod 2^32. --vary 0 changes nothing; each other N gives a\n"
+    "picture of its own, the same on every run.\n"
     "--recipe FILE reads options from FILE, one to a line (# starts a comment), as the\n"
     "editor's File > Export Recipe writes them; a relative --input there is taken from\n"
     "FILE's folder, and the settings start from the built-in defaults, not the\n"
-    "editor's file (--settings FILE puts one under them).\n"
-    "-o - writes the bitmap to standard output; a pipe or a terminal named by -o is\n"
-    "written to as it is, never replaced.\n"
+    "editor's file (--settings FILE puts one under them). --help, --version and\n"
+    "--recipe are refused in a recipe.\n"
+    "-o - writes the picture to standard output (a bitmap, or PNG with --format png);\n"
+    "a pipe or a terminal named by -o is written to as it is, never replaced.\n"
     "--transparent writes the placed elements alone, with alpha, as a PNG layer to lay\n"
-    "over any background; it needs -o OUT.png and no --input.\n"
+    "over any background; it needs PNG output (-o OUT.png or --format png) and no\n"
+    "--input.\n"
     "--help TOOL lists the tool's settings for --set with their defaults and ranges, for\n"
     "starfield, cluster, nebula, star, gas, vortex, lensflare, venus, moon and earth.\n"
     "--version prints the version and the build, as the editor's About box shows them.\n";
@@ -76,6 +95,34 @@ bool ParseSize(const std::string& text, int& width, int& height)
     std::size_t x = text.find_first_of("xX");
     return x != std::string::npos && ParseInt(text.substr(0, x), width) &&
            ParseInt(text.substr(x + 1), height) && width > 0 && height > 0;
+}
+
+// A COLORREF as #RRGGBB or as the number 0xBBGGRR (or its decimal).
+bool ParseColor(const std::string& text, std::uint32_t& colorRef)
+{
+    long long number;
+    if (CColorArgument::ParseHashColor(text, colorRef))
+        return true;
+    if (text.starts_with('#') || !ParseLong(text, 0, 0xFFFFFF, number))
+        return false;
+    colorRef = std::uint32_t(number);
+    return true;
+}
+
+// A --set value: #RRGGBB for a colour setting becomes the COLORREF's decimal
+// text, as the settings file stores it; no other setting takes a '#' value.
+bool SettingValue(const std::string& setting, std::string& value, std::string& error)
+{
+    if (!value.starts_with('#'))
+        return true;
+    std::uint32_t colorRef;
+    if (!CColorArgument::IsColorSetting(setting))
+        error = "'" + value + "' is a colour, but " + setting + " is not a colour setting";
+    else if (!ParseColor(value, colorRef))
+        error = "malformed colour '" + value + "' for " + setting + " (expected #RRGGBB or 0xBBGGRR)";
+    else
+        value = std::to_string(colorRef);
+    return error.empty();
 }
 
 bool ParseRect(const std::string& text, CPixelRect& rect)
@@ -167,12 +214,12 @@ const std::map<std::string, Handler>& ValueOptions()
          }},
         {"--background",
          [](const std::string& v, CRenderOptions& o, std::string& e) {
-             long long c;
-             if (!ParseLong(v, 0, 0xFFFFFF, c)) {
-                 e = "malformed colour '" + v + "' (expected 0xBBGGRR)";
+             std::uint32_t c;
+             if (!ParseColor(v, c)) {
+                 e = "malformed colour '" + v + "' (expected #RRGGBB or 0xBBGGRR)";
                  return false;
              }
-             o.background = std::uint32_t(c);
+             o.background = c;
              return true;
          }},
         {"--seed",
@@ -196,6 +243,17 @@ const std::map<std::string, Handler>& ValueOptions()
              o.pending.state = std::int32_t(std::uint32_t(s));
              return true;
          }},
+        {"--vary",
+         [](const std::string& v, CRenderOptions& o, std::string& e) {
+             long long n;
+             if (!ParseLong(v, 0, CRenderOptions::kMaxVary, n)) {
+                 e = "malformed --vary '" + v + "' (expected a whole number from 0 to " +
+                     std::to_string(CRenderOptions::kMaxVary) + ")";
+                 return false;
+             }
+             o.vary = std::uint32_t(n);
+             return true;
+         }},
         {"--settings",
          [](const std::string& v, CRenderOptions& o, std::string& e) {
              return NonEmptyPath("--settings", v, o.settingsPath, e);
@@ -207,7 +265,10 @@ const std::map<std::string, Handler>& ValueOptions()
                  e = "malformed setting '" + v + "' (expected Section/Value=TEXT)";
                  return false;
              }
-             o.pending.overrides.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+             std::string setting = v.substr(0, eq), value = v.substr(eq + 1);
+             if (!SettingValue(setting, value, e))
+                 return false;
+             o.pending.overrides.emplace_back(std::move(setting), std::move(value));
              return true;
          }},
         {"--select",
@@ -225,12 +286,15 @@ const std::map<std::string, Handler>& ValueOptions()
          }},
         {"--format",
          [](const std::string& v, CRenderOptions& o, std::string& e) {
-             if (v == "24" || v == "8") {
-                 o.format = std::atoi(v.c_str());
-                 return true;
+             static const std::map<std::string, PictureFormat> formats = {
+                 {"24", PictureFormat::kBitmap24}, {"8", PictureFormat::kBitmap8}, {"png", PictureFormat::kPng}};
+             auto found = formats.find(v);
+             if (found == formats.end()) {
+                 e = "unknown format '" + v + "' (expected 24, 8 or png)";
+                 return false;
              }
-             e = "unknown format '" + v + "' (expected 24 or 8)";
-             return false;
+             o.format = found->second;
+             return true;
          }},
     };
     return options;
@@ -260,7 +324,7 @@ bool TakeRecipe(const std::string& path, CRenderOptions& options, std::string& e
         const bool flag = IsFlag(line.option);
         if (flag && !line.value.empty())
             error = line.option + " takes no value";
-        else if (!flag && line.value.empty() && line.option != "--help" && line.option != "-h")
+        else if (!flag && line.value.empty())
             error = line.option + " needs a value";
         else if (TakeOption(line.option, line.value, !line.value.empty(), none, unused, options, error))
             continue;
@@ -306,6 +370,49 @@ bool TakeOption(const std::string& name, std::string value, bool hasValue, const
     return handler->second(value, options, error);
 }
 
+// Picture formats that -o does not write, by the extensions that name them:
+// a bitmap under such a name would be taken for what it is not.
+constexpr std::string_view kUnwrittenExtensions[] = {
+    "jpg", "jpeg", "jpe", "jfif", "jp2", "j2k", "jxl", "tif", "tiff", "webp", "gif", "ico", "cur", "icns",
+    "xpm", "xbm", "ppm", "pgm", "pbm", "pnm", "pam", "pfm", "tga", "svg", "svgz", "heic", "heif", "avif",
+    "psd", "xcf", "exr", "hdr", "pcx", "pdf", "eps"};
+constexpr std::string_view kBitmapExtensions[] = {"bmp", "dib"};
+
+// The extension of the path's last part, in lower case, without the dot;
+// empty for none (a leading dot starts a hidden name, not an extension).
+std::string Extension(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    const std::size_t name = slash == std::string::npos ? 0 : slash + 1;
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string::npos || dot <= name)
+        return "";
+    std::string extension = path.substr(dot + 1);
+    for (char& c : extension)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return extension;
+}
+
+bool Names(const auto& extensions, const std::string& extension)
+{
+    return std::find(std::begin(extensions), std::end(extensions), extension) != std::end(extensions);
+}
+
+// Refuses an -o that names a format other than the one it would get.
+bool CheckOutputName(const CRenderOptions& options, std::string& error)
+{
+    const std::string extension = Extension(options.outputPath);
+    if (Names(kUnwrittenExtensions, extension))
+        error = "cannot write ." + extension +
+                " files: vastaria-render writes bitmaps (OUT.bmp, or any other name) and PNG files "
+                "(OUT.png, or --format png)";
+    else if (options.format == PictureFormat::kBitmap8 && CPngCodec::HasPngExtension(options.outputPath))
+        error = "--format 8 is for bitmaps; a PNG file is always written in 24-bit colour";
+    else if (options.format == PictureFormat::kPng && Names(kBitmapExtensions, extension))
+        error = "--format png writes PNG, but '" + options.outputPath + "' names a bitmap: give -o OUT.png";
+    return error.empty();
+}
+
 // Options after the last --place count as given before the first.
 void HoistTrailingOptions(CRenderOptions& options)
 {
@@ -344,17 +451,20 @@ bool ParseRenderOptions(const std::vector<std::string>& args, CRenderOptions& op
         error = "no output file: give -o OUT.bmp";
         return false;
     }
-    if (options.format == 8 && CPngCodec::HasPngExtension(options.outputPath)) {
-        error = "--format 8 is for bitmaps; a PNG file is always written in 24-bit colour";
+    if (!CheckOutputName(options, error))
         return false;
-    }
     if (options.transparent && !options.inputPath.empty()) {
         error = "--transparent renders the elements alone; it takes no --input";
         return false;
     }
-    if (options.transparent && !CPngCodec::HasPngExtension(options.outputPath)) {
-        error = "--transparent writes a PNG layer: give -o OUT.png";
+    if (options.transparent && options.OutputFormat() != PictureFormat::kPng) {
+        error = "--transparent writes a PNG layer: give -o OUT.png, or --format png";
         return false;
     }
     return true;
+}
+
+PictureFormat CRenderOptions::OutputFormat() const
+{
+    return CPngCodec::HasPngExtension(outputPath) ? PictureFormat::kPng : format;
 }

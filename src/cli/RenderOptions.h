@@ -25,10 +25,18 @@ struct CPlaceStep {
     CStepOptions before;
 };
 
+// What -o writes: a 24-bit or a 256-colour bitmap, or a PNG file.
+enum class PictureFormat { kBitmap24, kBitmap8, kPng };
+
 // The parsed command line of the headless renderer.
 struct CRenderOptions {
+    // The multiplier of --vary: odd, so that N and N + 1 start far apart and
+    // every N below 2^30 (the generator's modulus) starts elsewhere.
+    static constexpr std::uint32_t kVaryStep = 2654435761u;
+    static constexpr std::uint32_t kMaxVary = (std::uint32_t(1) << 30) - 1;
+
     int width = 640, height = 480;
-    std::string inputPath;
+    std::string inputPath;  // "-": standard input
     std::optional<std::uint32_t> background;  // COLORREF
     std::int32_t seed = 0;
     // The random generator's state before the first placement, as the
@@ -41,7 +49,10 @@ struct CRenderOptions {
     std::vector<std::pair<std::string, std::string>> overrides;  // "Section/Value", text
     std::vector<CPlaceStep> steps;
     std::string outputPath;
-    int format = 24;
+    // --format; a name ending in .png gets PNG whatever is given here.
+    PictureFormat format = PictureFormat::kBitmap24;
+    // --vary N: every random start moved by N * kVaryStep (mod 2^32).
+    std::uint32_t vary = 0;
     // The placed elements alone, as an RGBA PNG layer: rendered over black
     // and over white, the two giving each pixel's colour and opacity.
     bool transparent = false;
@@ -54,6 +65,14 @@ struct CRenderOptions {
     bool recipe = false;
     bool sizeGiven = false;
     CStepOptions pending;  // while parsing: the options for the next --place
+
+    // What -o gets: PNG for --format png or a name ending in .png.
+    PictureFormat OutputFormat() const;
+    // A seed or state as --vary moves it; --vary 0 leaves it as it is.
+    std::int32_t Varied(std::int32_t start) const
+    {
+        return std::int32_t(std::uint32_t(start) + vary * kVaryStep);
+    }
 };
 
 // Reads argv into options; false with a one-line message in error on a bad
