@@ -118,6 +118,14 @@ void CLightingDlg::OnSlider(int id, int position)
         PostPreviewMessage(m_pOwner, WM_PREVIEW_LATER);
 }
 
+// The layout settles the size only now; the remembered place was pulled
+// onto the screens with the size the dialog had then.
+void CLightingDlg::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    KeepOnScreens(*this);
+}
+
 void CLightingDlg::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
