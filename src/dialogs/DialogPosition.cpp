@@ -44,7 +44,8 @@ long long Area(const QRect& rect)
 long long DistanceSquared(const QRect& a, const QRect& b)
 {
     auto gap = [](int lo1, int hi1, int lo2, int hi2) { return std::max({0, lo2 - hi1, lo1 - hi2}); };
-    return Moved({}, QPoint(gap(a.left(), a.right(), b.left(), b.right()), gap(a.top(), a.bottom(), b.top(), b.bottom())));
+    return Moved({}, QPoint(gap(a.left(), a.right(), b.left(), b.right()),
+                            gap(a.top(), a.bottom(), b.top(), b.bottom())));
 }
 
 }  // namespace

@@ -9,13 +9,14 @@
 #include "dialogs/DialogPosition.h"
 #include "dialogs/PolarView.h"
 #include "dialogs/PropertyDlg.h"
+#include "dialogs/TickSlider.h"
 #include "planets/LightSettings.h"
 
 namespace {
 
 QSlider* MakeSlider(Qt::Orientation orientation, int maximum, int tickInterval, QWidget* parent)
 {
-    auto* slider = new QSlider(orientation, parent);
+    auto* slider = new CTickSlider(orientation, parent);
     slider->setRange(0, maximum);
     slider->setTickInterval(tickInterval);
     slider->setTickPosition(QSlider::TicksBelow);
