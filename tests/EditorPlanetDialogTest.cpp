@@ -231,16 +231,17 @@ TEST(DialogPosition, TheLightingDialogStepsClearOfThePlanetDialogOnTheSideWithRo
     }
 }
 
-// The lighting dialog remembered where a smaller planet dialog left it room.
+// The lighting dialog first stands below the small Venus dialog and
+// remembers that place; the taller Earth dialog, opened where the Venus
+// dialog stood, would cover it.
 TEST_F(PlanetDialogTest, TheLightingDialogStaysClearOfItsPlanetDialog)
 {
+    ASSERT_TRUE(Open(kToolVenus));
+    const QRect remembered = Dialog()->LightingDlg()->frameGeometry();
+    SelectTool(kToolSelect);
     CPlanetDlg* earth = Open(kToolEarth);
     ASSERT_TRUE(earth);
-    const QPoint at = earth->pos() + QPoint(20, 20);
-    SelectTool(kToolSelect);
-    Profile().WriteProfileInt("Lighting", "x", at.x());
-    Profile().WriteProfileInt("Lighting", "y", at.y());
-    ASSERT_TRUE(earth = Open(kToolEarth));
+    ASSERT_TRUE(remembered.intersects(earth->frameGeometry()));
     const QRect screen = earth->screen()->availableGeometry();
     CLightingDlg* lighting = earth->LightingDlg();
     EXPECT_FALSE(lighting->frameGeometry().intersects(earth->frameGeometry()));
