@@ -26,6 +26,7 @@
 #include "settings/QtSettingsStore.h"
 #include "app/VastariaApp.h"
 #include "app/VastariaDoc.h"
+#include "dialogs/DialogPosition.h"
 #include "dialogs/ElementPreviewWnd.h"
 #include "dialogs/NebulaDlg.h"
 #include "dialogs/SpinButton.h"
@@ -134,20 +135,28 @@ TEST(PropertyDlgPlacement, BesideTheMainWindowAndInsideTheScreen)
     }
 }
 
-TEST(PropertyDlgPlacement, APositionOffEveryScreenComesBackToTheNearest)
+// Positions are logical: a 1280 x 1024 screen at scale factor 2 is 640 x 512.
+TEST(DialogPosition, APositionPartlyOffEveryScreenComesOntoTheScreenShowingMostOfIt)
 {
-    const QList<QRect> screens = {QRect(0, 0, 1280, 1024), QRect(1280, 0, 1920, 1080)};
+    const QList<QRect> two = {QRect(0, 0, 1280, 1024), QRect(1280, 0, 1920, 1080)};
+    const QList<QRect> scaled = {QRect(0, 0, 640, 512)};
     struct Case {
+        const QList<QRect>& screens;
         QPoint at;
         QPoint expected;
     };
-    for (Case c : {Case{{100, 100}, {100, 100}},              // on a screen
-                   Case{{1270, 50}, {1270, 50}},              // across the two screens
-                   Case{{-5000, 300}, {0, 300}},              // left of the first
-                   Case{{9000, 9000}, {3200 - 200, 1080 - 150}},  // beyond the second
-                   Case{{400, -140}, {400, 0}}}) {            // caption above the screen
-        EXPECT_EQ(CPropertyDlg::PullOntoScreens(QRect(c.at, QSize(200, 150)), screens), c.expected) << c.at.x();
+    for (Case c : {Case{two, {100, 100}, {100, 100}},              // on a screen
+                   Case{two, {1270, 50}, {1270, 50}},              // across the two screens
+                   Case{two, {-5000, 300}, {0, 300}},              // left of the first
+                   Case{two, {9000, 9000}, {3200 - 200, 1080 - 150}},  // beyond the second
+                   Case{two, {400, -140}, {400, 0}},               // caption above the screen
+                   Case{two, {1100, 950}, {1080, 1024 - 150}},     // half below the first
+                   Case{scaled, {300, 200}, {300, 200}},
+                   Case{scaled, {500, 300}, {640 - 200, 300}},  // half off at scale 2
+                   Case{scaled, {1000, 800}, {640 - 200, 512 - 150}}}) {  // remembered at scale 1
+        EXPECT_EQ(PullOntoScreens(QRect(c.at, QSize(200, 150)), c.screens), c.expected) << c.at.x() << ", " << c.at.y();
     }
+    EXPECT_EQ(PullOntoScreens(QRect(300, 200, 700, 600), scaled), QPoint(0, 0));  // larger than the screen
 }
 
 TEST_F(ElementDialogTest, ArrowsStepTheFieldAndTypingMovesTheSpin)
@@ -389,6 +398,23 @@ TEST_F(ElementDialogTest, TheDialogReopensWhereItWasClosedAndComesBackOntoTheScr
     Profile().WriteProfileInt("Star Properties", "y", 90000);
     ASSERT_TRUE(dialog = Open());
     EXPECT_TRUE(OnSomeScreen(dialog->frameGeometry()));
+}
+
+// Run at scale factors 1 and 2: a place remembered with part of the dialog
+// beyond the screen's edge brings the whole dialog back onto the screen.
+TEST_F(ElementDialogTest, ADialogRememberedHalfOffTheScreenComesBackWhollyOnIt)
+{
+    const QRect screen = Frame().screen()->availableGeometry();
+    for (QPoint at : {QPoint(screen.right() - 40, screen.top() + 20), QPoint(screen.left() + 20, screen.bottom() - 30),
+                      QPoint(2 * screen.right(), 2 * screen.bottom())}) {
+        Profile().WriteProfileInt("Star Properties", "x", at.x());
+        Profile().WriteProfileInt("Star Properties", "y", at.y());
+        CStarDlg* dialog = Open();
+        ASSERT_TRUE(dialog);
+        const QRect frame = dialog->frameGeometry();
+        EXPECT_TRUE(screen.contains(frame) || frame.topLeft() == screen.topLeft()) << at.x() << ", " << at.y();
+        SelectTool(kToolSelect);
+    }
 }
 
 TEST_F(ElementDialogTest, AHostileSettingsFileOpensTheDialogWithoutHarm)

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QSlider>
 #include <QTest>
 #include <QTimer>
@@ -23,6 +24,7 @@
 #include "app/VastariaApp.h"
 #include "app/VastariaDoc.h"
 #include "dialogs/ColorSwatch.h"
+#include "dialogs/DialogPosition.h"
 #include "dialogs/EarthDlg.h"
 #include "dialogs/ElementPreviewWnd.h"
 #include "dialogs/LightingDlg.h"
@@ -207,6 +209,47 @@ TEST_F(PlanetDialogTest, TheLightingDialogRemembersItsPositionAndClosesOnEnter)
     EXPECT_EQ(Profile().GetProfileInt("Lighting", "x", 0), 210);
     SelectTool(kToolSelect);
     EXPECT_EQ(Open(kToolEarth)->LightingDlg()->pos(), QPoint(210, 130));
+}
+
+// A 250 x 320 lighting dialog beside a 400 x 300 planet dialog, 10 pixels apart.
+TEST(DialogPosition, TheLightingDialogStepsClearOfThePlanetDialogOnTheSideWithRoom)
+{
+    const QRect screen(0, 0, 1280, 1024), scaled(0, 0, 640, 512);
+    const QRect high(700, 100, 400, 300), low(700, 600, 400, 300);
+    struct Case {
+        QRect screen, planet;
+        QPoint at, expected;
+    };
+    for (Case c : {Case{screen, high, {100, 500}, {100, 500}},   // clear of it: where it was
+                   Case{screen, high, {700, 250}, {700, 410}},   // below it, the least move
+                   Case{screen, high, {500, 150}, {440, 150}},   // left of it, the least move
+                   Case{screen, low, {750, 650}, {440, 650}},    // no room below nor right
+                   Case{screen, low, {900, 800}, {440, 704}},    // kept on the screen
+                   Case{scaled, {0, 0, 640, 400}, {100, 300}, {100, 192}}}) {  // room on no side: least covered
+        EXPECT_EQ(PlaceClearOf(QRect(c.at, QSize(250, 320)), c.planet, c.screen), c.expected)
+            << c.at.x() << ", " << c.at.y();
+    }
+}
+
+// The lighting dialog first stands below the small Venus dialog and
+// remembers that place; the taller Earth dialog, opened where the Venus
+// dialog stood, would cover it.
+TEST_F(PlanetDialogTest, TheLightingDialogStaysClearOfItsPlanetDialog)
+{
+    ASSERT_TRUE(Open(kToolVenus));
+    const QRect remembered = Dialog()->LightingDlg()->frameGeometry();
+    SelectTool(kToolSelect);
+    CPlanetDlg* earth = Open(kToolEarth);
+    ASSERT_TRUE(earth);
+    ASSERT_TRUE(remembered.intersects(earth->frameGeometry()));
+    const QRect screen = earth->screen()->availableGeometry();
+    CLightingDlg* lighting = earth->LightingDlg();
+    EXPECT_FALSE(lighting->frameGeometry().intersects(earth->frameGeometry()));
+    EXPECT_TRUE(screen.contains(lighting->frameGeometry()));
+
+    earth->move(lighting->pos());  // the planet dialog moved over it
+    EXPECT_FALSE(lighting->frameGeometry().intersects(earth->frameGeometry()));
+    EXPECT_TRUE(screen.contains(lighting->frameGeometry()));
 }
 
 TEST(PolarView, TheCircleAndTheDotFollowTheSizeAndTheAngle)

@@ -9,13 +9,14 @@
 #include "dialogs/DialogPosition.h"
 #include "dialogs/PolarView.h"
 #include "dialogs/PropertyDlg.h"
+#include "dialogs/TickSlider.h"
 #include "planets/LightSettings.h"
 
 namespace {
 
 QSlider* MakeSlider(Qt::Orientation orientation, int maximum, int tickInterval, QWidget* parent)
 {
-    auto* slider = new QSlider(orientation, parent);
+    auto* slider = new CTickSlider(orientation, parent);
     slider->setRange(0, maximum);
     slider->setTickInterval(tickInterval);
     slider->setTickPosition(QSlider::TicksBelow);
@@ -116,6 +117,14 @@ void CLightingDlg::OnSlider(int id, int position)
     }
     if (m_pOwner)
         PostPreviewMessage(m_pOwner, WM_PREVIEW_LATER);
+}
+
+// The layout settles the size only now; the remembered place was pulled
+// onto the screens with the size the dialog had then.
+void CLightingDlg::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    KeepOnScreens(*this);
 }
 
 void CLightingDlg::keyPressEvent(QKeyEvent* event)

@@ -8,6 +8,7 @@
 
 #include "dialogs/ColorChooser.h"
 #include "dialogs/ColorSwatch.h"
+#include "dialogs/DialogPosition.h"
 #include "dialogs/LightingDlg.h"
 #include "dialogs/PlanetPreviewWnd.h"
 #include "dialogs/SpinButton.h"
@@ -63,9 +64,31 @@ void CPlanetDlg::OnInitDialog()
     m_pLightingDlg->SetOwner(this);
     // Until it remembers a place of its own it stands below this dialog,
     // clear of the picture.
-    m_pLightingDlg->move(frameGeometry().left(), frameGeometry().bottom() + 10);
+    const QRect frame = FrameOf(*this);
+    m_pLightingDlg->move(frame.left(), frame.bottom() + 10);
     m_pLightingDlg->OnInitDialog();
     m_pLightingDlg->show();
+    KeepLightingClear();
+}
+
+void CPlanetDlg::KeepLightingClear()
+{
+    CLightingDlg* lighting = m_pLightingDlg.data();
+    if (!lighting)
+        return;
+    lighting->move(PlaceClearOf(FrameOf(*lighting), FrameOf(*this), ScreenAreaOf(*this)));
+}
+
+void CPlanetDlg::moveEvent(QMoveEvent* event)
+{
+    CPropertyDlg::moveEvent(event);
+    KeepLightingClear();
+}
+
+void CPlanetDlg::resizeEvent(QResizeEvent* event)
+{
+    CPropertyDlg::resizeEvent(event);
+    KeepLightingClear();
 }
 
 void CPlanetDlg::OnWindowGone()

@@ -24,6 +24,10 @@ class QGridLayout;
 // gave one), show. When the window goes, the lighting dialog goes with it
 // unless the main window is closing (it is then left to the shutdown), and
 // the gone handler runs once.
+//
+// The lighting dialog keeps its remembered place unless this dialog would
+// cover it, at the opening or when this dialog moves or grows over it: it
+// then steps beside this dialog, on the screen.
 class CPlanetDlg : public CPropertyDlg {
     Q_OBJECT
 public:
@@ -60,6 +64,8 @@ protected:
     CPlanetDlg(QWidget* parent, const char* caption, int previewHeight);
 
     void OnWindowGone() override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     // After "Default properties": the swatches and the spin positions from
     // the new member fields.
     virtual void SyncControls() = 0;
@@ -106,6 +112,8 @@ private:
     // The colour chooser for colour; only a confirmed choice changes the
     // colour and the swatch and refreshes the preview.
     void ChooseInto(std::uint32_t& colour, CColorSwatch* swatch);
+    // Moves the lighting dialog beside this one when they overlap.
+    void KeepLightingClear();
 
     QWidget* m_pPreviewFrame = nullptr;  // stands in the layout until the pane replaces it
     QGridLayout* m_pFields = nullptr;

@@ -23,18 +23,6 @@ namespace {
 
 constexpr int kPreviewFrameId = 1046;
 
-// How much of the caption must lie on a screen for the dialog to be reachable.
-constexpr int kGripWidth = 32;
-constexpr int kGripHeight = 8;
-
-long long DistanceSquared(const QRect& a, const QRect& b)
-{
-    auto gap = [](int lo1, int hi1, int lo2, int hi2) { return std::max({0, lo2 - hi1, lo1 - hi2}); };
-    long long dx = gap(a.left(), a.right(), b.left(), b.right());
-    long long dy = gap(a.top(), a.bottom(), b.top(), b.bottom());
-    return dx * dx + dy * dy;
-}
-
 }  // namespace
 
 void PostPreviewMessage(QObject* dialog, int message)
@@ -75,25 +63,6 @@ QPoint CPropertyDlg::PlaceBeside(const QRect& main, QSize size, const QRect& scr
 {
     int x = std::min(main.x() + main.width() + 10, screen.x() + screen.width() - size.width() - 10);
     int y = std::min(main.y() + 100, screen.y() + screen.height() - size.height() - 10);
-    return QPoint(x, y);
-}
-
-QPoint CPropertyDlg::PullOntoScreens(const QRect& rect, const QList<QRect>& screens)
-{
-    QRect caption(rect.topLeft(), QSize(rect.width(), std::min(rect.height(), 2 * kGripHeight)));
-    const QRect* nearest = nullptr;
-    for (const QRect& screen : screens) {
-        QRect shown = caption.intersected(screen);
-        if (shown.width() >= std::min(rect.width(), kGripWidth) &&
-            shown.height() >= std::min(caption.height(), kGripHeight))
-            return rect.topLeft();
-        if (!nearest || DistanceSquared(rect, screen) < DistanceSquared(rect, *nearest))
-            nearest = &screen;
-    }
-    if (!nearest)
-        return rect.topLeft();
-    int x = std::clamp(rect.x(), nearest->x(), std::max(nearest->x(), nearest->x() + nearest->width() - rect.width()));
-    int y = std::clamp(rect.y(), nearest->y(), std::max(nearest->y(), nearest->y() + nearest->height() - rect.height()));
     return QPoint(x, y);
 }
 
@@ -166,6 +135,14 @@ bool CPropertyDlg::event(QEvent* event)
         return true;
     }
     return QDialog::event(event);
+}
+
+// The layout settles the size only now; the remembered place was pulled
+// onto the screens with the size the dialog had then.
+void CPropertyDlg::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    KeepOnScreens(*this);
 }
 
 void CPropertyDlg::keyPressEvent(QKeyEvent* event)

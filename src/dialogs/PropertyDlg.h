@@ -77,9 +77,6 @@ public:
     // Where a dialog of size goes beside main (frame rectangles, screen
     // coordinates) on a screen whose free area is screen.
     static QPoint PlaceBeside(const QRect& main, QSize size, const QRect& screen);
-    // rect moved onto the nearest screen of screens when no screen shows its
-    // caption; unmoved otherwise.
-    static QPoint PullOntoScreens(const QRect& rect, const QList<QRect>& screens);
 
 public slots:
     void done(int result) override;
@@ -100,6 +97,7 @@ protected:
 
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
     CDataExchange m_exchange;

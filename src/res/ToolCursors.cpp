@@ -20,8 +20,9 @@ QCursor ToolCursor(int tool)
         p.drawLine(QPointF(8.5 + 2, 8.5), QPointF(8.5 + 7, 8.5));
     }
     p.translate(15, 15);
-    p.fillRect(QRect(-1, -1, 18, 18), QColor(255, 255, 255, 200));
-    DrawCommandPicture(p, ToolInfo(tool).commandId);
+    const QColor backing(255, 255, 255, 200);
+    p.fillRect(QRect(-1, -1, 18, 18), backing);
+    DrawCommandPicture(p, ToolInfo(tool).commandId, backing);
     p.end();
     return QCursor(pixmap, 8, 8);
 }

@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "app/CommandIds.h"
+#include "res/ColorContrast.h"
+#include "res/CommandIconEngine.h"
 
 // Every picture is drawn on a 16 x 16 grid; the icon scales the grid for
 // larger sizes.
@@ -15,7 +17,15 @@ const QColor kOutline(40, 40, 40);
 const QColor kPaper(252, 252, 252);
 const QColor kSky(8, 8, 24);
 
-void Page(QPainter& p, QRectF r)
+// The lines that may meet the window behind a picture reach the contrast a
+// line needs against its colour, each in its own hue; fills and the details
+// inside a picture keep their colours.
+struct Ink {
+    QColor window;
+    QColor Line(const QColor& colour) const { return ReadableOn(colour, window, kLineContrast); }
+};
+
+void Page(QPainter& p, const Ink& ink, QRectF r)
 {
     QPainterPath path;
     path.moveTo(r.left(), r.top());
@@ -24,16 +34,16 @@ void Page(QPainter& p, QRectF r)
     path.lineTo(r.right(), r.bottom());
     path.lineTo(r.left(), r.bottom());
     path.closeSubpath();
-    p.setPen(QPen(kOutline, 1));
+    p.setPen(QPen(ink.Line(kOutline), 1));
     p.setBrush(kPaper);
     p.drawPath(path);
     p.drawLine(QPointF(r.right() - 3, r.top()), QPointF(r.right() - 3, r.top() + 3));
     p.drawLine(QPointF(r.right() - 3, r.top() + 3), QPointF(r.right(), r.top() + 3));
 }
 
-void Sky(QPainter& p)
+void Sky(QPainter& p, const Ink& ink)
 {
-    p.setPen(QPen(QColor(90, 90, 110), 1));
+    p.setPen(QPen(ink.Line(QColor(90, 90, 110)), 1));
     p.setBrush(kSky);
     p.drawRoundedRect(QRectF(0.5, 0.5, 15, 15), 2, 2);
 }
@@ -46,12 +56,12 @@ void Dots(QPainter& p, const std::initializer_list<QPointF>& points, QColor colo
         p.drawEllipse(c, size, size);
 }
 
-void Sphere(QPainter& p, QColor light, QColor dark)
+void Sphere(QPainter& p, const Ink& ink, QColor light, QColor dark)
 {
     QRadialGradient g(QPointF(5.5, 5.5), 10, QPointF(5, 5));
     g.setColorAt(0, light);
     g.setColorAt(1, dark);
-    p.setPen(QPen(dark.darker(150), 0.8));
+    p.setPen(QPen(ink.Line(dark.darker(150)), 0.8));
     p.setBrush(g);
     p.drawEllipse(QRectF(1, 1, 14, 14));
 }
@@ -69,14 +79,14 @@ void Glow(QPainter& p, QPointF c, double radius, QColor colour)
     p.drawEllipse(c, radius, radius);
 }
 
-void DrawFile(QPainter& p, int id)
+void DrawFile(QPainter& p, const Ink& ink, int id)
 {
     switch (id) {
     case ID_FILE_NEW:
-        Page(p, QRectF(3.5, 1.5, 9, 13));
+        Page(p, ink, QRectF(3.5, 1.5, 9, 13));
         break;
     case ID_FILE_OPEN: {
-        p.setPen(QPen(QColor(120, 90, 10), 1));
+        p.setPen(QPen(ink.Line(QColor(120, 90, 10)), 1));
         p.setBrush(QColor(240, 200, 80));
         p.drawRect(QRectF(1.5, 4.5, 12, 9));
         p.drawRect(QRectF(1.5, 3.5, 5, 1));
@@ -86,7 +96,7 @@ void DrawFile(QPainter& p, int id)
         break;
     }
     case ID_FILE_SAVE:
-        p.setPen(QPen(QColor(20, 40, 90), 1));
+        p.setPen(QPen(ink.Line(QColor(20, 40, 90)), 1));
         p.setBrush(QColor(60, 100, 190));
         p.drawRect(QRectF(1.5, 1.5, 13, 13));
         p.setBrush(kPaper);
@@ -98,45 +108,46 @@ void DrawFile(QPainter& p, int id)
     }
 }
 
-void DrawEdit(QPainter& p, int id)
+void DrawEdit(QPainter& p, const Ink& ink, int id)
 {
     switch (id) {
     case ID_EDIT_CUT:
-        p.setPen(QPen(QColor(110, 110, 120), 1.3));
+        p.setPen(QPen(ink.Line(QColor(110, 110, 120)), 1.3));
         p.drawLine(QPointF(5, 1), QPointF(10.5, 10));
         p.drawLine(QPointF(11, 1), QPointF(5.5, 10));
-        p.setPen(QPen(QColor(180, 20, 20), 1.4));
+        p.setPen(QPen(ink.Line(QColor(180, 20, 20)), 1.4));
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(QPointF(4.5, 12), 2.5, 2.5);
         p.drawEllipse(QPointF(11.5, 12), 2.5, 2.5);
         break;
     case ID_EDIT_COPY:
-        Page(p, QRectF(1.5, 1.5, 8, 10));
-        Page(p, QRectF(6.5, 4.5, 8, 10));
+        Page(p, ink, QRectF(1.5, 1.5, 8, 10));
+        Page(p, ink, QRectF(6.5, 4.5, 8, 10));
         break;
     case ID_EDIT_PASTE:
-        p.setPen(QPen(QColor(90, 60, 20), 1));
+        p.setPen(QPen(ink.Line(QColor(90, 60, 20)), 1));
         p.setBrush(QColor(190, 140, 70));
         p.drawRect(QRectF(1.5, 2.5, 10, 12));
         p.setBrush(QColor(160, 160, 170));
         p.drawRect(QRectF(4.5, 1.5, 4, 2));
-        Page(p, QRectF(7.5, 6.5, 7, 8));
+        Page(p, ink, QRectF(7.5, 6.5, 7, 8));
         break;
     case ID_EDIT_UNDO: {
+        const QColor arrow = ink.Line(QColor(30, 70, 160));
         QPainterPath arc;
         arc.moveTo(4, 7);
         arc.cubicTo(6, 2, 14, 3, 13.5, 9);
         arc.cubicTo(13, 13, 9, 14, 7, 13.5);
-        p.setPen(QPen(QColor(30, 70, 160), 2, Qt::SolidLine, Qt::RoundCap));
+        p.setPen(QPen(arrow, 2, Qt::SolidLine, Qt::RoundCap));
         p.setBrush(Qt::NoBrush);
         p.drawPath(arc);
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor(30, 70, 160));
+        p.setBrush(arrow);
         p.drawPolygon(QPolygonF({QPointF(0.5, 4), QPointF(7, 5), QPointF(2, 10)}));
         break;
     }
     case ID_EDIT_CLEAR:
-        p.setPen(QPen(kOutline, 1));
+        p.setPen(QPen(ink.Line(kOutline), 1));
         p.setBrush(QColor(240, 120, 150));
         p.drawPolygon(QPolygonF({QPointF(6, 3), QPointF(14.5, 3), QPointF(10, 12), QPointF(1.5, 12)}));
         p.setBrush(QColor(230, 230, 240));
@@ -146,41 +157,41 @@ void DrawEdit(QPainter& p, int id)
     }
 }
 
-void DrawSpaceTool(QPainter& p, int id)
+void DrawSpaceTool(QPainter& p, const Ink& ink, int id)
 {
     switch (id) {
     case ID_TOOL_STARFIELD:
-        Sky(p);
+        Sky(p, ink);
         Dots(p, {{3, 3}, {7.5, 2.5}, {12.5, 4}, {4.5, 7.5}, {10, 8}, {13, 11}, {2.5, 12.5}, {7, 12}, {10.5, 13.5}},
              Qt::white, 0.55);
         Dots(p, {{6, 5}, {11, 6}, {8.5, 10}}, QColor(190, 210, 255), 0.9);
         break;
     case ID_TOOL_CLUSTER:
-        Sky(p);
+        Sky(p, ink);
         Glow(p, QPointF(8, 8), 6.5, QColor(255, 240, 190, 140));
         Dots(p, {{8, 8}, {6.5, 7}, {9.5, 7}, {7, 9.5}, {9.5, 9.5}, {8, 5.5}, {5, 8.5}, {11, 8.5}, {8, 11},
                  {4, 5}, {12, 5}, {4.5, 11.5}, {11.5, 12}},
              Qt::white, 0.55);
         break;
     case ID_TOOL_NEBULA:
-        Sky(p);
+        Sky(p, ink);
         Glow(p, QPointF(6.5, 7), 6, QColor(220, 60, 120, 200));
         Glow(p, QPointF(10, 9.5), 5, QColor(120, 80, 230, 190));
         break;
     case ID_TOOL_STAR:
-        Sky(p);
+        Sky(p, ink);
         p.setPen(QPen(QColor(200, 230, 255), 0.8));
         p.drawLine(QPointF(8, 1.5), QPointF(8, 14.5));
         p.drawLine(QPointF(1.5, 8), QPointF(14.5, 8));
         Glow(p, QPointF(8, 8), 5, QColor(150, 210, 255, 230));
         break;
     case ID_TOOL_GAS:
-        Sky(p);
+        Sky(p, ink);
         for (auto [c, r] : {std::pair{QPointF(4, 10), 4.0}, {QPointF(8, 7), 4.5}, {QPointF(12, 5), 3.5}})
             Glow(p, c, r, QColor(70, 170, 220, 150));
         break;
     case ID_TOOL_VORTEX: {
-        Sky(p);
+        Sky(p, ink);
         QPainterPath spiral;
         for (int i = 0; i <= 60; ++i) {
             double t = i / 60.0 * 3 * 6.283185307179586, r = 0.2 + i / 60.0 * 6.5;
@@ -193,7 +204,7 @@ void DrawSpaceTool(QPainter& p, int id)
         break;
     }
     case ID_TOOL_LENSFLARE:
-        Sky(p);
+        Sky(p, ink);
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(120, 255, 160, 120));
         p.drawEllipse(QPointF(9.5, 9.5), 1.6, 1.6);
@@ -204,16 +215,16 @@ void DrawSpaceTool(QPainter& p, int id)
         Glow(p, QPointF(4.5, 4.5), 4.5, QColor(255, 250, 210, 230));
         break;
     case ID_TOOL_VENUS:
-        Sphere(p, QColor(255, 245, 200), QColor(190, 140, 60));
+        Sphere(p, ink, QColor(255, 245, 200), QColor(190, 140, 60));
         p.setPen(QPen(QColor(230, 200, 140), 0.9));
         p.drawArc(QRectF(3, 4, 10, 5), 200 * 16, 140 * 16);
         break;
     case ID_TOOL_MOON:
-        Sphere(p, QColor(235, 235, 235), QColor(110, 110, 115));
+        Sphere(p, ink, QColor(235, 235, 235), QColor(110, 110, 115));
         Dots(p, {{6, 6}, {10.5, 9}, {7, 11}}, QColor(130, 130, 135), 1.3);
         break;
     case ID_TOOL_EARTH:
-        Sphere(p, QColor(120, 180, 255), QColor(20, 50, 140));
+        Sphere(p, ink, QColor(120, 180, 255), QColor(20, 50, 140));
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(60, 160, 70));
         p.drawPolygon(QPolygonF({QPointF(4, 5), QPointF(8, 4), QPointF(9, 7), QPointF(6, 10), QPointF(4, 8)}));
@@ -226,26 +237,27 @@ void DrawSpaceTool(QPainter& p, int id)
 
 }  // namespace
 
-bool DrawCommandPicture(QPainter& p, int id)
+bool DrawCommandPicture(QPainter& p, int id, const QColor& window)
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
+    const Ink ink{window};
     bool drawn = true;
     switch (id) {
     case ID_FILE_NEW:
     case ID_FILE_OPEN:
     case ID_FILE_SAVE:
-        DrawFile(p, id);
+        DrawFile(p, ink, id);
         break;
     case ID_EDIT_CUT:
     case ID_EDIT_COPY:
     case ID_EDIT_PASTE:
     case ID_EDIT_UNDO:
     case ID_EDIT_CLEAR:
-        DrawEdit(p, id);
+        DrawEdit(p, ink, id);
         break;
     case ID_TOOL_SELECT:
-        p.setPen(QPen(kOutline, 1, Qt::DashLine));
+        p.setPen(QPen(ink.Line(kOutline), 1, Qt::DashLine));
         p.setBrush(Qt::NoBrush);
         p.drawRect(QRectF(1.5, 2.5, 13, 11));
         break;
@@ -259,7 +271,7 @@ bool DrawCommandPicture(QPainter& p, int id)
     case ID_TOOL_VENUS:
     case ID_TOOL_MOON:
     case ID_TOOL_EARTH:
-        DrawSpaceTool(p, id);
+        DrawSpaceTool(p, ink, id);
         break;
     default:
         drawn = false;
@@ -270,19 +282,11 @@ bool DrawCommandPicture(QPainter& p, int id)
 
 QIcon CommandIcon(int commandId)
 {
-    QIcon icon;
-    for (int size : {16, 24, 32, 48}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter p(&pixmap);
-        p.scale(size / 16.0, size / 16.0);
-        bool drawn = DrawCommandPicture(p, commandId);
-        p.end();
-        if (!drawn)
-            return QIcon();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
+    QImage probe(16, 16, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&probe);
+    if (!DrawCommandPicture(p, commandId, Qt::white))
+        return QIcon();
+    return QIcon(new CCommandIconEngine(commandId));
 }
 
 QPixmap ImageSizePicture()
