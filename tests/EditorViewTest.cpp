@@ -255,7 +255,7 @@ TEST_F(EditorTest, TheStatusPanesHoldTheirLongestTexts)
     const QString prompt = "Click and drag to generate a Globular Cluster";
     EXPECT_GE(room(Frame().Pane(0)), metrics.horizontalAdvance(prompt));
     Frame().Action(ID_TOOL_CLUSTER)->showStatusText(&Frame());  // as when the mouse rests on it
-    EXPECT_EQ(Frame().statusBar()->currentMessage(), prompt);
+    EXPECT_EQ(Frame().StatusMessage(), prompt);
     EXPECT_FALSE(Frame().Pane(2)->isVisible());
 
     Drag({10, 20}, {110, 70}, false);
@@ -269,6 +269,40 @@ TEST_F(EditorTest, TheStatusPanesHoldTheirLongestTexts)
     EXPECT_GE(room(Frame().Pane(0)), metrics.horizontalAdvance("Ready"));
     QTest::mouseRelease(Viewport(), Qt::LeftButton, {}, {110, 70});
     EXPECT_FALSE(Frame().Pane(2)->isVisible());
+}
+
+TEST_F(EditorTest, APromptTakesTheRoomItNeedsAndElidesOnlyInANarrowWindow)
+{
+    const QString prompt = "Hold down SHIFT when clicking left mouse button for a transparent paste.";
+    QLabel* pane = Frame().Pane(0);
+    auto layOut = [this](int width) {
+        Frame().resize(width, Frame().height());
+        QCoreApplication::processEvents();
+    };
+    Frame().Action(ID_EDIT_COPY)->trigger();
+    Frame().Action(ID_EDIT_PASTE)->trigger();  // in the window as it starts
+    ASSERT_TRUE(View().IsPasting());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pane->text(), prompt);
+    EXPECT_GE(pane->contentsRect().width(), pane->fontMetrics().horizontalAdvance(prompt));
+    EXPECT_TRUE(pane->toolTip().isEmpty());
+    EXPECT_TRUE(Frame().Pane(1)->isVisible());  // the position, for placing the paste
+
+    layOut(300);
+    EXPECT_TRUE(pane->text().endsWith(QChar(0x2026))) << pane->text().toStdString();
+    EXPECT_LE(pane->fontMetrics().horizontalAdvance(pane->text()), pane->contentsRect().width());
+    EXPECT_EQ(pane->toolTip(), prompt);
+    layOut(1000);
+    EXPECT_EQ(pane->text(), prompt);
+    EXPECT_TRUE(pane->toolTip().isEmpty());
+    for (int i : {1, 3, 4})
+        EXPECT_TRUE(Frame().Pane(i)->isVisible()) << i;  // the room was there without taking theirs
+
+    layOut(640);
+    Frame().ShowStatusMessage(QString());  // as when the mouse leaves a menu item
+    EXPECT_EQ(pane->text(), "Ready");
+    for (int i : {1, 3, 4})
+        EXPECT_TRUE(Frame().Pane(i)->isVisible()) << i;
 }
 
 TEST_F(EditorTest, TheRubberBandIsDrawnInInvertedColoursAndGoesWithTheRelease)

@@ -35,6 +35,9 @@ public:
     // only during a drag), 3 size, 4 zoom.
     QLabel* Pane(int index) const { return m_panes[index]; }
     QWidget* MessagePane() const;
+    // The text of the message pane: a menu's or the toolbar's prompt, or a
+    // hint such as the paste's; empty while the pane says "Ready".
+    QString StatusMessage() const;
 
     // The folders Help Contents searches for its pages, in order.
     void SetHelpFolders(const QStringList& folders) { m_helpFolders = folders; }
@@ -52,6 +55,8 @@ public slots:
     void UpdateCommands();
 
 protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -68,6 +73,7 @@ private:
     void CreateMenus();
     void CreateToolBar();
     void CreateStatusBar();
+    void FitMessagePane();
     void AddToolItems(QMenu* menu);
     void FillRecentFiles();
     // Moves the window, whose outline (frame included) has the size given,
@@ -84,6 +90,7 @@ private:
     QMenu* m_pContextMenu = nullptr;
     QList<QAction*> m_recentActions;
     QLabel* m_panes[5] = {};
+    QString m_strMessage;  // the message pane's text; empty: "Ready"
     QStringList m_helpFolders;
     QSize m_pendingFit;  // a fit asked for before the window was laid out
 };
