@@ -15,6 +15,7 @@
 #include "app/AppSettings.h"
 #include "app/CommandIds.h"
 #include "app/HelpPages.h"
+#include "app/HelpWindow.h"
 #include "app/RecentFileList.h"
 #include "app/UserPrompts.h"
 #include "app/VastariaDoc.h"
@@ -113,6 +114,12 @@ void CMainFrame::OnHelpContents()
     CHelpPages::Outcome outcome = CHelpPages::Open(m_helpFolders, OpenWithDesktop);
     if (!outcome.opened.isEmpty())
         return;
+    if (!outcome.html.isEmpty()) {  // no browser took it
+        if (!m_pHelpWindow)
+            m_pHelpWindow = new CHelpWindow(this);
+        m_pHelpWindow->ShowPage(outcome.html);
+        return;
+    }
     QStringList places;
     for (const QString& folder : m_helpFolders)
         places.append(QDir::toNativeSeparators(folder));

@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QMap>
 
+class CHelpWindow;
 class CRecentFileList;
 class CVastariaDoc;
 class CVastariaView;
@@ -42,7 +43,10 @@ public:
     // The folders Help Contents searches for its pages, in order.
     void SetHelpFolders(const QStringList& folders) { m_helpFolders = folders; }
     void ShowStatusMessage(const QString& text);
+    // Opens the help page in the desktop's browser, else in a window of the
+    // editor's own; says so when neither can show it.
     void OnHelpContents();
+    CHelpWindow* HelpWindow() const { return m_pHelpWindow; }
     // Menus, toolbar and accelerators on or off for the length of a render.
     void SetCommandsEnabled(bool enabled);
     void FocusView();
@@ -92,5 +96,6 @@ private:
     QLabel* m_panes[5] = {};
     QString m_strMessage;  // the message pane's text; empty: "Ready"
     QStringList m_helpFolders;
+    CHelpWindow* m_pHelpWindow = nullptr;  // made when a browser first failed to show the help
     QSize m_pendingFit;  // a fit asked for before the window was laid out
 };
