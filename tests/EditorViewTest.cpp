@@ -6,14 +6,17 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QWindow>
+#include <map>
 #include <set>
 
 #include "EditorFixture.h"
@@ -303,6 +306,41 @@ TEST_F(EditorTest, APromptTakesTheRoomItNeedsAndElidesOnlyInANarrowWindow)
     EXPECT_EQ(pane->text(), "Ready");
     for (int i : {1, 3, 4})
         EXPECT_TRUE(Frame().Pane(i)->isVisible()) << i;
+}
+
+TEST_F(EditorTest, TheUsualKeysAreOnTheMenusAndEachKeyHasOneCommand)
+{
+    const struct {
+        int id;
+        QKeySequence key;
+        bool press;  // Exit would end the test's editor
+    } keys[] = {
+        {ID_APP_EXIT, QKeySequence(Qt::CTRL | Qt::Key_Q), false},
+        {ID_FILE_SAVE_AS, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), true},
+        {ID_HELP_CONTENTS, QKeySequence(Qt::Key_F1), true},
+        {ID_VIEW_ZOOM_FIT, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_J), true},
+    };
+    for (const auto& c : keys) {
+        QAction* action = Frame().Action(c.id);
+        EXPECT_TRUE(action->shortcuts().contains(c.key)) << c.key.toString().toStdString();
+        bool onMenu = false;
+        for (QObject* owner : action->associatedObjects())
+            onMenu = onMenu || (qobject_cast<QMenu*>(owner) && owner != Frame().ContextMenu());
+        EXPECT_TRUE(onMenu) << c.key.toString().toStdString();  // where the menu shows the key
+        if (!c.press)
+            continue;
+        QSignalSpy triggered(action, &QAction::triggered);
+        const QKeyCombination combination = c.key[0];
+        QTest::keyClick(&View(), combination.key(), combination.keyboardModifiers());
+        EXPECT_EQ(triggered.count(), 1) << c.key.toString().toStdString();
+    }
+    std::map<QString, QString> commandOfKey;
+    for (QAction* action : Frame().findChildren<QAction*>())
+        for (const QKeySequence& key : action->shortcuts()) {
+            auto [at, added] = commandOfKey.emplace(key.toString(), action->text());
+            EXPECT_TRUE(added) << key.toString().toStdString() << ": " << at->second.toStdString() << " and "
+                               << action->text().toStdString();
+        }
 }
 
 TEST_F(EditorTest, TheRubberBandIsDrawnInInvertedColoursAndGoesWithTheRelease)
