@@ -15,6 +15,7 @@
 #include <QSettings>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <atomic>
 #include <csignal>
@@ -116,6 +117,38 @@ TEST_F(EditorTest, TheFirstNewAsksNothingAndTheSecondAsksForASize)
     EXPECT_EQ(Doc().Width(), 320);
     EXPECT_EQ(Doc().Image().GetPixel(5, 5), 0u);
     EXPECT_FALSE(Doc().IsModified());
+}
+
+TEST_F(EditorTest, ThePositionPaneIsBlankUntilTheMouseMovesOverEachNewPicture)
+{
+    CImageBuffer small;
+    MakePattern(small, 200, 150);
+    ASSERT_TRUE(small.SaveBmp24(FilePath("small.bmp").toStdString()));
+    m_answerer.openPath = FilePath("small.bmp");
+    const struct {
+        const char* name;
+        std::function<void()> make;
+    } pictures[] = {
+        {"New", [this] {
+             AnswerSizeDialog(&Frame(), [](CImageSizeDlg& dialog) {
+                 dialog.SizeEdit()->setText("320x240");
+                 dialog.accept();
+             });
+             Frame().Action(ID_FILE_NEW)->trigger();
+         }},
+        {"Open", [this] { Frame().Action(ID_FILE_OPEN)->trigger(); }},
+    };
+    QLabel* position = Frame().Pane(1);
+    EXPECT_EQ(position->text(), "");  // as it starts
+    for (const auto& c : pictures) {
+        QTest::mouseMove(Viewport(), {30, 40});
+        EXPECT_EQ(position->text(), "30, 40") << c.name;
+        c.make();
+        EXPECT_EQ(position->text(), "") << c.name;
+        QTest::mouseMove(Viewport(), {31, 40});
+        EXPECT_EQ(position->text(), "31, 40") << c.name;
+    }
+    EXPECT_EQ(Doc().Width(), 200);  // both pictures came
 }
 
 TEST(ImageSizeDlgTest, TheLargestSizeShowsInFull)

@@ -88,7 +88,7 @@ void CMainFrame::FitMessagePane()
 void CMainFrame::UpdateStatusPanes()
 {
     CPixelPoint mouse = m_pView->GetMousePosition();
-    m_panes[1]->setText(QString::asprintf("%d, %d", mouse.x, mouse.y));
+    m_panes[1]->setText(m_pView->HasMousePosition() ? QString::asprintf("%d, %d", mouse.x, mouse.y) : QString());
     CPixelRect drag = m_pView->GetDragRect();
     m_panes[2]->setText(drag.IsEmpty() ? QString()
                                        : QString::asprintf("(%d, %d) - (%d, %d) = (%d, %d)", drag.left, drag.top,
