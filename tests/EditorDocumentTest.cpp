@@ -15,6 +15,7 @@
 #include <QSettings>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <atomic>
 #include <csignal>
@@ -30,6 +31,7 @@
 #include "app/AppSettings.h"
 #include "app/CommandIds.h"
 #include "app/HelpPages.h"
+#include "app/HelpWindow.h"
 #include "app/ImageSizeDlg.h"
 #include "app/MainFrame.h"
 #include "app/VastariaApp.h"
@@ -115,6 +117,38 @@ TEST_F(EditorTest, TheFirstNewAsksNothingAndTheSecondAsksForASize)
     EXPECT_EQ(Doc().Width(), 320);
     EXPECT_EQ(Doc().Image().GetPixel(5, 5), 0u);
     EXPECT_FALSE(Doc().IsModified());
+}
+
+TEST_F(EditorTest, ThePositionPaneIsBlankUntilTheMouseMovesOverEachNewPicture)
+{
+    CImageBuffer small;
+    MakePattern(small, 200, 150);
+    ASSERT_TRUE(small.SaveBmp24(FilePath("small.bmp").toStdString()));
+    m_answerer.openPath = FilePath("small.bmp");
+    const struct {
+        const char* name;
+        std::function<void()> make;
+    } pictures[] = {
+        {"New", [this] {
+             AnswerSizeDialog(&Frame(), [](CImageSizeDlg& dialog) {
+                 dialog.SizeEdit()->setText("320x240");
+                 dialog.accept();
+             });
+             Frame().Action(ID_FILE_NEW)->trigger();
+         }},
+        {"Open", [this] { Frame().Action(ID_FILE_OPEN)->trigger(); }},
+    };
+    QLabel* position = Frame().Pane(1);
+    EXPECT_EQ(position->text(), "");  // as it starts
+    for (const auto& c : pictures) {
+        QTest::mouseMove(Viewport(), {30, 40});
+        EXPECT_EQ(position->text(), "30, 40") << c.name;
+        c.make();
+        EXPECT_EQ(position->text(), "") << c.name;
+        QTest::mouseMove(Viewport(), {31, 40});
+        EXPECT_EQ(position->text(), "31, 40") << c.name;
+    }
+    EXPECT_EQ(Doc().Width(), 200);  // both pictures came
 }
 
 TEST(ImageSizeDlgTest, TheLargestSizeShowsInFull)
@@ -364,18 +398,23 @@ TEST(HelpPagesTest, TheNearestFolderWithAPageThatOpensWins)
         const char* refused;             // a page the viewer cannot show
         const char* opened;              // empty: none
         const char* found;
+        const char* html;  // the first HTML page on the way to the one opened
     } cases[] = {
         {{"build/bin/help/vastariahelp.htm", "build/help/vastariahelp.htm", "src/help/vastariahelp.htm"},
-         "", "build/bin/help/vastariahelp.htm", "build/bin/help/vastariahelp.htm"},
+         "", "build/bin/help/vastariahelp.htm", "build/bin/help/vastariahelp.htm", "build/bin/help/vastariahelp.htm"},
         {{"build/help/vastariahelp.htm", "src/help/vastariahelp.htm"}, "", "build/help/vastariahelp.htm",
-         "build/help/vastariahelp.htm"},
-        {{"src/help/vastariahelp.htm"}, "", "src/help/vastariahelp.htm", "src/help/vastariahelp.htm"},
+         "build/help/vastariahelp.htm", "build/help/vastariahelp.htm"},
+        {{"src/help/vastariahelp.htm"}, "", "src/help/vastariahelp.htm", "src/help/vastariahelp.htm",
+         "src/help/vastariahelp.htm"},
         {{"build/bin/help/vastariahelp.htm", "build/bin/help/readme.rtf"}, "build/bin/help/vastariahelp.htm",
-         "build/bin/help/readme.rtf", "build/bin/help/vastariahelp.htm"},
+         "build/bin/help/readme.rtf", "build/bin/help/vastariahelp.htm", "build/bin/help/vastariahelp.htm"},
         {{"build/bin/help/readme.rtf", "src/help/vastariahelp.htm"}, "", "build/bin/help/readme.rtf",
-         "build/bin/help/readme.rtf"},
-        {{"src/help/vastariahelp.htm"}, "src/help/vastariahelp.htm", "", "src/help/vastariahelp.htm"},
-        {{"build/bin/help"}, "", "", ""},  // a file where a help folder would be
+         "build/bin/help/readme.rtf", ""},
+        {{"build/bin/help/readme.rtf", "src/help/vastariahelp.htm"}, "build/bin/help/readme.rtf",
+         "src/help/vastariahelp.htm", "build/bin/help/readme.rtf", "src/help/vastariahelp.htm"},
+        {{"src/help/vastariahelp.htm"}, "src/help/vastariahelp.htm", "", "src/help/vastariahelp.htm",
+         "src/help/vastariahelp.htm"},
+        {{"build/bin/help"}, "", "", "", ""},  // a file where a help folder would be
     };
     for (const auto& c : cases) {
         QTemporaryDir root;
@@ -396,6 +435,7 @@ TEST(HelpPagesTest, TheNearestFolderWithAPageThatOpensWins)
         auto under = [&](const char* name) { return *name ? root.filePath(name) : QString(); };
         EXPECT_EQ(outcome.opened, under(c.opened)) << c.files.front();
         EXPECT_EQ(outcome.found, under(c.found)) << c.files.front();
+        EXPECT_EQ(outcome.html, under(c.html)) << c.files.front();
         for (const QString& path : tried)
             EXPECT_TRUE(QFileInfo(path).isFile()) << path.toStdString();
     }
@@ -404,7 +444,7 @@ TEST(HelpPagesTest, TheNearestFolderWithAPageThatOpensWins)
               (QStringList{"/s/build/help", "/s/help", "/s/share/vastaria/help"}));
 }
 
-TEST_F(EditorTest, HelpContentsFindsTheSourceTreesPageOrSaysWhereItLooked)
+TEST_F(EditorTest, HelpContentsShowsThePageInItsOwnWindowWithoutABrowserOrSaysWhereItLooked)
 {
     // The tests run from a build folder that holds no help of its own.
     Frame().Action(ID_HELP_CONTENTS)->trigger();
@@ -412,8 +452,27 @@ TEST_F(EditorTest, HelpContentsFindsTheSourceTreesPageOrSaysWhereItLooked)
     QString page = m_answerer.opened[0];
     EXPECT_TRUE(page.endsWith("/help/vastariahelp.htm"));
     EXPECT_TRUE(QFileInfo(page).isFile()) << page.toStdString();
-    // This answerer's desktop shows nothing, and the tree has no readme.rtf.
-    EXPECT_EQ(m_answerer.messages, QStringList{QString("The help page %1 could not be opened.").arg(page)});
+    // This answerer's desktop shows nothing, and the tree has no readme.rtf:
+    // the editor shows the page itself.
+    EXPECT_TRUE(m_answerer.messages.isEmpty());
+    CHelpWindow* help = Frame().HelpWindow();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_TRUE(help->isWindow());
+    EXPECT_EQ(help->source(), QUrl::fromLocalFile(page));
+    EXPECT_TRUE(help->toPlainText().contains("Placing elements"));
+    Frame().Action(ID_HELP_CONTENTS)->trigger();
+    EXPECT_EQ(Frame().HelpWindow(), help);  // the same window again
+    help->close();
+
+    // A page this window cannot show, and none at all.
+    ASSERT_TRUE(QDir().mkpath(FilePath("rtf/help")));
+    QFile(FilePath("rtf/help/readme.rtf")).open(QIODevice::WriteOnly);
+    Frame().SetHelpFolders({FilePath("rtf/help")});
+    Frame().Action(ID_HELP_CONTENTS)->trigger();
+    EXPECT_EQ(m_answerer.messages,
+              QStringList{QString("The help page %1 could not be opened.").arg(FilePath("rtf/help/readme.rtf"))});
+    EXPECT_FALSE(help->isVisible());
 
     m_answerer.messages.clear();
     Frame().SetHelpFolders({FilePath("nowhere/help"), FilePath("elsewhere/help")});

@@ -158,7 +158,7 @@ TEST_F(EditTest, CopyPasteAndAClickInPlaceLeaveThePictureAsItWasButModified)
     Trigger(ID_EDIT_PASTE);
     ASSERT_TRUE(View().IsPasting());
     EXPECT_EQ(View().PasteRect(), CPixelRect(0, 0, 100, 80));
-    EXPECT_EQ(Frame().statusBar()->currentMessage(),
+    EXPECT_EQ(Frame().StatusMessage(),
               "Hold down SHIFT when clicking left mouse button for a transparent paste.");
     EXPECT_NE(Viewport()->cursor().pixmap().cacheKey(), QCursor().pixmap().cacheKey());
     QTest::mouseClick(Viewport(), Qt::LeftButton, {}, {50, 40});

@@ -6,14 +6,17 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QWindow>
+#include <map>
 #include <set>
 
 #include "EditorFixture.h"
@@ -255,7 +258,7 @@ TEST_F(EditorTest, TheStatusPanesHoldTheirLongestTexts)
     const QString prompt = "Click and drag to generate a Globular Cluster";
     EXPECT_GE(room(Frame().Pane(0)), metrics.horizontalAdvance(prompt));
     Frame().Action(ID_TOOL_CLUSTER)->showStatusText(&Frame());  // as when the mouse rests on it
-    EXPECT_EQ(Frame().statusBar()->currentMessage(), prompt);
+    EXPECT_EQ(Frame().StatusMessage(), prompt);
     EXPECT_FALSE(Frame().Pane(2)->isVisible());
 
     Drag({10, 20}, {110, 70}, false);
@@ -269,6 +272,75 @@ TEST_F(EditorTest, TheStatusPanesHoldTheirLongestTexts)
     EXPECT_GE(room(Frame().Pane(0)), metrics.horizontalAdvance("Ready"));
     QTest::mouseRelease(Viewport(), Qt::LeftButton, {}, {110, 70});
     EXPECT_FALSE(Frame().Pane(2)->isVisible());
+}
+
+TEST_F(EditorTest, APromptTakesTheRoomItNeedsAndElidesOnlyInANarrowWindow)
+{
+    const QString prompt = "Hold down SHIFT when clicking left mouse button for a transparent paste.";
+    QLabel* pane = Frame().Pane(0);
+    auto layOut = [this](int width) {
+        Frame().resize(width, Frame().height());
+        QCoreApplication::processEvents();
+    };
+    Frame().Action(ID_EDIT_COPY)->trigger();
+    Frame().Action(ID_EDIT_PASTE)->trigger();  // in the window as it starts
+    ASSERT_TRUE(View().IsPasting());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pane->text(), prompt);
+    EXPECT_GE(pane->contentsRect().width(), pane->fontMetrics().horizontalAdvance(prompt));
+    EXPECT_TRUE(pane->toolTip().isEmpty());
+    EXPECT_TRUE(Frame().Pane(1)->isVisible());  // the position, for placing the paste
+
+    layOut(300);
+    EXPECT_TRUE(pane->text().endsWith(QChar(0x2026))) << pane->text().toStdString();
+    EXPECT_LE(pane->fontMetrics().horizontalAdvance(pane->text()), pane->contentsRect().width());
+    EXPECT_EQ(pane->toolTip(), prompt);
+    layOut(1000);
+    EXPECT_EQ(pane->text(), prompt);
+    EXPECT_TRUE(pane->toolTip().isEmpty());
+    for (int i : {1, 3, 4})
+        EXPECT_TRUE(Frame().Pane(i)->isVisible()) << i;  // the room was there without taking theirs
+
+    layOut(640);
+    Frame().ShowStatusMessage(QString());  // as when the mouse leaves a menu item
+    EXPECT_EQ(pane->text(), "Ready");
+    for (int i : {1, 3, 4})
+        EXPECT_TRUE(Frame().Pane(i)->isVisible()) << i;
+}
+
+TEST_F(EditorTest, TheUsualKeysAreOnTheMenusAndEachKeyHasOneCommand)
+{
+    const struct {
+        int id;
+        QKeySequence key;
+        bool press;  // Exit would end the test's editor
+    } keys[] = {
+        {ID_APP_EXIT, QKeySequence(Qt::CTRL | Qt::Key_Q), false},
+        {ID_FILE_SAVE_AS, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), true},
+        {ID_HELP_CONTENTS, QKeySequence(Qt::Key_F1), true},
+        {ID_VIEW_ZOOM_FIT, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_J), true},
+    };
+    for (const auto& c : keys) {
+        QAction* action = Frame().Action(c.id);
+        EXPECT_TRUE(action->shortcuts().contains(c.key)) << c.key.toString().toStdString();
+        bool onMenu = false;
+        for (QObject* owner : action->associatedObjects())
+            onMenu = onMenu || (qobject_cast<QMenu*>(owner) && owner != Frame().ContextMenu());
+        EXPECT_TRUE(onMenu) << c.key.toString().toStdString();  // where the menu shows the key
+        if (!c.press)
+            continue;
+        QSignalSpy triggered(action, &QAction::triggered);
+        const QKeyCombination combination = c.key[0];
+        QTest::keyClick(&View(), combination.key(), combination.keyboardModifiers());
+        EXPECT_EQ(triggered.count(), 1) << c.key.toString().toStdString();
+    }
+    std::map<QString, QString> commandOfKey;
+    for (QAction* action : Frame().findChildren<QAction*>())
+        for (const QKeySequence& key : action->shortcuts()) {
+            auto [at, added] = commandOfKey.emplace(key.toString(), action->text());
+            EXPECT_TRUE(added) << key.toString().toStdString() << ": " << at->second.toStdString() << " and "
+                               << action->text().toStdString();
+        }
 }
 
 TEST_F(EditorTest, TheRubberBandIsDrawnInInvertedColoursAndGoesWithTheRelease)

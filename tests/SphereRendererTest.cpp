@@ -84,6 +84,7 @@ TEST(SphereGrid, FiguresFollowTheLargerSide)
     EXPECT_EQ(g100.m_bodyRows.size(), 101u);
     EXPECT_NEAR(g100.m_bodyRows.back(), 0.9999992f, 2e-7f);
     EXPECT_EQ(g100.m_nProgressTotal, 100);
+    EXPECT_EQ(g100.m_nRingProgress, 40);  // 4 g / f with g = 0.2
     EXPECT_NEAR(g100.m_fInner, 0.8f, 1e-6f);
     EXPECT_NEAR(g100.m_fOuter, 1.2f, 1e-6f);
     EXPECT_EQ(g100.m_ringRows.front(), g100.m_fOuter);
@@ -357,6 +358,67 @@ TEST_F(PlanetTest, NestedRenderAndMissingLightDrawNothing)
     inner.renderer.RenderSphere(moon, CSphereRenderer::Progress::kNone);
     EXPECT_EQ(PictureHash(inner.image), PictureHash(black));
     EXPECT_FALSE(g_bSphereBusy);
+}
+
+namespace {
+
+// The Earth's surface, noting what the render host had seen when the body's
+// first row asked for it (rows made on the drawing thread).
+class CWatchedEarth : public CPlanetModel {
+public:
+    explicit CWatchedEarth(const CRecordingRenderHost& host) : m_host(host)
+    {
+        m_nRing = m_earth.m_nRing;
+        m_rimColor = m_earth.m_rimColor;
+    }
+    void ComputeSurface(CSurfacePoint& point) const override { m_earth.ComputeSurface(point); }
+    void ComputeSurfaces(CSurfacePoint* points, int count) const override
+    {
+        if (m_nPumpsBefore < 0) {
+            m_nPumpsBefore = m_host.pumps;
+            m_nPercentBefore = m_host.percents.empty() ? -1 : m_host.percents.back();
+        }
+        m_earth.ComputeSurfaces(points, count);
+    }
+    void Prepare() override {}
+    void LoadDefaults(const std::string&) override {}
+    void SaveDefaults(const std::string&) const override {}
+    std::unique_ptr<CPlanetModel> Clone() const override { return nullptr; }
+
+    mutable int m_nPumpsBefore = -1;  // -1: the surface was never asked for
+    mutable int m_nPercentBefore = -1;
+
+private:
+    CEarthModel m_earth;
+    const CRecordingRenderHost& m_host;
+};
+
+}  // namespace
+
+TEST_F(PlanetTest, TheEarthsRingReportsProgressAndTakesEscapeBeforeTheBody)
+{
+    ScopedThreadCount one("1");
+    for (int escapeAt : {0, 10}) {
+        hosts.host = CRecordingRenderHost();
+        hosts.host.onPump = [&] {
+            if (hosts.host.pumps == escapeAt)
+                g_bCancelRender = true;
+        };
+        CWatchedEarth earth(hosts.host);
+        Target t(200, 200, false);
+        t.renderer.RenderSphere(earth, CSphereRenderer::Progress::kStatusBar);
+        EXPECT_EQ(hosts.host.shows, 1);
+        EXPECT_EQ(hosts.host.endsWithBar, 1);
+        if (escapeAt == 0) {
+            // The ring is about a fifth of the points at this size.
+            EXPECT_GT(earth.m_nPumpsBefore, 200);
+            EXPECT_GE(earth.m_nPercentBefore, 20);
+            EXPECT_EQ(hosts.host.percents.back(), 100);
+        } else {
+            EXPECT_EQ(earth.m_nPumpsBefore, -1);
+            EXPECT_EQ(hosts.host.pumps, escapeAt);
+        }
+    }
 }
 
 TEST_F(PlanetTest, CancelStopsBetweenRowsAndThePlacementIsUndone)

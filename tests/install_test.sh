@@ -2,9 +2,10 @@
 # cmake --install into a fresh prefix, then the installed programs as the
 # desktop starts them: the layout of bin/ and share/, the desktop entry
 # (desktop-file-validate when present), the renderer's --version and a small
-# render equal to the build tree's, and on a private Xvfb display the editor
-# started by the entry's Exec line with a picture, which must open and find
-# its help and Library under the prefix.
+# render equal to the build tree's, the editor without a display naming the
+# renderer, and on a private Xvfb display the editor started by the entry's
+# Exec line with a picture, which must open and find its help and Library
+# under the prefix.
 #
 #   install_test.sh BUILD_DIR BUILT_RENDERER ARTIFACT_DIR
 #
@@ -73,6 +74,18 @@ args=(--settings "$work/empty.ini" --quiet --size 96x64 --seed 3 --place nebula@
 "$prefix/bin/vastaria-render" "${args[@]}" -o "$work/star.png" || fail "the installed renderer's render"
 "$built_render" "${args[@]}" -o "$work/built.png" || fail "the built renderer's render"
 cmp -s "$work/star.png" "$work/built.png" || fail "the installed renderer draws otherwise than the built one"
+
+# ---- the installed editor without a display -------------------------------
+# Started by name, as the desktop does, and by its path: either way it names
+# the renderer so that the name runs as given.
+for started in vastaria "$prefix/bin/vastaria"; do
+  said=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM PATH="$prefix/bin:$PATH" "$started" 2>&1 >>"$work/quiet.err")
+  status=$?
+  [ "$status" = 1 ] || fail "without a display $started ended with $status: $said"
+  renderer=$(sed -n 's/.*is set); \(.*\) makes pictures without one.*/\1/p' <<<"$said")
+  [ "$renderer" = "$started-render" ] || fail "without a display $started says: $said"
+  env PATH="$prefix/bin:$PATH" "$renderer" --version >>"$work/quiet.err" || fail "$renderer, which $started names, does not run"
+done
 
 # ---- the editor, started as the desktop entry says -------------------------
 require_tools Xvfb xdotool

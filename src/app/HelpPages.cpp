@@ -4,6 +4,10 @@
 
 #include <QFileInfo>
 
+namespace {
+constexpr const char* kHtmlPage = "vastariahelp.htm";
+}
+
 QStringList CHelpPages::Folders(const QString& programFolder, const QString& sourceFolder,
                                 const QStringList& dataFolders)
 {
@@ -14,12 +18,14 @@ CHelpPages::Outcome CHelpPages::Open(const QStringList& folders, const Opener& o
 {
     Outcome outcome;
     for (const QString& folder : folders)
-        for (const char* name : {"vastariahelp.htm", "readme.rtf"}) {
+        for (const char* name : {kHtmlPage, "readme.rtf"}) {
             QString page = folder + '/' + name;
             if (!QFileInfo(page).isFile())
                 continue;
             if (outcome.found.isEmpty())
                 outcome.found = page;
+            if (outcome.html.isEmpty() && QString(name) == kHtmlPage)
+                outcome.html = page;
             if (open(page)) {
                 outcome.opened = page;
                 return outcome;

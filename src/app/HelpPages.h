@@ -13,6 +13,9 @@ public:
     struct Outcome {
         QString opened;  // the page shown; empty when none was
         QString found;   // the first page that exists; empty when none does
+        // The first "vastariahelp.htm" met on the way to the page opened; when
+        // none was opened, the first that exists (empty when none does).
+        QString html;
     };
 
     // The folders searched, in order and each once: the help folders of

@@ -5,20 +5,17 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QGuiApplication>
-#include <QLabel>
-#include <QLayout>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
-#include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
-#include <cmath>
 
 #include "app/AppSettings.h"
 #include "app/CommandIds.h"
 #include "app/HelpPages.h"
+#include "app/HelpWindow.h"
 #include "app/RecentFileList.h"
 #include "app/UserPrompts.h"
 #include "app/VastariaDoc.h"
@@ -49,56 +46,6 @@ CMainFrame::CMainFrame(CVastariaDoc& doc, CRecentFileList& recentFiles)
     });
     resize(660, 560);
     UpdateCommands();
-}
-
-void CMainFrame::CreateStatusBar()
-{
-    QStatusBar* bar = statusBar();
-    m_panes[0] = new QLabel("Ready");
-    bar->addWidget(m_panes[0], 1);
-    // 50, 200 and 80 pixels, or wider where this font needs more for the
-    // longest texts of five-digit numbers (pictures reach 16384 pixels, and
-    // a drag may leave the picture on any side).
-    const int widths[5] = {0, 50, 200, 80, 50};
-    const char* widest[5] = {"", "-00000, -00000", "(-00000, -00000) - (-00000, -00000) = (00000, 00000)",
-                             "00000x00000", "0000%"};
-    for (int i = 1; i < 5; ++i) {
-        m_panes[i] = new QLabel;
-        m_panes[i]->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-        int needed = m_panes[i]->fontMetrics().horizontalAdvance(widest[i]) + 2 * m_panes[i]->frameWidth() + 6;
-        m_panes[i]->setFixedWidth(std::max(widths[i], needed));
-        bar->addPermanentWidget(m_panes[i]);
-    }
-    // The drag pane shows only during a drag: left standing it would take
-    // from the prompts the room they need.
-    m_panes[2]->hide();
-}
-
-QWidget* CMainFrame::MessagePane() const
-{
-    return m_panes[0];
-}
-
-void CMainFrame::ShowStatusMessage(const QString& text)
-{
-    statusBar()->showMessage(text);
-}
-
-void CMainFrame::UpdateStatusPanes()
-{
-    CPixelPoint mouse = m_pView->GetMousePosition();
-    m_panes[1]->setText(QString::asprintf("%d, %d", mouse.x, mouse.y));
-    CPixelRect drag = m_pView->GetDragRect();
-    m_panes[2]->setText(drag.IsEmpty() ? QString()
-                                       : QString::asprintf("(%d, %d) - (%d, %d) = (%d, %d)", drag.left, drag.top,
-                                                           drag.right, drag.bottom, drag.Width(), drag.Height()));
-    if (m_panes[2]->isVisibleTo(statusBar()) == drag.IsEmpty()) {
-        m_panes[2]->setVisible(!drag.IsEmpty());
-        // A render may follow at once and lays its bar over the message pane.
-        statusBar()->layout()->activate();
-    }
-    m_panes[3]->setText(QString::asprintf("%dx%d", m_doc.Width(), m_doc.Height()));
-    m_panes[4]->setText(QString("%1%").arg(std::lround(m_pView->Zoom() * 100)));
 }
 
 void CMainFrame::UpdateCommands()
@@ -167,6 +114,12 @@ void CMainFrame::OnHelpContents()
     CHelpPages::Outcome outcome = CHelpPages::Open(m_helpFolders, OpenWithDesktop);
     if (!outcome.opened.isEmpty())
         return;
+    if (!outcome.html.isEmpty()) {  // no browser took it
+        if (!m_pHelpWindow)
+            m_pHelpWindow = new CHelpWindow(this);
+        m_pHelpWindow->ShowPage(outcome.html);
+        return;
+    }
     QStringList places;
     for (const QString& folder : m_helpFolders)
         places.append(QDir::toNativeSeparators(folder));

@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QMap>
 
+class CHelpWindow;
 class CRecentFileList;
 class CVastariaDoc;
 class CVastariaView;
@@ -35,11 +36,17 @@ public:
     // only during a drag), 3 size, 4 zoom.
     QLabel* Pane(int index) const { return m_panes[index]; }
     QWidget* MessagePane() const;
+    // The text of the message pane: a menu's or the toolbar's prompt, or a
+    // hint such as the paste's; empty while the pane says "Ready".
+    QString StatusMessage() const;
 
     // The folders Help Contents searches for its pages, in order.
     void SetHelpFolders(const QStringList& folders) { m_helpFolders = folders; }
     void ShowStatusMessage(const QString& text);
+    // Opens the help page in the desktop's browser, else in a window of the
+    // editor's own; says so when neither can show it.
     void OnHelpContents();
+    CHelpWindow* HelpWindow() const { return m_pHelpWindow; }
     // Menus, toolbar and accelerators on or off for the length of a render.
     void SetCommandsEnabled(bool enabled);
     void FocusView();
@@ -52,6 +59,8 @@ public slots:
     void UpdateCommands();
 
 protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -68,6 +77,7 @@ private:
     void CreateMenus();
     void CreateToolBar();
     void CreateStatusBar();
+    void FitMessagePane();
     void AddToolItems(QMenu* menu);
     void FillRecentFiles();
     // Moves the window, whose outline (frame included) has the size given,
@@ -84,6 +94,8 @@ private:
     QMenu* m_pContextMenu = nullptr;
     QList<QAction*> m_recentActions;
     QLabel* m_panes[5] = {};
+    QString m_strMessage;  // the message pane's text; empty: "Ready"
     QStringList m_helpFolders;
+    CHelpWindow* m_pHelpWindow = nullptr;  // made when a browser first failed to show the help
     QSize m_pendingFit;  // a fit asked for before the window was laid out
 };

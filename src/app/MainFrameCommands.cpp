@@ -51,6 +51,14 @@ QList<QKeySequence> Keys(std::initializer_list<QKeySequence> keys)
     return QList<QKeySequence>(keys);
 }
 
+// The platform's keys for a standard command, or usual where it has none
+// (Save As has none on plain X11, Quit none where Windows' keys rule).
+QList<QKeySequence> StandardKeys(QKeySequence::StandardKey command, QKeySequence usual)
+{
+    QList<QKeySequence> keys = QKeySequence::keyBindings(command);
+    return keys.isEmpty() ? QList<QKeySequence>{usual} : keys;
+}
+
 }  // namespace
 
 QAction* CMainFrame::AddAction(int commandId, const QString& text, const QString& prompt)
@@ -73,6 +81,9 @@ void CMainFrame::CreateActions()
     Action(ID_FILE_NEW)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     Action(ID_FILE_OPEN)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     Action(ID_FILE_SAVE)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    Action(ID_FILE_SAVE_AS)->setShortcuts(StandardKeys(QKeySequence::SaveAs, Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    Action(ID_APP_EXIT)->setShortcuts(StandardKeys(QKeySequence::Quit, Qt::CTRL | Qt::Key_Q));
+    Action(ID_HELP_CONTENTS)->setShortcuts(StandardKeys(QKeySequence::HelpContents, Qt::Key_F1));
     Action(ID_EDIT_UNDO)->setShortcuts(Keys({Qt::CTRL | Qt::Key_Z, Qt::ALT | Qt::Key_Backspace}));
     Action(ID_EDIT_CUT)->setShortcuts(Keys({Qt::CTRL | Qt::Key_X, Qt::SHIFT | Qt::Key_Delete}));
     Action(ID_EDIT_COPY)->setShortcuts(Keys({Qt::CTRL | Qt::Key_C, Qt::CTRL | Qt::Key_Insert}));

@@ -23,7 +23,7 @@ void CMainFrame::CreateZoomActions()
         {ID_VIEW_ZOOM_ACTUAL, "&Actual Size", "Show the picture at 1:1, one screen pixel for each pixel\nActual Size",
          {Qt::CTRL | Qt::Key_0}, &CVastariaView::ZoomActualSize},
         {ID_VIEW_ZOOM_FIT, "&Fit in Window", "Show the whole picture as large as the window allows\nFit in Window",
-         {}, &CVastariaView::ZoomToFit},
+         {Qt::CTRL | Qt::SHIFT | Qt::Key_J}, &CVastariaView::ZoomToFit},  // as in GIMP; Ctrl+0 is Actual Size
     };
     for (const auto& zoom : zooms) {
         QAction* action = AddAction(zoom.id, zoom.text, zoom.prompt);

@@ -40,7 +40,7 @@ bool CStatusBarRenderHost::ShowProgress()
     if (!m_pFrame || m_bRendering)
         return false;
     QStatusBar* bar = m_pFrame->statusBar();
-    bar->clearMessage();
+    m_pFrame->ShowStatusMessage(QString());
     m_pBar = new QProgressBar(bar);
     m_pBar->setRange(0, 100);
     m_pBar->setValue(0);

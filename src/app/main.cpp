@@ -1,12 +1,22 @@
 // vastaria: the editor.
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "app/VastariaApp.h"
 #include "host/PortableMath.h"
 #include "image/AtomicFileWriter.h"
 
 namespace {
+// The renderer beside this program, named as this program was: a path, or
+// for a program found through PATH (an installed one) the bare name.
+std::string RendererCommand(const char* program)
+{
+    const std::string self = program ? program : "";
+    const std::size_t slash = self.rfind('/');
+    return (slash == std::string::npos ? std::string() : self.substr(0, slash + 1)) + "vastaria-render";
+}
+
 bool HasDisplay()
 {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
@@ -22,9 +32,11 @@ int main(int argc, char** argv)
 {
     UsePortableMath(argv);
     if (!HasDisplay()) {
-        std::fputs("vastaria: no display to open the editor on (neither DISPLAY nor WAYLAND_DISPLAY is set); "
-                   "use ./vastaria.sh render to make pictures without one\n",
-                   stderr);
+        const std::string renderer = RendererCommand(argc > 0 ? argv[0] : nullptr);
+        std::fprintf(stderr,
+                     "vastaria: no display to open the editor on (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+                     "%s makes pictures without one (%s --help for its usage)\n",
+                     renderer.c_str(), renderer.c_str());
         return 1;
     }
     g_bSavesWaitForReader = false;  // a save must not freeze the window

@@ -37,6 +37,8 @@ CPlanetElement::RenderStatus CPlanetElement::RenderOffscreen(CImageBuffer& image
     const int w = r.Width(), h = r.Height();
     if (!offscreen->Create(w, h))
         return RenderStatus::kNoMemory;
+    // A large picture takes seconds to get its context and load into it.
+    renderer->BeginProgress(*m_pModel, w, h);
     // Whatever context was current (a preview's, the window system's) is
     // current again afterwards.
     CGLCurrentScope keep;

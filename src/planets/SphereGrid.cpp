@@ -38,6 +38,7 @@ CSphereGrid CSphereGrid::Make(int width, int height)
     grid.m_fOuter = 1.0f + g;
     // In double precision from the single-precision step: 332 for 333 pixels.
     grid.m_nProgressTotal = int(2.0 / double(f));
+    grid.m_nRingProgress = int(4.0 * double(g) / double(f));
     grid.m_ringRows = Run(grid.m_fOuter, -grid.m_fOuter, -f);
     grid.m_ringColumns = Run(-grid.m_fOuter, grid.m_fOuter, f);
     grid.m_bodyRows = Run(-1.0f, 1.0f, f);

@@ -12,7 +12,12 @@ struct CSphereGrid {
     float m_fStep = 0.0f;
     float m_fInner = 0.0f;
     float m_fOuter = 0.0f;
-    int m_nProgressTotal = 0;          // trunc(2 / f): the units of the progress bar
+    int m_nProgressTotal = 0;          // trunc(2 / f): the body's units of the progress bar
+    // The atmosphere ring's units, counted before the body's: a ring point
+    // costs what a body point does to draw, and the band (area 4 pi g for
+    // its half-width g) holds as many points as 4 g / f body rows, which
+    // draw pi / f points each (both hemispheres).
+    int m_nRingProgress = 0;
     std::vector<float> m_ringRows;     // y from outer down to -outer
     std::vector<float> m_ringColumns;  // x from -outer up to outer
     std::vector<float> m_bodyRows;     // y from -1 up to 1

@@ -34,7 +34,28 @@ bool Cancelled()
     return g_bCancelRender.load(std::memory_order_relaxed);
 }
 
+// The ring's units of the progress bar, which come before the body's.
+int RingUnits(const CPlanetModel& model, const CSphereGrid& grid)
+{
+    return model.m_nRing != 0 ? grid.m_nRingProgress : 0;
+}
+
 }  // namespace
+
+// How a pass reports its rows: pumping after each one, and the row-th of
+// rows standing at unit first + units * row / rows of the bar, if there is one.
+struct CPassProgress {
+    bool pump = false;
+    CRenderProgress* bar = nullptr;
+    std::int64_t first = 0, units = 0;
+    int rows = 1;
+
+    void Step(int row) const
+    {
+        if (bar)
+            bar->Step(first + units * row / rows);
+    }
+};
 
 std::array<float, 4> CSphereRenderer::SunPosition(const CLightSettings& settings)
 {
@@ -89,8 +110,26 @@ bool CSphereRenderer::Setup(CImageBuffer* target, CGLContext* context, int width
     return true;
 }
 
+void CSphereRenderer::BeginProgress(const CPlanetModel& model, int width, int height)
+{
+    if (!g_bSphereBusy && !m_pProgress)
+        StartProgress(model, CSphereGrid::Make(width, height));
+}
+
+void CSphereRenderer::StartProgress(const CPlanetModel& model, const CSphereGrid& grid)
+{
+    m_pProgress = std::make_unique<CRenderProgress>();
+    m_pProgress->Begin(RingUnits(model, grid) + grid.m_nProgressTotal);
+    PumpWaitingMessages();  // the bar shows before the work that follows
+}
+
 void CSphereRenderer::RenderSphere(const CPlanetModel& model, Progress progress)
 {
+    // A bar shown ahead of the render goes with it, drawn or not.
+    struct EndProgress {
+        std::unique_ptr<CRenderProgress>& progress;
+        ~EndProgress() { progress.reset(); }
+    } endProgress{m_pProgress};
     if (g_bSphereBusy)
         return;
     CGLContext* gl = Context();
@@ -155,23 +194,18 @@ void CSphereRenderer::Draw(const CPlanetModel& model, Progress progress)
     m_pLight0->Enable(true);
 
     const CSphereGrid grid = CSphereGrid::Make(m_pTarget->Width(), m_pTarget->Height());
-    std::unique_ptr<CRenderProgress> bar;
-    if (progress == Progress::kStatusBar) {
-        bar = std::make_unique<CRenderProgress>();
-        bar->Begin(grid.m_nProgressTotal);
-    }
+    if (progress == Progress::kStatusBar && !m_pProgress)
+        StartProgress(model, grid);
     if (model.m_nRing != 0)
         RingPass(model, grid, progress);
-    BodyPass(model, grid, progress, bar.get());
-    if (bar)
-        bar->End();
+    BodyPass(model, grid, progress);
+    m_pProgress.reset();
     const Clock::time_point flushing = Clock::now();
     glFlush();
     m_dGLSeconds += Seconds(flushing);
 }
 
-bool CSphereRenderer::SubmitChunk(const CPointBatches::Chunk& chunk, int perPoint, Progress progress,
-                                  CRenderProgress* bar)
+bool CSphereRenderer::SubmitChunk(const CPointBatches::Chunk& chunk, int perPoint, const CPassProgress& pass)
 {
     // The cancel flag is tested before every row and point (a body point is
     // drawn with its mirror): the chunk is drawn up to the first point that
@@ -186,10 +220,9 @@ bool CSphereRenderer::SubmitChunk(const CPointBatches::Chunk& chunk, int perPoin
             n += perPoint;
         end = begin + n;
         more = end == chunk.rowEnds[i];
-        if (progress != Progress::kNone) {
+        if (pass.pump) {
             PumpWaitingMessages();
-            if (bar)
-                bar->Step(chunk.firstRow + i);
+            pass.Step(chunk.firstRow + i);
             more = more && !Cancelled();
         }
     }
@@ -234,30 +267,33 @@ void RunRows(int count, int rowVertices, int scratchPoints, CSphereRenderer::Pro
 void CSphereRenderer::RingPass(const CPlanetModel& model, const CSphereGrid& grid, Progress progress)
 {
     const std::array<float, 4> rim = model.m_rimColor.ToUnitRGBAFloat();
+    const int rows = int(grid.m_ringRows.size());
+    const CPassProgress pass{progress != Progress::kNone, m_pProgress.get(), 0, RingUnits(model, grid), rows};
     const bool immediate = m_submit == Submit::kImmediate;
     if (immediate)
         glBegin(GL_POINTS);
     RunRows(
-        int(grid.m_ringRows.size()), int(grid.m_ringColumns.size()), 0, progress,
+        rows, int(grid.m_ringColumns.size()), 0, progress,
         [&](int row, CPointVertex* out, CSurfacePoint*) { return CSphereVertices::RingRow(grid, rim, row, out); },
-        [&](const CPointBatches::Chunk& chunk) { return SubmitChunk(chunk, 1, Progress::kNone, nullptr); });
+        [&](const CPointBatches::Chunk& chunk) { return SubmitChunk(chunk, 1, pass); });
     if (immediate)
         glEnd();
 }
 
-void CSphereRenderer::BodyPass(const CPlanetModel& model, const CSphereGrid& grid, Progress progress,
-                               CRenderProgress* bar)
+void CSphereRenderer::BodyPass(const CPlanetModel& model, const CSphereGrid& grid, Progress progress)
 {
     const int columns = int(grid.m_bodyColumns.size());
+    const int rows = int(grid.m_bodyRows.size());
+    const CPassProgress pass{progress != Progress::kNone, m_pProgress.get(), RingUnits(model, grid), rows, rows};
     const bool immediate = m_submit == Submit::kImmediate;
     if (immediate)
         glBegin(GL_POINTS);
     RunRows(
-        int(grid.m_bodyRows.size()), 2 * columns, columns, progress,
+        rows, 2 * columns, columns, progress,
         [&](int row, CPointVertex* out, CSurfacePoint* points) {
             return CSphereVertices::BodyRow(model, grid, row, points, out);
         },
-        [&](const CPointBatches::Chunk& chunk) { return SubmitChunk(chunk, 2, progress, bar); });
+        [&](const CPointBatches::Chunk& chunk) { return SubmitChunk(chunk, 2, pass); });
     if (immediate)
         glEnd();
 }

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <memory>
 
+#include "host/RenderProgress.h"
 #include "planets/GLLightPool.h"
 #include "planets/PointBatches.h"
 
@@ -28,6 +29,9 @@ extern bool g_bSphereBusy;
 // threads; the rows reach OpenGL on the calling thread in grid order, in
 // chunks of whole rows, so the picture does not depend on the number of
 // threads.
+//
+// With status-bar progress the ring's rows count on the bar before the
+// body's, each pass pumping after every row.
 class CSphereRenderer {
 public:
     enum class Progress { kNone, kStatusBar };
@@ -55,6 +59,11 @@ public:
     // every row and point, it stops early and keeps what it drew. Throws
     // std::bad_alloc when the memory for the rows cannot be had.
     void RenderSphere(const CPlanetModel& model, Progress progress);
+    // Shows the status-bar progress of a render of model into a target of
+    // width x height at once, and pumps, ahead of Setup and RenderSphere with
+    // kStatusBar: the bar then stands, and Escape is seen, while a large
+    // target's context is made and loaded. Nothing while g_bSphereBusy is set.
+    void BeginProgress(const CPlanetModel& model, int width, int height);
 
     void SetSubmit(Submit submit) { m_submit = submit; }
     // Seconds of the last render spent in OpenGL (loading the target,
@@ -69,11 +78,11 @@ public:
 private:
     CGLContext* Context() const;
     void Draw(const CPlanetModel& model, Progress progress);
+    void StartProgress(const CPlanetModel& model, const struct CSphereGrid& grid);
     void SetUpSun();
     void RingPass(const CPlanetModel& model, const struct CSphereGrid& grid, Progress progress);
-    void BodyPass(const CPlanetModel& model, const struct CSphereGrid& grid, Progress progress,
-                  class CRenderProgress* bar);
-    bool SubmitChunk(const CPointBatches::Chunk& chunk, int perPoint, Progress progress, CRenderProgress* bar);
+    void BodyPass(const CPlanetModel& model, const struct CSphereGrid& grid, Progress progress);
+    bool SubmitChunk(const CPointBatches::Chunk& chunk, int perPoint, const struct CPassProgress& pass);
     void DrawVertices(const CPointVertex* vertices, int count);
 
     CImageBuffer* m_pTarget = nullptr;
@@ -86,4 +95,7 @@ private:
     CGLLight* m_pLight1 = nullptr;
     Submit m_submit = Submit::kVertexArrays;
     double m_dGLSeconds = 0.0;
+    // The status bar's progress, from BeginProgress or the start of a
+    // render with kStatusBar to the render's end.
+    std::unique_ptr<CRenderProgress> m_pProgress;
 };

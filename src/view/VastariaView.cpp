@@ -176,6 +176,7 @@ void CVastariaView::OnUpdate()
 {
     // A new picture starts at 1:1, and the window fits it at 1:1.
     m_reduced.Free();
+    m_bMousePositionKnown = false;
     bool zoomed = m_dZoom != 1;
     m_dZoom = 1;
     UpdateScrollBars();

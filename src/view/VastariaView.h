@@ -53,6 +53,9 @@ public:
     const CPixelRect& Selection() const { return m_selection; }
     void SetSelection(const CPixelRect& rect);
     CPixelPoint GetMousePosition() const { return m_lastMousePos; }
+    // False until the mouse moves over the view, at start and after each new
+    // picture: the last position belongs to the picture before.
+    bool HasMousePosition() const { return m_bMousePositionKnown; }
     CPixelRect GetDragRect() const { return m_dragRect; }
     bool IsDragging() const { return m_bDragging; }
     QPoint ScrollPosition() const;
@@ -167,6 +170,7 @@ private:
     int m_nCurrentTool = kToolSelect;
     std::array<std::unique_ptr<CDesignElement>, kToolCount> m_tools;
     CPixelPoint m_lastMousePos;
+    bool m_bMousePositionKnown = false;
     CPixelRect m_dragRect;
     QRegion m_outlineRegion;  // viewport area of the outline on screen
     QImage m_scratch;         // the rows of one paint, top-down

@@ -130,6 +130,7 @@ void CVastariaView::BeginPastePlacement()
     m_bPasteMode = true;
     m_outlineRegion = QRegion();
     m_lastMousePos = ClientToImage(centre);
+    m_bMousePositionKnown = true;
     MovePasteOutline(m_lastMousePos);
     QCursor::setPos(viewport()->mapToGlobal(centre));
     viewport()->grabMouse();

@@ -102,9 +102,10 @@ void CVastariaView::OnMouseMove(QPoint client)
     // Enlarged, a move past the edge may stay on one picture pixel; the
     // view must still scroll.
     bool scrolling = (m_bDragging || m_bPasteMode) && m_dZoom > 1 && !viewport()->rect().contains(client);
-    if (image == m_lastMousePos && !scrolling)
+    if (m_bMousePositionKnown && image == m_lastMousePos && !scrolling)
         return;
     m_lastMousePos = image;
+    m_bMousePositionKnown = true;
     if (m_bDragging)
         m_dragRect = MoveRubberBand();
     else if (m_bPasteMode)
