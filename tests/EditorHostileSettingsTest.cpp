@@ -219,3 +219,42 @@ TEST_F(HostileSettingsTest, ASettingsFileOfRandomBytesIsLeftAsItWasAndTheMessage
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll() == noise);
 }
+
+// Values out of the ranges the Options sheet keeps come into them as they
+// are read: a preview delay of 2^31 - 1 seconds overflowed the dialogs'
+// timers, and a star field rotation outside 0 to 360 failed every preview
+// and placement on a field the user cannot see.
+TEST_F(HostileSettingsTest, OptionsAndAStarFieldRotationOutOfRangeComeIntoRangeAsTheyAreRead)
+{
+    const struct {
+        const char* delay;
+        int previewDelay;
+    } delays[] = {{"2147483647", CAppSettings::kMaxPreviewDelay}, {"-3", 0}};
+    for (const auto& c : delays) {
+        SCOPED_TRACE(c.delay);
+        Stop();
+        {
+            CQtSettingsStore store(SettingsPath());
+            store.WriteProfileString("Options", "PreviewDelay", c.delay);
+            store.WriteProfileString("Options", "BkgndColor", "-1");
+            store.WriteProfileString("Paste", "TransColor", "16777216");
+            store.WriteProfileString("Paste", "Tolerance", "-2147483648");
+            store.WriteProfileString("Colors", "Custom0", "-16777216");
+            store.WriteProfileString("StarField", "Rotation", "-3600.5");
+            ASSERT_TRUE(store.Flush());
+        }
+        Start();
+        EXPECT_EQ(g_appSettings.previewDelay, c.previewDelay);
+        EXPECT_EQ(g_appSettings.bkgndColor, 0xFFFFFFu);
+        EXPECT_EQ(g_appSettings.transColor, 0u);
+        EXPECT_EQ(g_appSettings.tolerance, 0u);
+        EXPECT_EQ(g_appSettings.customColors[0], 0u);
+        m_answerer.messages.clear();
+        SelectTool(kToolStarField);
+        QCoreApplication::processEvents();
+        Click(QPoint(50, 50));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(m_answerer.messages.isEmpty()) << m_answerer.messages.join('|').toStdString();
+        SelectTool(kToolSelect);
+    }
+}
