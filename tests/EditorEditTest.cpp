@@ -1,6 +1,7 @@
 // The edit commands, the clipboard in both directions and the paste
 // placement, driven through the main window's actions and the view's mouse.
 #include <QAction>
+#include <QBuffer>
 #include <QClipboard>
 #include <QDir>
 #include <QDropEvent>
@@ -13,6 +14,7 @@
 #include <QTest>
 
 #include "EditorFixture.h"
+#include "HostilePng.h"
 #include "TestHosts.h"
 #include "app/AppSettings.h"
 #include "app/CommandIds.h"
@@ -52,6 +54,26 @@ QImage FilledImage(int width, int height, std::uint32_t packed)
     image.fill(QColor::fromRgb(0xFF000000u | packed));
     return image;
 }
+
+// Another program's PNG picture as the X clipboard offers it: the file's
+// bytes, and an image that Qt decodes from them when it is asked for.
+class CPngOffer : public QMimeData {
+public:
+    explicit CPngOffer(QByteArray png) : m_png(std::move(png)) {}
+    QStringList formats() const override { return {"image/png", "application/x-qt-image"}; }
+    bool hasFormat(const QString& type) const override { return formats().contains(type); }
+
+protected:
+    QVariant retrieveData(const QString& type, QMetaType) const override
+    {
+        if (type == "application/x-qt-image")
+            return QImage::fromData(m_png, "PNG");
+        return type == "image/png" ? QVariant(m_png) : QVariant();
+    }
+
+private:
+    QByteArray m_png;
+};
 
 }  // namespace
 
@@ -336,6 +358,29 @@ TEST_F(EditTest, EveryPictureOfTheLibraryPastes)
         EXPECT_TRUE(View().IsPasting()) << name.toStdString();
         if (View().IsPasting())
             PlacePaste({200, 200});
+    }
+}
+
+// Another program's PNG picture is read by the editor's own PNG reader, not
+// Qt's: a header that claims more than its bytes can hold is refused at no cost.
+TEST_F(EditTest, APastedPngIsReadWithinTheLimitsOfTheEditorsReader)
+{
+    OpenSmallPicture();
+    QByteArray png;
+    QBuffer buffer(&png);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && FilledImage(6, 4, 0x336699).save(&buffer, "PNG"));
+    CPngOffer good(png);
+    ASSERT_TRUE(View().PasteMimeData(&good));
+    EXPECT_EQ(View().PasteRect().Width(), 6);
+    PlacePaste({50, 40});
+    EXPECT_EQ(Pixel(50, 40), 0x336699u);
+    for (const HostilePng& hostile : HostilePng::All()) {
+        SCOPED_TRACE(hostile.name);
+        CPngOffer data(QByteArray(reinterpret_cast<const char*>(hostile.bytes.data()), qsizetype(hostile.bytes.size())));
+        const long before = HostilePng::PeakMemory();
+        EXPECT_FALSE(View().PasteMimeData(&data));
+        EXPECT_LT(HostilePng::PeakMemory() - before, 32L << 20);
+        EXPECT_FALSE(View().IsPasting());
     }
 }
 

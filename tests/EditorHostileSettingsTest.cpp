@@ -9,9 +9,11 @@
 #include <QScreen>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <random>
 #include <string>
 
 #include "FakePreviewClock.h"
+#include "FifoGuard.h"
 #include "app/AppSettings.h"
 #include "app/VastariaDoc.h"
 #include "app/VastariaApp.h"
@@ -88,6 +90,14 @@ protected:
         Start();
     }
     void PlaceEveryElement();
+    // Places a star, so that the session has settings to save.
+    void PlaceAStar()
+    {
+        SelectTool(kToolStar);
+        Drag(QPoint(20, 20), QPoint(120, 100));
+        QCoreApplication::processEvents();
+        SelectTool(kToolSelect);
+    }
 };
 
 void HostileSettingsTest::PlaceEveryElement()
@@ -140,10 +150,7 @@ TEST_F(HostileSettingsTest, EveryDialogOpensRendersAndPlaces)
 TEST_F(HostileSettingsTest, SettingsThatCannotBeWrittenAtExitAreReportedAndNothingElseIsLost)
 {
     RestartOnAFolder();
-    SelectTool(kToolStar);
-    Drag(QPoint(20, 20), QPoint(120, 100));
-    QCoreApplication::processEvents();
-    SelectTool(kToolSelect);
+    PlaceAStar();
     const QString picture = FilePath("kept.bmp");
     ASSERT_TRUE(Doc().OnSaveDocument(picture));
     const QByteArray saved = [&] {
@@ -161,4 +168,93 @@ TEST_F(HostileSettingsTest, SettingsThatCannotBeWrittenAtExitAreReportedAndNothi
     EXPECT_EQ(file.readAll(), saved);
     EXPECT_GT(saved.size(), 0);
     EXPECT_TRUE(QFileInfo(SettingsPath()).isDir());
+}
+
+// A FIFO in place of the settings file would have the editor wait for a
+// writer forever; it starts on the built-in values, says why at once, and
+// neither writes into the FIFO nor replaces it at exit.
+TEST_F(HostileSettingsTest, ASettingsFileThatIsAFifoIsNeitherReadNorWritten)
+{
+    Stop();
+    QFile::remove(SettingsPath());
+    CFifoGuard fifo(SettingsPath().toStdString(), std::chrono::seconds(20));
+    ASSERT_TRUE(fifo.Made());
+    g_appSettings.previewDelay = 7;
+    m_answerer.messages.clear();
+    Start();
+    ASSERT_EQ(m_answerer.messages.size(), 1);
+    EXPECT_TRUE(m_answerer.messages[0].contains("is not a regular file")) << m_answerer.messages[0].toStdString();
+    EXPECT_TRUE(m_answerer.messages[0].contains("built-in settings"));
+    EXPECT_EQ(g_appSettings.previewDelay, 1);
+    PlaceAStar();
+    m_answerer.messages.clear();
+    Stop();
+    EXPECT_TRUE(m_answerer.messages.isEmpty()) << m_answerer.messages.join('|').toStdString();
+    EXPECT_FALSE(fifo.Tripped());
+    EXPECT_TRUE(fifo.StillAFifo());
+}
+
+// Bytes that QSettings cannot read as INI are no settings file: it would
+// replace them with the few values it made of them. They stay as they are,
+// and the message says so rather than blame the disk.
+TEST_F(HostileSettingsTest, ASettingsFileOfRandomBytesIsLeftAsItWasAndTheMessageSaysWhy)
+{
+    Stop();
+    QByteArray noise(3 * 1024 * 1024, Qt::Uninitialized);
+    std::mt19937 random(7);
+    for (char& byte : noise)
+        byte = char(random());
+    {
+        QFile file(SettingsPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(noise) == noise.size());
+    }
+    Start();
+    PlaceAStar();
+    m_answerer.messages.clear();
+    Stop();
+    ASSERT_EQ(m_answerer.messages.size(), 1);
+    EXPECT_TRUE(m_answerer.messages[0].contains("it is not a settings file, so it was left as it was"))
+        << m_answerer.messages[0].toStdString();
+    QFile file(SettingsPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll() == noise);
+}
+
+// Values out of the ranges the Options sheet keeps come into them as they
+// are read: a preview delay of 2^31 - 1 seconds overflowed the dialogs'
+// timers, and a star field rotation outside 0 to 360 failed every preview
+// and placement on a field the user cannot see.
+TEST_F(HostileSettingsTest, OptionsAndAStarFieldRotationOutOfRangeComeIntoRangeAsTheyAreRead)
+{
+    const struct {
+        const char* delay;
+        int previewDelay;
+    } delays[] = {{"2147483647", CAppSettings::kMaxPreviewDelay}, {"-3", 0}};
+    for (const auto& c : delays) {
+        SCOPED_TRACE(c.delay);
+        Stop();
+        {
+            CQtSettingsStore store(SettingsPath());
+            store.WriteProfileString("Options", "PreviewDelay", c.delay);
+            store.WriteProfileString("Options", "BkgndColor", "-1");
+            store.WriteProfileString("Paste", "TransColor", "16777216");
+            store.WriteProfileString("Paste", "Tolerance", "-2147483648");
+            store.WriteProfileString("Colors", "Custom0", "-16777216");
+            store.WriteProfileString("StarField", "Rotation", "-3600.5");
+            ASSERT_TRUE(store.Flush());
+        }
+        Start();
+        EXPECT_EQ(g_appSettings.previewDelay, c.previewDelay);
+        EXPECT_EQ(g_appSettings.bkgndColor, 0xFFFFFFu);
+        EXPECT_EQ(g_appSettings.transColor, 0u);
+        EXPECT_EQ(g_appSettings.tolerance, 0u);
+        EXPECT_EQ(g_appSettings.customColors[0], 0u);
+        m_answerer.messages.clear();
+        SelectTool(kToolStarField);
+        QCoreApplication::processEvents();
+        Click(QPoint(50, 50));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(m_answerer.messages.isEmpty()) << m_answerer.messages.join('|').toStdString();
+        SelectTool(kToolSelect);
+    }
 }

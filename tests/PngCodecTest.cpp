@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "HostilePng.h"
 #include "image/ImageBuffer.h"
 #include "image/PngCodec.h"
 
@@ -225,6 +226,17 @@ TEST_F(PngCodecTest, TooLargeAndNonRegularFilesAreRefusedBeforeReading)
     ExpectRefused(fifo, BmpReadResult::kCannotOpen);
     EXPECT_FALSE(CPngCodec::IsPngFile(fifo));
     ExpectRefused((dir / "missing.png").string(), BmpReadResult::kCannotOpen);
+}
+
+TEST_F(PngCodecTest, ClaimsTheFileCannotHoldAreRefusedWithoutTheirMemory)
+{
+    for (const HostilePng& png : HostilePng::All()) {
+        SCOPED_TRACE(png.name);
+        const long before = HostilePng::PeakMemory();
+        EXPECT_EQ(CPngCodec::Decode(png.bytes, kBackground, start), BmpReadResult::kRefused);
+        ExpectRefused(Store("hostile.png", png.bytes), BmpReadResult::kRefused);
+        EXPECT_LT(HostilePng::PeakMemory() - before, 32L << 20);
+    }
 }
 
 TEST_F(PngCodecTest, SaveRefusalsSayWhy)

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <fstream>
 #include <iterator>
+
+#include "FifoGuard.h"
 
 #include "settings/IniValueText.h"
 #include "settings/QtSettingsStore.h"
@@ -125,4 +128,34 @@ TEST(QtSettingsStore, TextsTheEditorWritesComeBackExactly)
     CQtSettingsStore store(path);
     for (std::size_t i = 0; i < std::size(texts); ++i)
         EXPECT_EQ(store.GetProfileString("Recent File List", "File" + std::to_string(i), "absent"), texts[i]);
+}
+
+// Where QSettings keeps the user's file is checked for a FIFO before
+// QSettings opens it, which would wait for a writer forever. The store keeps
+// the session's values in memory instead and never touches the FIFO.
+TEST(QtSettingsStore, TheUsersOwnFileIsFoundWhereQSettingsFindsItAndAFifoThereIsLeftAlone)
+{
+    EXPECT_EQ(CQtSettingsStore::UserFilePath(),
+              QSettings(QSettings::IniFormat, QSettings::UserScope, "Zentrik Inc.", "Vastaria").fileName());
+    QTemporaryDir dir;
+    const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("Zentrik Inc.")));
+    {
+        CFifoGuard fifo(dir.filePath("Zentrik Inc./Vastaria.ini").toStdString(), std::chrono::seconds(20));
+        ASSERT_TRUE(fifo.Made());
+        CQtSettingsStore store;
+        EXPECT_EQ(store.WhyLeftAlone(), CQtSettingsStore::LeftAlone::kNotARegularFile);
+        EXPECT_FALSE(store.IsReadable());
+        EXPECT_EQ(store.GetProfileInt("Options", "PreviewDelay", 1), 1);
+        EXPECT_TRUE(store.WriteProfileString("Options", "PasteFilePath", "/tmp/a, b"));
+        EXPECT_EQ(store.GetProfileString("Options", "PasteFilePath", ""), "/tmp/a, b");
+        EXPECT_TRUE(store.Flush());
+        EXPECT_FALSE(fifo.Tripped());
+        EXPECT_TRUE(fifo.StillAFifo());
+    }
+    if (config.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", config);
 }

@@ -86,6 +86,25 @@ TEST(StarField, RotationOnlyGrowsTheUndoRegion)
     EXPECT_NE(bounds, CPixelRect(5, 5, 70, 50));
 }
 
+TEST(StarElements, AStoredRotationIsTurnedIntoOneTurnAsItIsLoaded)
+{
+    const struct {
+        const char* text;
+        double degrees;
+    } cases[] = {{"45", 45}, {"360", 360}, {"720.5", 0.5}, {"-90", 270}, {"-1e-300", 360}, {"1e308", std::fmod(1e308, 360.0)}};
+    for (const auto& c : cases) {
+        ScopedTestHosts hosts;
+        hosts.settings.WriteProfileString("StarField", "Rotation", c.text);
+        hosts.settings.WriteProfileString("Cluster", "Rotation", c.text);
+        CStarField field;
+        CCluster cluster;
+        field.LoadDefaults();
+        cluster.LoadDefaults();
+        EXPECT_EQ(field.m_dRotation, c.degrees) << c.text;
+        EXPECT_EQ(cluster.m_dRotation, c.degrees) << c.text;
+    }
+}
+
 TEST(StarField, ALargeStarAtTheLeftEdgeLosesOnlyItsLeftPixel)
 {
     CStarField field;

@@ -1,5 +1,7 @@
 #include "app/AppSettings.h"
 
+#include <algorithm>
+
 #include "host/SettingsStore.h"
 #include "planets/LightSettings.h"
 
@@ -13,6 +15,14 @@ std::string CustomName(int i)
 {
     return "Custom" + std::to_string(i);
 }
+
+// The low 24 bits: red, green and blue of a colour, or the three 8-bit
+// channels of the tolerance. Every user of these values reads only those
+// bits, so a hand-edited top byte changed nothing and can go.
+std::uint32_t LoadBits24(const char* section, const std::string& entry, std::uint32_t defaultValue)
+{
+    return std::uint32_t(Profile().GetProfileInt(section, entry, int(defaultValue))) & 0xFFFFFF;
+}
 }  // namespace
 
 CAppSettings::CAppSettings()
@@ -22,14 +32,15 @@ CAppSettings::CAppSettings()
 
 void CAppSettings::Load()
 {
-    CSettingsStore& store = Profile();
     for (int i = 0; i < 16; ++i)
-        customColors[i] = std::uint32_t(store.GetProfileInt("Colors", CustomName(i), int(kWhite)));
-    transColor = std::uint32_t(store.GetProfileInt("Paste", "TransColor", 0));
-    tolerance = std::uint32_t(store.GetProfileInt("Paste", "Tolerance", 0));
-    bkgndColor = std::uint32_t(store.GetProfileInt("Options", "BkgndColor", 0));
-    previewDelay = store.GetProfileInt("Options", "PreviewDelay", 1);
-    pasteFilePath = store.GetProfileString("Options", "PasteFilePath", "");
+        customColors[i] = LoadBits24("Colors", CustomName(i), kWhite);
+    transColor = LoadBits24("Paste", "TransColor", 0);
+    tolerance = LoadBits24("Paste", "Tolerance", 0);
+    bkgndColor = LoadBits24("Options", "BkgndColor", 0);
+    // Below 0 is manual updating, as 0 is; above the longest delay the
+    // Options sheet offers, the dialogs' timers would overflow.
+    previewDelay = std::clamp(Profile().GetProfileInt("Options", "PreviewDelay", 1), 0, kMaxPreviewDelay);
+    pasteFilePath = Profile().GetProfileString("Options", "PasteFilePath", "");
     g_lightSettings.Load();
 }
 

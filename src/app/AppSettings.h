@@ -17,7 +17,13 @@ struct CAppSettings {
     int previewDelay = 1;                        // "Options": seconds; 0 renders previews on a click only
     std::string pasteFilePath;                   // "Options": where Paste File starts
 
+    // The longest preview delay, in seconds, that the Options sheet offers.
+    static constexpr int kMaxPreviewDelay = 10;
+
     CAppSettings();
+    // Reads every value, each with its default when absent, and brings it
+    // into the range the Options sheet keeps it in: colours and tolerance to
+    // their 24 bits, the preview delay to 0..kMaxPreviewDelay.
     void Load();
     void Save() const;
 };

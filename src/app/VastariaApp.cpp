@@ -98,6 +98,12 @@ bool CVastariaApp::InitInstance(const QStringList& arguments, const QString& set
     }
     m_pFrame->show();
     m_pFrame->FocusView();
+    if (m_pSettings->WhyLeftAlone() == CQtSettingsStore::LeftAlone::kNotARegularFile)
+        ShowMessageBox(m_pFrame.get(),
+                       QStringLiteral("\"%1\" is not a regular file, so the settings were not read from it: "
+                                      "Vastaria starts with its built-in settings.\n"
+                                      "This session's changes to the settings will not be saved.")
+                           .arg(QDir::toNativeSeparators(m_pSettings->FileName())));
     return true;
 }
 
@@ -128,13 +134,18 @@ int CVastariaApp::ExitInstance()
     g_appSettings.Save();
     m_recentFiles.Save(*m_pSettings);
     // The window is closed by now, the picture saved or given up by the user;
-    // only this session's settings are lost, and the user should know.
-    if (!m_pSettings->Flush()) {
-        const QString path = QDir::toNativeSeparators(m_pSettings->FileName());
+    // only this session's settings are lost, and the user should know. Of a
+    // file that is no regular file the user was told at the start.
+    const QString path = QDir::toNativeSeparators(m_pSettings->FileName());
+    if (m_pSettings->WhyLeftAlone() == CQtSettingsStore::LeftAlone::kNotSettings)
+        ShowMessageBox(nullptr, QStringLiteral("The settings were not saved to \"%1\": it is not a settings file, "
+                                               "so it was left as it was.\n"
+                                               "This session's changes to the settings are lost.")
+                                    .arg(path));
+    else if (!m_pSettings->Flush())
         ShowMessageBox(nullptr, QStringLiteral("The settings could not be saved to \"%1\": %2.\n"
                                                "This session's changes to the settings are lost.")
                                     .arg(path, SettingsWriteReason(m_pSettings->FileName())));
-    }
     SetSettingsStore(nullptr);
     m_pSettings.reset();
     return 0;

@@ -48,13 +48,21 @@ int main(int argc, char** argv)
     } else if (options.settingsPath.empty()) {
         settings = std::make_unique<CQtSettingsStore>();
     } else {
+        settings = std::make_unique<CQtSettingsStore>(QString::fromStdString(options.settingsPath));
+    }
+    // Checked before anything opens the file: a FIFO would be waited on.
+    if (settings && settings->WhyLeftAlone() == CQtSettingsStore::LeftAlone::kNotARegularFile) {
+        std::fprintf(stderr, "vastaria-render: settings file '%s' is not a regular file\n",
+                     settings->FileName().toLocal8Bit().constData());
+        return CRenderJob::kUsage;
+    }
+    if (!options.settingsPath.empty()) {
         if (std::FILE* f = std::fopen(options.settingsPath.c_str(), "r"))
             std::fclose(f);
         else {
             std::fprintf(stderr, "vastaria-render: cannot read settings file '%s'\n", options.settingsPath.c_str());
             return CRenderJob::kUsage;
         }
-        settings = std::make_unique<CQtSettingsStore>(QString::fromStdString(options.settingsPath));
     }
     if (settings && !settings->IsReadable()) {
         std::fprintf(stderr, "vastaria-render: settings file '%s' is not a readable INI file\n",

@@ -6,8 +6,10 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include "app/AppSettings.h"
+
 namespace {
-constexpr int kDelayMin = 1, kDelayMax = 10;
+constexpr int kDelayMin = 1, kDelayMax = CAppSettings::kMaxPreviewDelay;
 }
 
 CPreviewOptionsDlg::CPreviewOptionsDlg(QWidget* parent) : COptionsPage("Preview", parent)

@@ -12,6 +12,20 @@
 
 namespace {
 constexpr std::uint32_t kGrey192 = 12632256;
+
+// A stored rotation brought into the dialog's 0 to 360 degrees by whole
+// turns, which leave the cluster turned as it was. Out of range, it would
+// fail the dialog's check at every preview and placement, for the star
+// field in a field the user cannot see.
+double WithinOneTurn(double degrees)
+{
+    if (degrees >= 0.0 && degrees <= 360.0)
+        return degrees;
+    if (!std::isfinite(degrees))
+        return 0.0;
+    const double turned = std::fmod(degrees, 360.0);
+    return turned < 0.0 ? turned + 360.0 : turned;
+}
 }  // namespace
 
 CStarField::CStarField()
@@ -38,7 +52,7 @@ void CStarField::LoadDefaults()
     m_dDensity = GetProfileReal(m_strSection, "Density", c ? "0.1" : "0.02");
     m_dBrightness = GetProfileReal(m_strSection, "Brightness", c ? "0.4" : "0.5");
     m_dLargeStars = GetProfileReal(m_strSection, "LargeStars", c ? "0.08" : "0.05");
-    m_dRotation = GetProfileReal(m_strSection, "Rotation", "0.00");
+    m_dRotation = WithinOneTurn(GetProfileReal(m_strSection, "Rotation", "0.00"));
     m_crColor = std::uint32_t(Profile().GetProfileInt(m_strSection, "Color", int(kGrey192)));
 }
 

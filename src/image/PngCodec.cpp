@@ -29,6 +29,7 @@ struct CPngReadState {
     png_infop info = nullptr;
     int fd = -1;                          // the file, or -1 to read from bytes
     std::span<const std::uint8_t> bytes;  // what is left of the bytes
+    std::uint64_t size = 0;               // of the whole file or the bytes
     std::uint32_t background = 0;
     CImageBuffer decoded;
     std::unique_ptr<png_byte[]> rgba;  // one row, or every row of an interlaced picture
@@ -91,6 +92,38 @@ void ReadBytes(png_structp png, png_bytep out, png_size_t size)
         png_error(png, "truncated");
 }
 
+// Deflate writes at most 258 bytes for one length and one distance code of a
+// bit each: no stream inflates to more than this many times its size.
+constexpr std::uint64_t kMaxDeflateRatio = 1032;
+// The most ancillary chunks libpng keeps, and the longest chunk but the
+// picture data it takes: libpng's usual defaults, set here so that they do
+// not depend on how libpng was built.
+constexpr png_uint_32 kMaxChunks = 1000;
+constexpr png_alloc_size_t kMaxChunkBytes = 8000000;
+
+// What libpng reads besides the picture stays out of memory: the reader
+// uses no text, palette suggestion, colour profile or other metadata, and a
+// chunk that only claims 2 GiB would otherwise have them allocated and
+// cleared before its first missing byte. Only the picture's own chunks
+// (IHDR, PLTE, tRNS, IDAT, IEND) are read; every other chunk is skipped.
+void SetLimits(png_structp png)
+{
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+    png_set_chunk_cache_max(png, kMaxChunks);
+    png_set_chunk_malloc_max(png, kMaxChunkBytes);
+    // The size limit is the buffer's, checked after the header, not libpng's.
+    png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
+}
+
+// Whether fileSize bytes can hold the picture's rows once inflated. A 68-byte
+// file that claims 2^28 pixels is refused before its 800 MB are allocated.
+bool FileCanHold(png_structp png, png_infop info, std::uint64_t fileSize)
+{
+    const std::uint64_t bits = std::uint64_t(png_get_image_width(png, info)) * png_get_image_height(png, info) *
+                               png_get_channels(png, info) * png_get_bit_depth(png, info);
+    return bits / 8 <= fileSize * kMaxDeflateRatio;
+}
+
 // Every kind to 8-bit RGBA.
 void SetTransforms(png_structp png, png_infop info)
 {
@@ -128,13 +161,14 @@ BmpReadResult DecodeInto(CPngReadState& s)
     if (setjmp(png_jmpbuf(s.png)))
         return s.failure;
     png_set_read_fn(s.png, &s, ReadBytes);
-    // The size limit is the buffer's, checked below, not libpng's.
-    png_set_user_limits(s.png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
+    SetLimits(s.png);
     png_read_info(s.png, s.info);
     const png_uint_32 width = png_get_image_width(s.png, s.info);
     const png_uint_32 height = png_get_image_height(s.png, s.info);
     if (std::int64_t(width) * height > CImageBuffer::kMaxPixels)
         return BmpReadResult::kOutOfMemory;
+    if (!FileCanHold(s.png, s.info, s.size))
+        return BmpReadResult::kRefused;
     SetTransforms(s.png, s.info);
     const int passes = png_set_interlace_handling(s.png);
     png_read_update_info(s.png, s.info);
@@ -252,8 +286,10 @@ BmpReadResult CPngCodec::Read(const std::string& path, std::uint32_t background,
 {
     CPngReadState s;
     s.fd = OpenRegular(path);
-    if (s.fd < 0)
+    struct stat info;
+    if (s.fd < 0 || ::fstat(s.fd, &info) != 0)
         return BmpReadResult::kCannotOpen;
+    s.size = std::uint64_t(info.st_size);
     s.background = background;
     return RunDecode(s, image);
 }
@@ -262,6 +298,7 @@ BmpReadResult CPngCodec::Decode(std::span<const std::uint8_t> bytes, std::uint32
 {
     CPngReadState s;
     s.bytes = bytes;
+    s.size = bytes.size();
     s.background = background;
     return RunDecode(s, image);
 }

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QStringList>
 
 #include "settings/IniValueText.h"
@@ -15,20 +16,37 @@ QString Key(const std::string& section, const std::string& entry)
 
 }  // namespace
 
-CQtSettingsStore::CQtSettingsStore()
-    : m_settings(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, "Zentrik Inc.",
-                                             "Vastaria"))
+CQtSettingsStore::CQtSettingsStore() : CQtSettingsStore(UserFilePath(), true) {}
+
+CQtSettingsStore::CQtSettingsStore(const QString& path) : CQtSettingsStore(path, false) {}
+
+CQtSettingsStore::CQtSettingsStore(const QString& path, bool userScope) : m_path(path)
 {
+    // A folder is no file QSettings waits on; it fails to write at exit, when
+    // the caller says so.
+    const QFileInfo file(path);
+    if (file.exists() && !file.isFile() && !file.isDir()) {
+        m_leftAlone = LeftAlone::kNotARegularFile;
+        return;
+    }
+    m_settings = userScope ? std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, "Zentrik Inc.",
+                                                         "Vastaria")
+                           : std::make_unique<QSettings>(path, QSettings::IniFormat);
+    m_path = m_settings->fileName();
+    if (m_settings->status() == QSettings::FormatError)
+        m_leftAlone = LeftAlone::kNotSettings;
 }
 
-CQtSettingsStore::CQtSettingsStore(const QString& path)
-    : m_settings(std::make_unique<QSettings>(path, QSettings::IniFormat))
+QString CQtSettingsStore::UserFilePath()
 {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/Zentrik Inc./Vastaria.ini";
 }
 
 bool CQtSettingsStore::IsReadable() const
 {
-    QFileInfo file(m_settings->fileName());
+    if (!m_settings)
+        return false;
+    QFileInfo file(m_path);
     if (file.exists() && !file.isReadable())
         return false;
     return m_settings->status() == QSettings::NoError;
@@ -36,6 +54,8 @@ bool CQtSettingsStore::IsReadable() const
 
 bool CQtSettingsStore::Flush()
 {
+    if (m_leftAlone != LeftAlone::kNo)
+        return true;
     m_settings->sync();
     return m_settings->status() == QSettings::NoError;
 }
@@ -43,6 +63,8 @@ bool CQtSettingsStore::Flush()
 std::string CQtSettingsStore::GetProfileString(const std::string& section, const std::string& entry,
                                                const std::string& defaultText)
 {
+    if (m_session.Contains(section, entry) || !m_settings)
+        return m_session.GetProfileString(section, entry, defaultText);
     const QString key = Key(section, entry);
     QVariant value = m_settings->value(key);
     if (!value.isValid())
@@ -58,16 +80,19 @@ QString CQtSettingsStore::ListedValueText(const QString& key, const QStringList&
     // The list has lost the blanks beside the commas; the file still has
     // them. Its text counts only where it is the value QSettings read: the
     // file may have changed since, or the value may come from a fallback file.
-    QFile file(m_settings->fileName());
+    QFile file(m_path);
     QString text;
     QStringList parts;
-    if (file.open(QIODevice::ReadOnly) && CIniValueText::Find(file.readAll(), key, text, parts) && parts == list)
+    // Checked again: what has become a FIFO since the start would block the open.
+    if (QFileInfo(m_path).isFile() && file.open(QIODevice::ReadOnly) && CIniValueText::Find(file.readAll(), key, text, parts) && parts == list)
         return text;
     return list.join(',');
 }
 
 int CQtSettingsStore::GetProfileInt(const std::string& section, const std::string& entry, int defaultValue)
 {
+    if (m_session.Contains(section, entry) || !m_settings)
+        return m_session.GetProfileInt(section, entry, defaultValue);
     QVariant value = m_settings->value(Key(section, entry));
     int result = defaultValue;
     if (!value.isValid() || !ParseProfileInt(value.toString().toStdString(), result))
@@ -78,12 +103,16 @@ int CQtSettingsStore::GetProfileInt(const std::string& section, const std::strin
 bool CQtSettingsStore::WriteProfileString(const std::string& section, const std::string& entry,
                                           const std::string& text)
 {
+    if (m_leftAlone != LeftAlone::kNo)
+        return m_session.WriteProfileString(section, entry, text);
     m_settings->setValue(Key(section, entry), QString::fromStdString(text));
     return true;
 }
 
 bool CQtSettingsStore::WriteProfileInt(const std::string& section, const std::string& entry, int value)
 {
+    if (m_leftAlone != LeftAlone::kNo)
+        return m_session.WriteProfileInt(section, entry, value);
     m_settings->setValue(Key(section, entry), value);
     return true;
 }

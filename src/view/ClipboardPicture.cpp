@@ -4,8 +4,11 @@
 
 #include "image/BitmapInfoHeader.h"
 #include "image/ImageBuffer.h"
+#include "image/PixelRect.h"
+#include "image/PngCodec.h"
 
 const QString CClipboardPicture::kMimeType = QStringLiteral("application/x-vastaria-dib");
+const QString CClipboardPicture::kPngType = QStringLiteral("image/png");
 
 QMimeData* CClipboardPicture::MakeMimeData(const std::vector<std::uint8_t>& block)
 {
@@ -20,10 +23,10 @@ QMimeData* CClipboardPicture::MakeMimeData(const std::vector<std::uint8_t>& bloc
 
 bool CClipboardPicture::Offers(const QMimeData* data)
 {
-    return data && (data->hasFormat(kMimeType) || data->hasImage());
+    return data && (data->hasFormat(kMimeType) || data->hasFormat(kPngType) || data->hasImage());
 }
 
-std::vector<std::uint8_t> CClipboardPicture::PackedBitmap(const QMimeData* data)
+std::vector<std::uint8_t> CClipboardPicture::PackedBitmap(const QMimeData* data, std::uint32_t background)
 {
     if (!data)
         return {};
@@ -31,6 +34,10 @@ std::vector<std::uint8_t> CClipboardPicture::PackedBitmap(const QMimeData* data)
         QByteArray bytes = data->data(kMimeType);
         return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
     }
+    // Asking for the image would have Qt decode these same bytes, without
+    // the limits of the editor's own reader.
+    if (data->hasFormat(kPngType))
+        return FromPng(data->data(kPngType), background);
     if (data->hasImage())
         return FromImage(qvariant_cast<QImage>(data->imageData()));
     return {};
@@ -50,6 +57,16 @@ QImage CClipboardPicture::ToImage(const std::vector<std::uint8_t>& block)
             out[x] = 0xFF000000u | picture.GetPixel(x, y);
     }
     return image;
+}
+
+std::vector<std::uint8_t> CClipboardPicture::FromPng(const QByteArray& bytes, std::uint32_t background)
+{
+    CImageBuffer picture;
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
+    if (CPngCodec::Decode(std::span(data, std::size_t(bytes.size())), background, picture) != BmpReadResult::kOk)
+        return {};
+    CPixelRect whole(0, 0, picture.Width(), picture.Height());
+    return picture.CopyToGlobalDIB(whole);
 }
 
 std::vector<std::uint8_t> CClipboardPicture::FromImage(const QImage& image)

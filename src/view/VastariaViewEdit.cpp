@@ -68,7 +68,7 @@ void CVastariaView::OnEditPaste()
 
 bool CVastariaView::PasteMimeData(const QMimeData* data)
 {
-    std::vector<std::uint8_t> block = CClipboardPicture::PackedBitmap(data);
+    std::vector<std::uint8_t> block = CClipboardPicture::PackedBitmap(data, g_appSettings.bkgndColor);
     if (block.empty())
         return false;
     auto picture = std::make_unique<CImageBuffer>();
