@@ -30,6 +30,7 @@ void CAppSettings::Load()
     bkgndColor = std::uint32_t(store.GetProfileInt("Options", "BkgndColor", 0));
     previewDelay = store.GetProfileInt("Options", "PreviewDelay", 1);
     pasteFilePath = store.GetProfileString("Options", "PasteFilePath", "");
+    fileFolder = store.GetProfileString("Options", "FileFolder", "");
     g_lightSettings.Load();
 }
 
@@ -43,5 +44,6 @@ void CAppSettings::Save() const
     store.WriteProfileInt("Options", "BkgndColor", int(bkgndColor));
     store.WriteProfileInt("Options", "PreviewDelay", previewDelay);
     store.WriteProfileString("Options", "PasteFilePath", pasteFilePath);
+    store.WriteProfileString("Options", "FileFolder", fileFolder);
     g_lightSettings.Save();
 }
