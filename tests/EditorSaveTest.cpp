@@ -19,6 +19,8 @@
 #include "EditorFixture.h"
 #include "SaveInChild.h"
 #include "app/PictureFileWriter.h"
+#include "app/QtPictureFormat.h"
+#include "app/QtPictureWriter.h"
 #include "app/SaveAsDialog.h"
 #include "app/VastariaApp.h"
 #include "app/VastariaDoc.h"
@@ -178,6 +180,19 @@ TEST_F(EditorTest, AQtTypeSaveThatFailsPartWayLeavesTheOldFileWhole)
     EXPECT_EQ(Leftovers(FilePath("")), QStringList());
 }
 
+TEST(QtPictureWriterTest, AFormatWhosePlugInIsMissingIsRefusedNamingThePackage)
+{
+    QTemporaryDir folder;
+    CImageBuffer image;
+    ASSERT_TRUE(image.Create(4, 4));
+    const CQtPictureFormat missing = {"nosuch", "NoSuch", "*.nosuch", -1, false};
+    std::string reason;
+    EXPECT_FALSE(CQtPictureWriter::Write(image, folder.filePath("a.nosuch"), missing, &reason));
+    EXPECT_NE(reason.find("NoSuch image plug-in"), std::string::npos) << reason;
+    EXPECT_NE(reason.find("qt6-image-formats-plugins"), std::string::npos) << reason;
+    EXPECT_TRUE(QDir(folder.path()).isEmpty());
+}
+
 TEST(SaveAsDialogTest, TheTypeBoxAndTheNamesExtensionKeepInStep)
 {
     QTemporaryDir folder;
@@ -219,22 +234,25 @@ TEST(SaveAsDialogTest, TheTypeBoxAndTheNamesExtensionKeepInStep)
 
 TEST_F(EditorTest, SavingIntoAPipeWritesThePictureAndKeepsThePipe)
 {
-    const QString pipe = FilePath("pipe");
-    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-    const std::string reference = QFile::encodeName(FilePath("reference.bmp")).toStdString();
-    ASSERT_TRUE(Doc().Image().SaveBmp24(reference));
-    Doc().SetModifiedFlag();
-    m_answerer.savePath = pipe;
-    QByteArray piped;
-    std::thread reader([&] { piped = ReadPipe(pipe); });
-    EXPECT_TRUE(Doc().OnFileSaveAs());
-    reader.join();
-    QFile file(QString::fromStdString(reference));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(piped, file.readAll());
-    struct stat st;
-    EXPECT_TRUE(::stat(QFile::encodeName(pipe).constData(), &st) == 0 && S_ISFIFO(st.st_mode));
-    EXPECT_FALSE(Doc().IsModified());
+    // A bitmap by the core's writer, a TIFF file (which Qt's writer makes
+    // by seeking back) through the same path.
+    const QString reference = FilePath("reference.tif");
+    ASSERT_TRUE(Doc().Image().SaveBmp24(QFile::encodeName(FilePath("reference.bmp")).toStdString()));
+    ASSERT_TRUE(CPictureFileWriter::Write(Doc().Image(), reference, kTiff, nullptr));
+    for (const char* name : {"pipe", "pipe.tif"}) {
+        const QString pipe = FilePath(name);
+        ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        Doc().SetModifiedFlag();
+        m_answerer.savePath = pipe;
+        QByteArray piped;
+        std::thread reader([&] { piped = ReadPipe(pipe); });
+        EXPECT_TRUE(Doc().OnFileSaveAs()) << name;
+        reader.join();
+        EXPECT_EQ(piped, ReadFile(QFileInfo(pipe).suffix().isEmpty() ? FilePath("reference.bmp") : reference));
+        struct stat st;
+        EXPECT_TRUE(::stat(QFile::encodeName(pipe).constData(), &st) == 0 && S_ISFIFO(st.st_mode));
+        EXPECT_FALSE(Doc().IsModified());
+    }
     EXPECT_TRUE(m_answerer.messages.isEmpty());
 }
 

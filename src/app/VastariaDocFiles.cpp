@@ -98,7 +98,8 @@ bool CVastariaDoc::OnSaveDocument(const QString& path)
 std::optional<bool> CVastariaDoc::AskBeforeLossy(const QString& path)
 {
     const CQtPictureFormat* qt = CPictureFileWriter::QtFormat(FormatFor(path));
-    if (!qt || !qt->lossy || path == m_strLossyAgreed)
+    const QString agreed = QFileInfo(path).absoluteFilePath();
+    if (!qt || !qt->lossy || agreed == m_strLossyAgreed)
         return std::nullopt;
     const QFileInfo file(path);
     const PromptAnswer answer = ShowMessageBox(
@@ -111,7 +112,7 @@ std::optional<bool> CVastariaDoc::AskBeforeLossy(const QString& path)
         return false;
     if (answer == PromptAnswer::kNo)
         return SaveAs(file.dir().filePath(file.completeBaseName() + ".png"), kSaveFormatPng);
-    m_strLossyAgreed = path;
+    m_strLossyAgreed = agreed;
     return std::nullopt;
 }
 
