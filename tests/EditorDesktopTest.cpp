@@ -1,5 +1,6 @@
 // The editor on the desktop: the version it shows, where it finds its shared
 // files, and the picture formats Qt's image plug-ins add to Open.
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDropEvent>
@@ -13,6 +14,7 @@
 #include <QTest>
 #include <QUrl>
 #include <algorithm>
+#include <sys/resource.h>
 #include <utility>
 
 #include "EditorFixture.h"
@@ -299,11 +301,35 @@ TEST_F(EditorTest, ABrokenOrOversizedQtPictureIsRefusedAndThePictureStays)
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         tiff = file.readAll().left(16);  // the header, then nothing
     }
+    // Data that ends early, which the JPEG decoder would fill with grey: in
+    // a picture of 64 x 64, and in one whose header claims 16384 x 16384.
+    QImage noise(64, 64, QImage::Format_RGB32);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            noise.setPixel(x, y, qRgb(x * y * 7 % 256, (x + 3 * y) * 13 % 256, (x ^ y) * 5 % 256));
+    QByteArray full;
+    {
+        QBuffer buffer(&full);
+        ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && noise.save(&buffer, "JPEG"));
+    }
+    ASSERT_GT(full.size(), 2048);
+    QByteArray claimsMore = full.left(1024);
+    const qsizetype noiseFrame = claimsMore.indexOf("\xFF\xC0");
+    ASSERT_GT(noiseFrame, 0);
+    for (int at : {5, 7}) {
+        claimsMore[noiseFrame + at] = char(0x40);  // 16384, big-endian
+        claimsMore[noiseFrame + at + 1] = 0;
+    }
+    const QString cut = "bad.jpg is not a JPEG file that Vastaria can read.\n"
+                        "Corrupt JPEG data: premature end of data segment";  // the decoder's words
     const std::pair<QByteArray, QString> cases[] = {
         {huge, "Out of memory."},
-        {garbled, "bad.jpg is not a JPEG file that Vastaria can read."},
+        {garbled, "bad.jpg is not a JPEG file that Vastaria can read.\n"
+                  "Corrupt JPEG data: 208 extraneous bytes before marker 0xc4"},
         {tiff, tiff.isEmpty() ? "bad.jpg is not a bitmap or PNG file that Vastaria can read."
                               : "bad.jpg is not a TIFF file that Vastaria can read."},
+        {full.left(full.size() / 2), cut},
+        {claimsMore, cut},
     };
     const QString opened = Doc().PathName();
     for (const auto& [bytes, message] : cases) {
@@ -317,8 +343,12 @@ TEST_F(EditorTest, ABrokenOrOversizedQtPictureIsRefusedAndThePictureStays)
         EXPECT_EQ(Doc().Width(), 640);
         EXPECT_EQ(Doc().Image().GetPixel(0, 0), 0x010203u);
         EXPECT_EQ(Doc().PathName(), opened);
-        EXPECT_EQ(m_answerer.messages, QStringList{message});
+        EXPECT_EQ(m_answerer.messages, QStringList{message}) << m_answerer.messages.join("|").toStdString();
     }
+    // The picture of 16384 x 16384 was refused before its 1 GiB was made.
+    rusage usage;
+    ASSERT_EQ(getrusage(RUSAGE_SELF, &usage), 0);
+    EXPECT_LT(usage.ru_maxrss, 768L << 10) << "kB at most";
 }
 
 TEST_F(EditorTest, OpenListsTheQtFormatsAndTheCommandLinesFirstFileOpens)

@@ -18,6 +18,8 @@
 #include <QTest>
 #include <QTimer>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
@@ -324,7 +326,65 @@ TEST_F(EditorTest, OpeningAFileThatIsNoBitmapKeepsThePicture)
     EXPECT_TRUE(Doc().PathName().isEmpty());
     EXPECT_EQ(m_answerer.messages.size(), 1);
     EXPECT_FALSE(Doc().OpenDocumentFile(FilePath("missing.bmp")));
-    EXPECT_TRUE(m_answerer.messages.value(1).startsWith("Failed to open document."));
+    EXPECT_EQ(m_answerer.messages.value(1), "Failed to open document.\n" +
+                                                QDir::toNativeSeparators(FilePath("missing.bmp")) + ": " +
+                                                std::strerror(ENOENT));
+}
+
+TEST_F(EditorTest, OpenThroughASymbolicLinkNamesTheLink)
+{
+    const struct {
+        const char* target;
+        const char* link;
+        QString message;  // after the link's path or name
+    } cases[] = {
+        {"/dev/zero", "photo.jpg", " is not a bitmap or PNG file that Vastaria can read."},
+        {"zero", "dangling.bmp", QString(": ") + std::strerror(ENOENT)},
+    };
+    for (const auto& c : cases) {
+        const QString link = FilePath(c.link);
+        ASSERT_TRUE(QFile::link(c.target, link));
+        m_answerer.messages.clear();
+        m_answerer.openPath = link;
+        EXPECT_FALSE(Doc().FileOpen());
+        const QString named = c.message.startsWith(':') ? "Failed to open document.\n" + QDir::toNativeSeparators(link)
+                                                        : QString(c.link);
+        EXPECT_EQ(m_answerer.messages, QStringList{named + c.message});
+    }
+}
+
+TEST_F(EditorTest, OpenAndSaveAsStartBesideThePictureElseInTheLastFolderElseInPictures)
+{
+    const QByteArray home = qgetenv("HOME");
+    const QString fakeHome = FilePath("home");
+    ASSERT_TRUE(QDir().mkpath(fakeHome + "/Pictures"));
+    qputenv("HOME", QFile::encodeName(fakeHome));
+    const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+    qunsetenv("XDG_CONFIG_HOME");  // no user-dirs file: Pictures under the home folder
+    g_appSettings.fileFolder.clear();
+    EXPECT_EQ(Doc().StartFolder(), fakeHome + "/Pictures");
+    ASSERT_TRUE(QDir(fakeHome).rmdir("Pictures"));
+    EXPECT_EQ(Doc().StartFolder(), fakeHome);  // never the working folder
+
+    // A picture saved elsewhere: its folder, and in the next run, with an
+    // untitled picture, the last folder, which the settings remember.
+    const QString folder = FilePath("work");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    Doc().SetModifiedFlag();
+    m_answerer.savePath = folder + "/sky.bmp";
+    ASSERT_TRUE(Doc().OnFileSaveAs());
+    EXPECT_EQ(m_answerer.saveFolder, fakeHome);
+    Doc().FileOpen();
+    EXPECT_EQ(m_answerer.openFolders.value(0), folder);
+    Stop();
+    g_appSettings.fileFolder.clear();
+    Start();
+    m_answerer.savePath.reset();
+    Doc().OnFileSaveAs();
+    EXPECT_EQ(m_answerer.saveFolder, folder);
+    qputenv("HOME", home);
+    if (!config.isNull())
+        qputenv("XDG_CONFIG_HOME", config);
 }
 
 namespace {

@@ -21,8 +21,10 @@ PromptAnswer CScriptedAnswerer::AnswerMessage(const QString& text, PromptButtons
     return answer;
 }
 
-std::optional<QString> CScriptedAnswerer::AnswerSaveFile(const QString& proposed, int& formatIndex)
+std::optional<QString> CScriptedAnswerer::AnswerSaveFile(const QString& folder, const QString& proposed,
+                                                         int& formatIndex)
 {
+    saveFolder = folder;
     proposedName = proposed;
     preselectedFormat = formatIndex;
     formatIndex = saveFormat;

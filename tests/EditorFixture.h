@@ -23,6 +23,7 @@ public:
     std::optional<QString> savePath;   // the Save As answer
     int saveFormat = 2;
     QString proposedName;
+    QString saveFolder;  // where the last Save As question started
     int preselectedFormat = 0;
     QStringList opened;
     QStringList openable;  // files the desktop can open
@@ -35,7 +36,7 @@ public:
         openFolders.append(folder);
         return openPath;
     }
-    std::optional<QString> AnswerSaveFile(const QString& proposed, int& formatIndex) override;
+    std::optional<QString> AnswerSaveFile(const QString& folder, const QString& proposed, int& formatIndex) override;
     bool OpenWithDesktop(const QString& path) override;
 };
 

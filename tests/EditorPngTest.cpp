@@ -64,7 +64,7 @@ TEST_F(EditorTest, ACorruptPngIsRefusedAndThePictureStays)
     EXPECT_EQ(m_answerer.messages.value(0), "short.png is not a bitmap or PNG file that Vastaria can read.");
 }
 
-TEST_F(EditorTest, SaveAsPngImageWritesPngAndLaterSavesKeepIt)
+TEST_F(EditorTest, SaveAsPngImageWritesPngAndLaterSavesOfTheNameKeepIt)
 {
     Doc().Image().Fill(0x336699);
     Doc().SetModifiedFlag();
@@ -74,9 +74,13 @@ TEST_F(EditorTest, SaveAsPngImageWritesPngAndLaterSavesKeepIt)
     EXPECT_EQ(Doc().SaveFormatIndex(), kSaveFormatPng);
     EXPECT_EQ(QImage(FilePath("picture"), "PNG").pixel(5, 5), qRgb(0x33, 0x66, 0x99));
 
+    // The name says no type: a plain Save asks again, with the entry kept.
     Doc().Image().Fill(0x112233);
     Doc().SetModifiedFlag();
+    m_answerer.proposedName.clear();
     ASSERT_TRUE(Doc().OnFileSave());
+    EXPECT_EQ(m_answerer.proposedName, FilePath("picture"));
+    EXPECT_EQ(m_answerer.preselectedFormat, kSaveFormatPng);
     EXPECT_FALSE(Doc().IsModified());
     EXPECT_EQ(QImage(FilePath("picture"), "PNG").pixel(5, 5), qRgb(0x11, 0x22, 0x33));
 

@@ -41,6 +41,7 @@ void CAppSettings::Load()
     // Options sheet offers, the dialogs' timers would overflow.
     previewDelay = std::clamp(Profile().GetProfileInt("Options", "PreviewDelay", 1), 0, kMaxPreviewDelay);
     pasteFilePath = Profile().GetProfileString("Options", "PasteFilePath", "");
+    fileFolder = Profile().GetProfileString("Options", "FileFolder", "");
     g_lightSettings.Load();
 }
 
@@ -54,5 +55,6 @@ void CAppSettings::Save() const
     store.WriteProfileInt("Options", "BkgndColor", int(bkgndColor));
     store.WriteProfileInt("Options", "PreviewDelay", previewDelay);
     store.WriteProfileString("Options", "PasteFilePath", pasteFilePath);
+    store.WriteProfileString("Options", "FileFolder", fileFolder);
     g_lightSettings.Save();
 }

@@ -16,6 +16,7 @@ struct CAppSettings {
     std::uint32_t bkgndColor = 0;                // "Options": new pictures, Clear, preview background
     int previewDelay = 1;                        // "Options": seconds; 0 renders previews on a click only
     std::string pasteFilePath;                   // "Options": where Paste File starts
+    std::string fileFolder;                      // "Options": where a picture was last opened or saved
 
     // The longest preview delay, in seconds, that the Options sheet offers.
     static constexpr int kMaxPreviewDelay = 10;

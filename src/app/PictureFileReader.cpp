@@ -7,7 +7,7 @@
 #include "image/ImageBuffer.h"
 
 BmpReadResult CPictureFileReader::Read(const QString& path, std::uint32_t background, CImageBuffer& image,
-                                       QString* formatName)
+                                       QString* formatName, QString* reason)
 {
     const QString qtFormat = CQtPictureReader::FormatOf(path);
     if (formatName)
@@ -15,7 +15,7 @@ BmpReadResult CPictureFileReader::Read(const QString& path, std::uint32_t backgr
     if (!QFileInfo(path).isFile())
         return BmpReadResult::kRefused;
     if (!qtFormat.isEmpty())
-        return CQtPictureReader::Read(path, background, image);
+        return CQtPictureReader::Read(path, background, image, reason);
     BmpReadResult outcome = BmpReadResult::kRefused;
     image.LoadPicture(QFile::encodeName(path).toStdString(), background, &outcome);
     return outcome;

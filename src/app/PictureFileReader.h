@@ -16,7 +16,8 @@ public:
     // A path that is not a regular file is refused before it is opened: a
     // FIFO would wait for a writer. On any outcome but kOk image is left as
     // it was. formatName, when given, gets the format as messages name it
-    // ("bitmap or PNG", "JPEG", "TIFF", "WebP").
+    // ("bitmap or PNG", "JPEG", "TIFF", "WebP"); reason, when given, gets
+    // what a decoder said about a file it refused, when it said anything.
     static BmpReadResult Read(const QString& path, std::uint32_t background, CImageBuffer& image,
-                              QString* formatName = nullptr);
+                              QString* formatName = nullptr, QString* reason = nullptr);
 };

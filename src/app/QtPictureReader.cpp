@@ -4,26 +4,80 @@
 #include <QImage>
 #include <QImageReader>
 
+#include "app/QtPictureFormat.h"
 #include "image/AlphaComposite.h"
 #include "image/ImageBuffer.h"
 
 namespace {
 
-struct CQtFormat {
-    const char* qtName;  // as QImageReader names it
-    const char* name;    // as messages name it
-    const char* patterns;
-};
-
-constexpr CQtFormat kFormats[] = {
-    {"jpeg", "JPEG", "*.jpg *.jpeg"},
-    {"tiff", "TIFF", "*.tif *.tiff"},
-    {"webp", "WebP", "*.webp"},
-};
+// A JPEG of more pixels than this is first decoded at an eighth of its size:
+// a header may claim a huge picture whose data ends after a few bytes, and
+// the damage shows in the small decode before the large buffer is made.
+constexpr std::int64_t kCheckFirstPixels = std::int64_t(1) << 24;
 
 bool TooLarge(const QSize& size)
 {
     return std::int64_t(size.width()) * size.height() > CImageBuffer::kMaxPixels;
+}
+
+// Collects, for its lifetime, the warnings Qt's image plug-ins give on this
+// thread. The JPEG decoder reports missing or corrupt data only this way
+// and then fills the rest of the picture with grey.
+class CDecoderWarnings {
+public:
+    CDecoderWarnings() : m_pOuter(t_pActive)
+    {
+        t_pActive = this;
+        if (!m_pOuter)
+            s_previous = qInstallMessageHandler(Handle);
+    }
+    ~CDecoderWarnings()
+    {
+        t_pActive = m_pOuter;
+        if (!m_pOuter)
+            qInstallMessageHandler(s_previous);
+    }
+    CDecoderWarnings(const CDecoderWarnings&) = delete;
+    CDecoderWarnings& operator=(const CDecoderWarnings&) = delete;
+
+    // The first warning, or empty when there was none.
+    const QString& First() const { return m_strFirst; }
+
+private:
+    static void Handle(QtMsgType type, const QMessageLogContext& context, const QString& text)
+    {
+        const bool decoder = context.category && qstrncmp(context.category, "qt.gui.imageio", 14) == 0;
+        if (t_pActive && decoder && type == QtWarningMsg) {
+            if (t_pActive->m_strFirst.isEmpty())
+                t_pActive->m_strFirst = text;
+            return;
+        }
+        if (s_previous)
+            s_previous(type, context, text);
+    }
+
+    static thread_local CDecoderWarnings* t_pActive;
+    static inline QtMessageHandler s_previous = nullptr;
+    CDecoderWarnings* m_pOuter;  // a collection this one is nested in, which installed the handler
+    QString m_strFirst;
+};
+
+thread_local CDecoderWarnings* CDecoderWarnings::t_pActive = nullptr;
+
+// The decoded picture, or a null one when the decoder failed or reported
+// damage, with its words in reason when it gave any. scale 8 decodes an
+// eighth of the width and height.
+QImage Decode(const QString& path, const QSize& size, int scale, QString& reason)
+{
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    reader.setAutoTransform(scale == 1);  // a photograph's orientation tag turns it upright
+    if (scale > 1)
+        reader.setScaledSize(QSize((size.width() + scale - 1) / scale, (size.height() + scale - 1) / scale));
+    CDecoderWarnings warnings;
+    QImage decoded = reader.read();
+    reason = warnings.First();
+    return reason.isEmpty() ? decoded : QImage();
 }
 
 }  // namespace
@@ -36,7 +90,7 @@ QString CQtPictureReader::FormatOf(const QString& path)
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
     const QByteArray format = reader.format();
-    for (const CQtFormat& known : kFormats)
+    for (const CQtPictureFormat& known : kQtPictureFormats)
         if (format == known.qtName)
             return known.name;
     return QString();
@@ -46,27 +100,35 @@ QString CQtPictureReader::OpenPatterns()
 {
     const QList<QByteArray> present = QImageReader::supportedImageFormats();
     QStringList patterns;
-    for (const CQtFormat& known : kFormats)
+    for (const CQtPictureFormat& known : kQtPictureFormats)
         if (present.contains(known.qtName))
             patterns.append(known.patterns);
     return patterns.join(' ');
 }
 
-BmpReadResult CQtPictureReader::Read(const QString& path, std::uint32_t background, CImageBuffer& image)
+BmpReadResult CQtPictureReader::Read(const QString& path, std::uint32_t background, CImageBuffer& image,
+                                     QString* reason)
 {
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
-    reader.setAutoTransform(true);  // a photograph's orientation tag turns it upright
     if (!reader.canRead())
         return BmpReadResult::kRefused;
-    if (TooLarge(reader.size()))
+    const QSize size = reader.size();
+    if (TooLarge(size))
         return BmpReadResult::kOutOfMemory;
     // The header may not tell the size: the decoder itself then stops at
     // the largest picture the buffer takes, in 16-bit channels with alpha.
-    reader.setAllocationLimit(int((CImageBuffer::kMaxPixels * 8) >> 20));
-    const QImage decoded = reader.read();
-    if (decoded.isNull())
+    QImageReader::setAllocationLimit(int((CImageBuffer::kMaxPixels * 8) >> 20));
+    QString why;
+    const bool checkFirst =
+        reader.format() == "jpeg" && std::int64_t(size.width()) * size.height() > kCheckFirstPixels;
+    const QImage decoded =
+        checkFirst && Decode(path, size, 8, why).isNull() ? QImage() : Decode(path, size, 1, why);
+    if (decoded.isNull()) {
+        if (reason)
+            *reason = why;
         return BmpReadResult::kRefused;
+    }
     if (TooLarge(decoded.size()))
         return BmpReadResult::kOutOfMemory;
     const QImage rgba = decoded.convertToFormat(QImage::Format_RGBA8888);

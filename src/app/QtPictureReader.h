@@ -22,7 +22,10 @@ public:
     static QString OpenPatterns();
     // Reads the file into image as the 24-bit picture, alpha composited over
     // background (a COLORREF) as PNG files are. A picture over
-    // CImageBuffer::kMaxPixels gives kOutOfMemory before it is decoded. On
-    // any outcome but kOk image is left exactly as it was.
-    static BmpReadResult Read(const QString& path, std::uint32_t background, CImageBuffer& image);
+    // CImageBuffer::kMaxPixels gives kOutOfMemory before it is decoded; one
+    // the decoder cannot read or reports as damaged (data missing or
+    // corrupt) is refused, with the decoder's words in reason when given.
+    // On any outcome but kOk image is left exactly as it was.
+    static BmpReadResult Read(const QString& path, std::uint32_t background, CImageBuffer& image,
+                              QString* reason = nullptr);
 };

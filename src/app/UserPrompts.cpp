@@ -4,16 +4,15 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QUrl>
 
 #include "app/QtPictureReader.h"
+#include "app/SaveAsDialog.h"
 
 namespace {
 
 CPromptAnswerer* g_pAnswerer = nullptr;
-
-const QStringList kSaveFilters = {"256 Color Bitmap (*.bmp)", "24-bit Bitmap (*.bmp)", "All Files (*)",
-                                  "PNG Image (*.png)"};
 
 QMessageBox::Icon ToQtIcon(PromptIcon icon)
 {
@@ -42,6 +41,10 @@ PromptAnswer ShowMessageBox(QWidget* parent, const QString& text, PromptButtons 
                     buttons == PromptButtons::kOk ? QMessageBox::Ok
                                                   : QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
                     parent);
+    if (buttons == PromptButtons::kGoOnPngCancel) {
+        box.button(QMessageBox::Yes)->setText("Save Anyway");
+        box.button(QMessageBox::No)->setText("Save as PNG...");
+    }
     switch (box.exec()) {
     case QMessageBox::Yes:
         return PromptAnswer::kYes;
@@ -67,33 +70,22 @@ std::optional<QString> ChooseOpenFile(QWidget* parent, const QString& folder)
 {
     if (g_pAnswerer)
         return g_pAnswerer->AnswerOpenFile(folder);
-    QString path = QFileDialog::getOpenFileName(parent, "Open", folder, OpenFileFilter());
+    QString path = QFileDialog::getOpenFileName(parent, "Open", folder, OpenFileFilter(), nullptr,
+                                                QFileDialog::DontResolveSymlinks);
     if (path.isEmpty())
         return std::nullopt;
     return path;
 }
 
-std::optional<QString> ChooseSaveFile(QWidget* parent, const QString& proposedName, int& formatIndex)
+std::optional<QString> ChooseSaveFile(QWidget* parent, const QString& folder, const QString& proposedName,
+                                      int& formatIndex)
 {
     if (g_pAnswerer)
-        return g_pAnswerer->AnswerSaveFile(proposedName, formatIndex);
-    QFileDialog dialog(parent, "Save As");
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters(kSaveFilters);
-    // A name typed without an extension gets the chosen entry's.
-    auto suffixFor = [](const QString& filter) { return filter == kSaveFilters.last() ? "png" : "bmp"; };
-    QObject::connect(&dialog, &QFileDialog::filterSelected,
-                     [&dialog, suffixFor](const QString& filter) { dialog.setDefaultSuffix(suffixFor(filter)); });
-    const QString preselected = kSaveFilters.value(formatIndex - 1, kSaveFilters[1]);
-    dialog.selectNameFilter(preselected);
-    dialog.setDefaultSuffix(suffixFor(preselected));
-    dialog.selectFile(proposedName);
+        return g_pAnswerer->AnswerSaveFile(folder, proposedName, formatIndex);
+    CSaveAsDialog dialog(parent, folder, proposedName, formatIndex);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    formatIndex = int(kSaveFilters.indexOf(dialog.selectedNameFilter())) + 1;
-    if (formatIndex < 1)
-        formatIndex = 2;
+    formatIndex = dialog.FormatIndex();
     return dialog.selectedFiles().first();
 }
 
@@ -101,8 +93,9 @@ std::optional<QString> ChooseRecipeFile(QWidget* parent, const QString& proposed
 {
     int format = kSaveFormatRecipe;
     if (g_pAnswerer)
-        return g_pAnswerer->AnswerSaveFile(proposedName, format);
+        return g_pAnswerer->AnswerSaveFile(QString(), proposedName, format);
     QFileDialog dialog(parent, "Export Recipe");
+    dialog.setOption(QFileDialog::DontResolveSymlinks);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters({"Vastaria Recipe (*.vrecipe)", "All Files (*)"});

@@ -27,6 +27,7 @@ void CVastariaDoc::SetModifiedFlag(bool modified)
 void CVastariaDoc::SetPathName(const QString& path)
 {
     m_strPathName = QFileInfo(path).absoluteFilePath();
+    g_appSettings.fileFolder = QFileInfo(m_strPathName).absolutePath().toStdString();
     emit PathNameSet(m_strPathName);
     emit StateChanged();
 }
@@ -102,8 +103,7 @@ bool CVastariaDoc::FileOpen()
 {
     if (!SaveModified())
         return false;
-    QString folder = m_strPathName.isEmpty() ? QString() : QFileInfo(m_strPathName).absolutePath();
-    std::optional<QString> path = ChooseOpenFile(m_pWindow, folder);
+    std::optional<QString> path = ChooseOpenFile(m_pWindow, StartFolder());
     return path && OnOpenDocument(*path);
 }
 
@@ -150,6 +150,7 @@ bool CVastariaDoc::OnNewDocument()
             return false;
     }
     m_strPathName.clear();
+    m_strLossyAgreed.clear();
     m_bModified = false;
     m_picture.SaveUndo(CPixelRect());  // an undo copy of another picture has no place in this one
     Image().Fill(CColor(g_appSettings.bkgndColor, true).Packed());

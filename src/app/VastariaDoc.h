@@ -2,7 +2,9 @@
 
 #include <QObject>
 #include <QString>
+#include <optional>
 
+#include "app/UserPrompts.h"
 #include "elements/Placement.h"
 #include "image/UndoableImage.h"
 #include "tools/Recipe.h"
@@ -16,9 +18,6 @@ class QWidget;
 class CVastariaDoc : public QObject {
     Q_OBJECT
 public:
-    // Save As file type entries; only k256Color selects the 256-colour writer.
-    enum SaveFormat { k256Color = 1, k24Bit = 2, kAllFiles = 3 };
-
     CVastariaDoc();
 
     // The window that owns the document's dialogs and messages.
@@ -29,6 +28,9 @@ public:
     bool FileNew();
     bool FileOpen();
     bool OpenDocumentFile(const QString& path);
+    // Save writes the type the name's extension says, and goes through Save
+    // As for a name that says no type it writes. Before a lossy type (JPEG)
+    // both ask, once for each path, whether to go on or save a PNG file.
     bool OnFileSave();
     bool OnFileSaveAs();
     // File > Export Recipe: asks where, then writes the recipe (and its base
@@ -40,6 +42,8 @@ public:
     // The steps behind the commands, without the question.
     bool OnNewDocument();
     bool OnOpenDocument(const QString& path);
+    // Writes the type the name says, or the save format for a name that
+    // says none (UserPrompts.h numbers them).
     bool OnSaveDocument(const QString& path);
 
     void SaveUndo(const CPixelRect& rect);
@@ -86,6 +90,10 @@ public:
     // The name Save As proposes: the path, or the title cut at the first
     // character a file name cannot take here, with ".BMP".
     QString ProposedSaveName() const;
+    // Where Open and Save As start: the folder of the picture, else the last
+    // folder a picture was opened from or saved to, else the user's
+    // pictures folder (XDG), else the home folder; never the working folder.
+    QString StartFolder() const;
 
 signals:
     // The picture was replaced (New, Open): views reset their sizes and repaint.
@@ -97,6 +105,9 @@ signals:
 
 private:
     bool MakePicture(int width, int height);
+    bool SaveAs(const QString& proposedName, int preselected);
+    int FormatFor(const QString& path) const;
+    std::optional<bool> AskBeforeLossy(const QString& path);
     void SetPathName(const QString& path);
     void ShowMessage(const QString& text) const;
 
@@ -105,7 +116,8 @@ private:
     bool m_bFirstNew = true;
     int m_nWidth = 0;
     int m_nHeight = 0;
-    int m_nSaveFormat = k24Bit;
+    int m_nSaveFormat = kSaveFormat24Bit;
+    QString m_strLossyAgreed;  // the path the user agreed to save lossily
     bool m_bModified = false;
     QString m_strPathName;
     QWidget* m_pWindow = nullptr;

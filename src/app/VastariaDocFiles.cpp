@@ -3,37 +3,64 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
+#include <cerrno>
+#include <cstring>
 
 #include "app/AppSettings.h"
 #include "app/EventLog.h"
 #include "app/PictureFileReader.h"
+#include "app/PictureFileWriter.h"
+#include "app/QtPictureFormat.h"
 #include "app/UserPrompts.h"
 #include "app/VastariaDoc.h"
 #include "image/BitmapReadResult.h"
-#include "image/PngCodec.h"
+
+namespace {
+
+// Why path cannot be opened for reading, or empty when it can or is no
+// regular file: only a regular file is opened to learn whether it can be, as
+// a FIFO would wait for a writer; any other kind the reader refuses unopened.
+QString CannotOpen(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QString::fromLocal8Bit(std::strerror(ENOENT));
+    QFile file(path);
+    return info.isFile() && !file.open(QIODevice::ReadOnly) ? file.errorString() : QString();
+}
+
+QString WithReason(const QString& text, const QString& reason)
+{
+    return reason.isEmpty() ? text : text + "\n" + reason;
+}
+
+}  // namespace
 
 bool CVastariaDoc::OnOpenDocument(const QString& path)
 {
-    // Only a regular file is opened to learn whether it can be: a FIFO
-    // would wait for a writer. Any other kind the reader refuses unopened.
-    const QFileInfo info(path);
-    if (!info.exists() || (info.isFile() && !QFile(path).open(QIODevice::ReadOnly))) {
-        ShowMessage(QString("Failed to open document.\n%1").arg(QDir::toNativeSeparators(path)));
+    // Messages name the path as chosen, a symbolic link and not its target.
+    const QString name = QFileInfo(path).fileName();
+    const QString unopened = CannotOpen(path);
+    if (!unopened.isEmpty()) {
+        ShowMessage(QString("Failed to open document.\n%1: %2").arg(QDir::toNativeSeparators(path), unopened));
         return false;
     }
     // The reader leaves the picture as it was when it refuses the file.
     // Transparent parts take the background colour of new pictures.
-    QString format;
-    const BmpReadResult outcome = CPictureFileReader::Read(path, g_appSettings.bkgndColor, Image(), &format);
+    QString format, reason;
+    const BmpReadResult outcome =
+        CPictureFileReader::Read(path, g_appSettings.bkgndColor, Image(), &format, &reason);
     if (outcome != BmpReadResult::kOk) {
         ShowMessage(outcome == BmpReadResult::kOutOfMemory
                         ? QString("Out of memory.")
-                        : QString("%1 is not a %2 file that Vastaria can read.").arg(info.fileName(), format));
+                        : WithReason(QString("%1 is not a %2 file that Vastaria can read.").arg(name, format), reason));
         return false;
     }
     m_nWidth = Image().Width();
     m_nHeight = Image().Height();
     m_bModified = false;
+    m_strLossyAgreed.clear();
     m_picture.SaveUndo(CPixelRect());
     m_recipe.StartFromPicture(m_nWidth, m_nHeight, g_appSettings.bkgndColor);
     SetPathName(path);
@@ -42,17 +69,17 @@ bool CVastariaDoc::OnOpenDocument(const QString& path)
     return true;
 }
 
+int CVastariaDoc::FormatFor(const QString& path) const
+{
+    const int named = CPictureFileWriter::FormatOfName(path, m_nSaveFormat);
+    return named != 0 ? named : m_nSaveFormat;
+}
+
 bool CVastariaDoc::OnSaveDocument(const QString& path)
 {
-    std::string name = QFile::encodeName(path).toStdString();
+    const std::string name = QFile::encodeName(path).toStdString();
     std::string reason;
-    // A name ending in .png gets a PNG file whatever the format: a bitmap
-    // under that name would be mislabelled.
-    const bool png = m_nSaveFormat == kSaveFormatPng || CPngCodec::HasPngExtension(name);
-    bool saved = png                            ? Image().SavePng(name, &reason)
-                 : m_nSaveFormat == k256Color ? Image().SaveBmp8(name, &reason)
-                                              : Image().SaveBmp24(name, &reason);
-    if (saved) {
+    if (CPictureFileWriter::Write(Image(), path, FormatFor(path), &reason)) {
         SetModifiedFlag(false);
         CEventLog::Write("saved " + name);
         return true;
@@ -65,10 +92,36 @@ bool CVastariaDoc::OnSaveDocument(const QString& path)
     return false;
 }
 
+// Nothing when the save of path goes on: its type keeps every pixel, or the
+// user agreed to this path's losses before or now. Else what the user chose
+// instead came of: Cancel, or a Save As proposing the name with ".png".
+std::optional<bool> CVastariaDoc::AskBeforeLossy(const QString& path)
+{
+    const CQtPictureFormat* qt = CPictureFileWriter::QtFormat(FormatFor(path));
+    const QString agreed = QFileInfo(path).absoluteFilePath();
+    if (!qt || !qt->lossy || agreed == m_strLossyAgreed)
+        return std::nullopt;
+    const QFileInfo file(path);
+    const PromptAnswer answer = ShowMessageBox(
+        m_pWindow,
+        QString("Saving as %1 loses some of the picture's detail, a little more each time.\n"
+                "Save %2 as %1 anyway, or save a PNG file, which keeps every pixel?")
+            .arg(qt->name, file.fileName()),
+        PromptButtons::kGoOnPngCancel, PromptIcon::kQuestion);
+    if (answer == PromptAnswer::kCancel)
+        return false;
+    if (answer == PromptAnswer::kNo)
+        return SaveAs(file.dir().filePath(file.completeBaseName() + ".png"), kSaveFormatPng);
+    m_strLossyAgreed = agreed;
+    return std::nullopt;
+}
+
 bool CVastariaDoc::OnFileSave()
 {
-    if (m_strPathName.isEmpty())
+    if (m_strPathName.isEmpty() || CPictureFileWriter::FormatOfName(m_strPathName, m_nSaveFormat) == 0)
         return OnFileSaveAs();
+    if (std::optional<bool> instead = AskBeforeLossy(m_strPathName))
+        return *instead;
     return OnSaveDocument(m_strPathName);
 }
 
@@ -86,13 +139,36 @@ QString CVastariaDoc::ProposedSaveName() const
     return title.left(cut) + ".BMP";
 }
 
+QString CVastariaDoc::StartFolder() const
+{
+    if (!m_strPathName.isEmpty())
+        return QFileInfo(m_strPathName).absolutePath();
+    const QString last = QString::fromStdString(g_appSettings.fileFolder);
+    if (!last.isEmpty() && QFileInfo(last).isDir())
+        return QFileInfo(last).absoluteFilePath();
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return !pictures.isEmpty() && QFileInfo(pictures).isDir() ? pictures : QDir::homePath();
+}
+
 bool CVastariaDoc::OnFileSaveAs()
 {
-    int format = k24Bit;
-    std::optional<QString> path = ChooseSaveFile(m_pWindow, ProposedSaveName(), format);
+    return SaveAs(ProposedSaveName(), FormatFor(ProposedSaveName()));
+}
+
+bool CVastariaDoc::SaveAs(const QString& proposedName, int preselected)
+{
+    int chosen = preselected;
+    std::optional<QString> path = ChooseSaveFile(m_pWindow, StartFolder(), proposedName, chosen);
     if (!path)
         return false;
-    m_nSaveFormat = format >= k256Color && format <= kSaveFormatPng ? format : k24Bit;
+    // An extension that names a type wins over the entry: the file holds
+    // what its name says.
+    const int named = CPictureFileWriter::FormatOfName(*path, chosen);
+    m_nSaveFormat = named != 0                                                ? named
+                    : chosen >= kSaveFormat256Color && chosen < kSaveFormatRecipe ? chosen
+                                                                              : kSaveFormat24Bit;
+    if (std::optional<bool> instead = AskBeforeLossy(*path))
+        return *instead;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     bool saved = OnSaveDocument(*path);
     QApplication::restoreOverrideCursor();
