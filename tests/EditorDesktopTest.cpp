@@ -345,6 +345,18 @@ TEST_F(EditorTest, ABrokenOrOversizedQtPictureIsRefusedAndThePictureStays)
         EXPECT_EQ(Doc().PathName(), opened);
         EXPECT_EQ(m_answerer.messages, QStringList{message}) << m_answerer.messages.join("|").toStdString();
     }
+    // Stray bytes before a marker, which the decoder reports while it decodes
+    // every pixel, leave a picture that opens.
+    QByteArray stray = full;
+    stray.insert(stray.lastIndexOf("\xFF\xD9"), QByteArray(5, '\x11'));
+    {
+        QFile file(FilePath("stray.jpg"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(stray) == stray.size());
+    }
+    m_answerer.messages.clear();
+    EXPECT_TRUE(Doc().OpenDocumentFile(FilePath("stray.jpg")));
+    EXPECT_EQ(Doc().Width(), 64);
+    EXPECT_TRUE(m_answerer.messages.isEmpty()) << m_answerer.messages.join("|").toStdString();
     // The picture of 16384 x 16384 was refused before its 1 GiB was made.
     rusage usage;
     ASSERT_EQ(getrusage(RUSAGE_SELF, &usage), 0);

@@ -42,6 +42,10 @@ public:
 
     // The first warning, or empty when there was none.
     const QString& First() const { return m_strFirst; }
+    // The first warning of damage to the picture itself, or empty. Many
+    // cameras and editors leave stray bytes between segments, which the JPEG
+    // decoder reports as "extraneous bytes" while it decodes every pixel.
+    const QString& FirstDamage() const { return m_strFirstDamage; }
 
 private:
     static void Handle(QtMsgType type, const QMessageLogContext& context, const QString& text)
@@ -50,6 +54,8 @@ private:
         if (t_pActive && decoder && type == QtWarningMsg) {
             if (t_pActive->m_strFirst.isEmpty())
                 t_pActive->m_strFirst = text;
+            if (t_pActive->m_strFirstDamage.isEmpty() && !text.contains("extraneous bytes"))
+                t_pActive->m_strFirstDamage = text;
             return;
         }
         if (s_previous)
@@ -60,6 +66,7 @@ private:
     static inline QtMessageHandler s_previous = nullptr;
     CDecoderWarnings* m_pOuter;  // a collection this one is nested in, which installed the handler
     QString m_strFirst;
+    QString m_strFirstDamage;
 };
 
 thread_local CDecoderWarnings* CDecoderWarnings::t_pActive = nullptr;
@@ -76,7 +83,7 @@ QImage Decode(const QString& path, const QSize& size, int scale, QString& reason
         reader.setScaledSize(QSize((size.width() + scale - 1) / scale, (size.height() + scale - 1) / scale));
     CDecoderWarnings warnings;
     QImage decoded = reader.read();
-    reason = warnings.First();
+    reason = decoded.isNull() ? warnings.First() : warnings.FirstDamage();
     return reason.isEmpty() ? decoded : QImage();
 }
 
