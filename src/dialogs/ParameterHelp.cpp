@@ -192,8 +192,8 @@ std::string ToolParameterText(int tool)
             widths[i] = std::max(widths[i], row[i].size());
     std::string text = "The settings of " + std::string(ToolName(tool)) +
                        " in its dialog's order, for --set Section/Key=VALUE. Defaults apply when the settings\n"
-                       "hold no value; a range is what the dialog accepts, in the units stored; colours are "
-                       "0xBBGGRR.\n\n";
+                       "hold no value; a range is what the dialog accepts, in the units stored. Defaults show\n"
+                       "colours as 0xBBGGRR (blue first, as stored); --set also takes #RRGGBB (red first).\n\n";
     for (const auto& row : rows)
         text += Padded(row[0], widths[0]) + Padded(row[1], widths[1]) + Padded(row[2], widths[2]) + row[3] + "\n";
     return text;
