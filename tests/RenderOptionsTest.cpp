@@ -9,7 +9,10 @@
 #include "cli/ColorArgument.h"
 #include "cli/RenderOptions.h"
 #include "cli/SettingCheck.h"
+#include "dialogs/ParameterHelp.h"
 #include "elements/Random.h"
+#include "host/MemorySettingsStore.h"
+#include "tools/ToolSet.h"
 
 namespace {
 
@@ -186,6 +189,36 @@ TEST(RenderOptionsTest, SetRefusesUnknownSettingsAndValuesNotOfTheirForm)
     ExpectValues(cases, [](const CRenderOptions& o) {
         return o.overrides.size() == 1 ? o.overrides[0].second : "not one --set";
     });
+}
+
+// An exported recipe carries each setting as the element holds it, and an
+// element holds what a hand-edited settings file gave it (Clouds=-7, the
+// Moon's bump mode -7, a colour of -7): --set takes every such value, so
+// the recipe replays.
+TEST(RenderOptionsTest, SetTakesEveryValueAnElementHoldsFromOddSettings)
+{
+    CMemorySettingsStore odd;
+    for (int tool = 0; tool < kToolCount; ++tool)
+        for (const CParameterFacts& f : ToolParameters(tool)) {
+            const std::size_t slash = f.setting.find('/');
+            odd.WriteProfileString(f.setting.substr(0, slash), f.setting.substr(slash + 1),
+                                   f.control == FieldControl::kReal ? "-1e30" : "-7");
+        }
+    CSettingsStore& previous = Profile();
+    const std::int32_t state = GetRandomSeed();
+    SetSettingsStore(&odd);
+    for (int tool = 0; tool < kToolCount; ++tool) {
+        std::unique_ptr<CDesignElement> element = CreateToolElement(tool);
+        if (!element)
+            continue;
+        element->LoadDefaults();
+        for (const CParameterFacts& f : ElementParameters(tool, *element)) {
+            std::string value = f.defaultText, error;
+            EXPECT_TRUE(CSettingCheck::Renderer().Check(f.setting, value, error)) << error;
+        }
+    }
+    SetSettingsStore(&previous);
+    SetRandomSeed(state);
 }
 
 TEST(RenderOptionsTest, VaryMovesEveryStartByItsStepAndStaysWithinTheGeneratorsModulus)
