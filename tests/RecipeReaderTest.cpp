@@ -102,7 +102,7 @@ TEST_F(RecipeOptionsTest, ARecipesOptionsMeetTheCommandLinesInOrder)
                                      "--place starfield@0,0,64,48\n-o inside.bmp\n");
     CRenderOptions options;
     std::string error;
-    ASSERT_TRUE(ParseRenderOptions({"--recipe", recipe, "-o", "after.bmp", "--set", "Star/Color=0x0000FF"},
+    ASSERT_TRUE(ParseRenderOptions({"--recipe", recipe, "-o", "after.bmp", "--set", "Star/ColorLow=0x0000FF"},
                                    options, error))
         << error;
     EXPECT_TRUE(options.recipe);
@@ -116,7 +116,7 @@ TEST_F(RecipeOptionsTest, ARecipesOptionsMeetTheCommandLinesInOrder)
     EXPECT_EQ(options.steps[1].before.seed, std::nullopt);
     EXPECT_EQ(options.steps[1].before.state, 99);
     // After the last --place: as if given before the first.
-    EXPECT_EQ(options.overrides, (Sets{{"Star/Color", "0x0000FF"}}));
+    EXPECT_EQ(options.overrides, (Sets{{"Star/ColorLow", "0x0000FF"}}));
 }
 
 TEST_F(RecipeOptionsTest, BadRecipesAreRefusedNamingFileAndLine)

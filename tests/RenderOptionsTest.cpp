@@ -1,5 +1,6 @@
 // vastaria-render's command line: which -o names it writes and in which
-// format, the two ways of writing a colour, and --vary's bounds.
+// format, the two ways of writing a colour, the settings and values --set
+// takes, and --vary's bounds.
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <numeric>
@@ -7,7 +8,11 @@
 
 #include "cli/ColorArgument.h"
 #include "cli/RenderOptions.h"
+#include "cli/SettingCheck.h"
+#include "dialogs/ParameterHelp.h"
 #include "elements/Random.h"
+#include "host/MemorySettingsStore.h"
+#include "tools/ToolSet.h"
 
 namespace {
 
@@ -100,16 +105,120 @@ TEST(RenderOptionsTest, ColoursAreWrittenRedFirstWithAHashOrBlueFirstAsANumber)
 }
 
 // The tables that know the types: the dialogs' colour choosers, a colour
-// without a control, the planets' colours and the application's.
+// without a control, the planets' colours and the application's background.
 TEST(RenderOptionsTest, ColourSettingsAreThoseTheTablesKnowAsColours)
 {
+    const CSettingCheck& check = CSettingCheck::Renderer();
     for (const char* colour : {"StarField/Color", "Cluster/Color", "Nebula/ColorLow", "Gas/Color", "Vortex/ColorHigh",
-                               "Lens Flare/RingColor", "Venus/SurfaceColor", "Moon/MariaColor", "Options/BkgndColor",
-                               "Paste/TransColor", "Colors/Custom15"})
-        EXPECT_TRUE(CColorArgument::IsColorSetting(colour)) << colour;
+                               "Lens Flare/RingColor", "Venus/SurfaceColor", "Moon/MariaColor", "Options/BkgndColor"})
+        EXPECT_TRUE(check.IsColor(colour)) << colour;
     for (const char* other : {"Star/Radius", "Nebula/Frequency", "Vortex/Frequency", "Lens Flare/RingOn",
-                              "Earth/Color", "Star/colorhigh", "Options/LightInten", "Colors/Custom16"})
-        EXPECT_FALSE(CColorArgument::IsColorSetting(other)) << other;
+                              "Earth/Color", "Star/colorhigh", "Options/LightInten", "Paste/TransColor"})
+        EXPECT_FALSE(check.IsColor(other)) << other;
+}
+
+// --set (and a recipe's --set line, which goes the same way) names a setting
+// the renderer reads, spelt as the settings file spells it, with a value the
+// store reads as what was meant; anything else is refused, naming the valid
+// settings or the expected form.
+TEST(RenderOptionsTest, SetRefusesUnknownSettingsAndValuesNotOfTheirForm)
+{
+    const std::pair<COptionsCase, std::string> cases[] = {
+        // Good values of each form, kept as written.
+        {{{"--set", "Nebula/Itensity=0.1"}, nullptr}, "0.1"},
+        {{{"--set", "Star/Radius=1"}, nullptr}, "1"},
+        {{{"--set", "Moon/Maria=-0.5"}, nullptr}, "-0.5"},
+        {{{"--set", "Earth/SeaLevel=1e-3"}, nullptr}, "1e-3"},
+        {{{"--set", "Star/Dropoff=+2.5"}, nullptr}, "+2.5"},
+        {{{"--set", "Star/Dropoff=0x10"}, nullptr}, "0x10"},  // 16, as atof reads it
+        {{{"--set", "Lens Flare/PrimaryStreaks=12"}, nullptr}, "12"},
+        {{{"--set", "Moon/Craters=0x10"}, nullptr}, "0x10"},
+        {{{"--set", "Options/FOV=45"}, nullptr}, "45"},
+        {{{"--set", "Options/LightOrient=135"}, nullptr}, "135"},
+        {{{"--set", "Gas/AddNoise=0"}, nullptr}, "0"},
+        // The store reaches the Moon's bump mode 3, which no dialog choice gives.
+        {{{"--set", "Moon/BumpMap=3"}, nullptr}, "3"},
+        {{{"--set", "Moon/MariaColor=8421504"}, nullptr}, "8421504"},
+        {{{"--set", "Lens Flare/RingColor=0x050A28"}, nullptr}, "0x050A28"},
+        // Names: exact, as the settings file matches them.
+        {{{"--set", "Nebula/Intensity=0.1"},
+          "unknown setting Nebula/Intensity (did you mean Itensity?); the settings of Nebula are Dropoff, Itensity, "
+          "Frequency, Rotation, ColorHigh, ColorLow"},
+         ""},
+        {{{"--set", "Star/colorhigh=0"}, "unknown setting Star/colorhigh (did you mean ColorHigh?)"}, ""},
+        {{{"--set", "Nebula/Bogus=1"}, "unknown setting Nebula/Bogus; the settings of Nebula are Dropoff"}, ""},
+        {{{"--set", "Nebulx/Itensity=1"},
+          "unknown setting Nebulx/Itensity: no section Nebulx (did you mean Nebula?); the sections are StarField, "
+          "Cluster, Nebula, Star, Gas, Vortex, Lens Flare, Venus, Moon, Earth, Options"},
+         ""},
+        {{{"--set", "LensFlare/Dropoff=2"},
+          "unknown setting LensFlare/Dropoff: no section LensFlare (did you mean Lens Flare?)"},
+         ""},
+        {{{"--set", "Paste/TransColor=0"}, "unknown setting Paste/TransColor: no section Paste;"}, ""},
+        {{{"--set", "Options/Itensity=1"},
+          "unknown setting Options/Itensity; the settings of Options are BkgndColor, LightOrient, LightElevation, "
+          "LightInten, FOV"},
+         ""},
+        // Values: each form refuses what the store would read as something else.
+        {{{"--set", "Nebula/Itensity=abc"},
+          "malformed value 'abc' for Nebula/Itensity (expected a number, such as 0.5, -2 or 1e-3)"},
+         ""},
+        {{{"--set", "Star/Radius=1.5x"}, "malformed value '1.5x' for Star/Radius (expected a number"}, ""},
+        {{{"--set", "Star/Radius="}, "malformed value '' for Star/Radius"}, ""},
+        {{{"--set", "Star/Radius=+-1"}, "malformed value '+-1' for Star/Radius"}, ""},
+        {{{"--set", "Star/Radius=nan"}, "malformed value 'nan' for Star/Radius"}, ""},
+        {{{"--set", "Star/Radius=inf"}, "malformed value 'inf' for Star/Radius"}, ""},
+        {{{"--set", "Star/Radius=1e999"}, "malformed value '1e999' for Star/Radius"}, ""},
+        {{{"--set", "Lens Flare/PrimaryStreaks=2.5"},
+          "malformed value '2.5' for Lens Flare/PrimaryStreaks (expected a whole number)"},
+         ""},
+        {{{"--set", "Options/FOV=99999999999"}, "malformed value '99999999999' for Options/FOV"}, ""},
+        {{{"--set", "Earth/Clouds=yes"},
+          "malformed value 'yes' for Earth/Clouds (expected a whole number: 1 on, 0 off)"},
+         ""},
+        {{{"--set", "Moon/BumpMap=Linear"},
+          "malformed value 'Linear' for Moon/BumpMap (expected a whole number, the dialog's choices 0 to 2: Off, "
+          "Linear, Periodic)"},
+         ""},
+        {{{"--set", "Gas/Color=red"},
+          "malformed colour 'red' for Gas/Color (expected #RRGGBB, or 0xBBGGRR or its decimal)"},
+         ""},
+        {{{"--set", "Gas/Color=16777216"}, "malformed colour '16777216' for Gas/Color"}, ""},
+        {{{"--set", "Gas/Color=-1"}, "malformed colour '-1' for Gas/Color"}, ""},
+    };
+    ExpectValues(cases, [](const CRenderOptions& o) {
+        return o.overrides.size() == 1 ? o.overrides[0].second : "not one --set";
+    });
+}
+
+// An exported recipe carries each setting as the element holds it, and an
+// element holds what a hand-edited settings file gave it (Clouds=-7, the
+// Moon's bump mode -7, a colour of -7): --set takes every such value, so
+// the recipe replays.
+TEST(RenderOptionsTest, SetTakesEveryValueAnElementHoldsFromOddSettings)
+{
+    CMemorySettingsStore odd;
+    for (int tool = 0; tool < kToolCount; ++tool)
+        for (const CParameterFacts& f : ToolParameters(tool)) {
+            const std::size_t slash = f.setting.find('/');
+            odd.WriteProfileString(f.setting.substr(0, slash), f.setting.substr(slash + 1),
+                                   f.control == FieldControl::kReal ? "-1e30" : "-7");
+        }
+    CSettingsStore& previous = Profile();
+    const std::int32_t state = GetRandomSeed();
+    SetSettingsStore(&odd);
+    for (int tool = 0; tool < kToolCount; ++tool) {
+        std::unique_ptr<CDesignElement> element = CreateToolElement(tool);
+        if (!element)
+            continue;
+        element->LoadDefaults();
+        for (const CParameterFacts& f : ElementParameters(tool, *element)) {
+            std::string value = f.defaultText, error;
+            EXPECT_TRUE(CSettingCheck::Renderer().Check(f.setting, value, error)) << error;
+        }
+    }
+    SetSettingsStore(&previous);
+    SetRandomSeed(state);
 }
 
 TEST(RenderOptionsTest, VaryMovesEveryStartByItsStepAndStaysWithinTheGeneratorsModulus)

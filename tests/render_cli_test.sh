@@ -350,6 +350,23 @@ r --recipe "$work/bad.vrecipe" -o "$work/bad.bmp" 2>"$work/err"
 [ $? -eq 2 ] || fail "a bad recipe line did not exit 2"
 grep -q "line 3: malformed rectangle" "$work/err" || fail "a bad recipe line's message: $(cat "$work/err")"
 [ -e "$work/bad.bmp" ] && fail "a bad recipe wrote a file"
+# A setting the renderer does not read, or a value of the wrong form, is a
+# usage error that names what would have been right, on the command line and
+# on a recipe's line alike; nothing is written.
+for bad in "Nebula/Intensity=0.1:did you mean Itensity?" "Nebulx/Itensity=1:did you mean Nebula?" \
+           "Nebula/Bogus=1:the settings of Nebula are Dropoff, Itensity" \
+           "Nebula/Itensity=abc:malformed value 'abc' for Nebula/Itensity (expected a number"; do
+  setting=${bad%%:*} message=${bad#*:}
+  r --size 8x8 --set "$setting" --place nebula@0,0,8,8 -o "$work/set-bad.bmp" 2>"$work/err"
+  [ $? = 2 ] || fail "--set $setting is not a usage error"
+  grep -qF "$message" "$work/err" || fail "--set $setting: $(cat "$work/err")"
+  printf -- '--size 8x8\n--set Star/Radius=0.3\n--set %s\n--place nebula@0,0,8,8\n' "$setting" > "$work/set.vrecipe"
+  r --recipe "$work/set.vrecipe" -o "$work/set-bad.bmp" 2>"$work/err"
+  [ $? = 2 ] || fail "a recipe's --set $setting is not a usage error"
+  grep -qF "line 3: " "$work/err" && grep -qF "$message" "$work/err" ||
+    fail "a recipe's --set $setting: $(cat "$work/err")"
+done
+[ -e "$work/set-bad.bmp" ] && fail "a refused --set wrote a file"
 
 # --help, --version and --recipe are refused in a recipe with their line.
 for line in "--help" "--version" "--recipe $work/bad.vrecipe" "-h"; do

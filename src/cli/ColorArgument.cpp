@@ -1,10 +1,8 @@
 #include "cli/ColorArgument.h"
 
 #include <cctype>
-#include <set>
 
-#include "dialogs/ParameterHelp.h"
-#include "tools/ToolSet.h"
+#include "host/SettingsStore.h"
 
 bool CColorArgument::ParseHashColor(const std::string& text, std::uint32_t& colorRef)
 {
@@ -21,20 +19,13 @@ bool CColorArgument::ParseHashColor(const std::string& text, std::uint32_t& colo
     return true;
 }
 
-// The tools' parameter facts know their colours: a colour chooser's, and the
-// colours without a control, whose defaults are written 0xBBGGRR as no
-// other kind of value is. The application's colours come from its settings.
-bool CColorArgument::IsColorSetting(const std::string& setting)
+bool CColorArgument::ParseColor(const std::string& text, std::uint32_t& colorRef)
 {
-    static const std::set<std::string> colors = [] {
-        std::set<std::string> names = {"Options/BkgndColor", "Paste/TransColor"};
-        for (int i = 0; i < 16; ++i)
-            names.insert("Colors/Custom" + std::to_string(i));
-        for (int tool = 0; tool < kToolCount; ++tool)
-            for (const CParameterFacts& facts : ToolParameters(tool))
-                if (facts.control == FieldControl::kColor || facts.defaultText.starts_with("0x"))
-                    names.insert(facts.setting);
-        return names;
-    }();
-    return colors.contains(setting);
+    if (ParseHashColor(text, colorRef))
+        return true;
+    int number = 0;
+    if (text.starts_with('#') || !ParseProfileInt(text, number) || number < 0 || number > 0xFFFFFF)
+        return false;
+    colorRef = std::uint32_t(number);
+    return true;
 }

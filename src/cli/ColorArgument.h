@@ -10,6 +10,7 @@ class CColorArgument {
 public:
     // The COLORREF of "#RRGGBB": '#' and exactly six hexadecimal digits.
     static bool ParseHashColor(const std::string& text, std::uint32_t& colorRef);
-    // Whether the setting ("Section/Key", as --set names it) holds a colour.
-    static bool IsColorSetting(const std::string& setting);
+    // The COLORREF of "#RRGGBB", or of the number 0xBBGGRR or its decimal,
+    // 0 to 0xFFFFFF, read as the settings store reads an integer.
+    static bool ParseColor(const std::string& text, std::uint32_t& colorRef);
 };

@@ -10,6 +10,7 @@
 
 #include "cli/ColorArgument.h"
 #include "cli/RecipeReader.h"
+#include "cli/SettingCheck.h"
 #include "dialogs/ParameterHelp.h"
 #include "image/PngCodec.h"
 #include "tools/ToolSet.h"
@@ -39,6 +40,9 @@ const char* const kRenderUsage =
     "starts that sequence where the editor's event log says a click found it.\n"
     "Parameters come from the settings file (by default the editor's own), overridden\n"
     "by --set, such as --set Star/Radius=0.3. The settings file is never written.\n"
+    "--set takes the settings --help TOOL lists and Options/BkgndColor, LightOrient,\n"
+    "LightElevation, LightInten and FOV, spelt as the settings file spells them, with\n"
+    "a value of their kind (a number, a whole number, a colour); others are refused.\n"
     "--set, --seed and --state take effect at the next --place and hold for those after\n"
     "it; given after the last --place they count as given before the first.\n"
     "Colours, in --background and in --set for a colour setting, are #RRGGBB (red\n"
@@ -95,34 +99,6 @@ bool ParseSize(const std::string& text, int& width, int& height)
     std::size_t x = text.find_first_of("xX");
     return x != std::string::npos && ParseInt(text.substr(0, x), width) &&
            ParseInt(text.substr(x + 1), height) && width > 0 && height > 0;
-}
-
-// A COLORREF as #RRGGBB or as the number 0xBBGGRR (or its decimal).
-bool ParseColor(const std::string& text, std::uint32_t& colorRef)
-{
-    long long number;
-    if (CColorArgument::ParseHashColor(text, colorRef))
-        return true;
-    if (text.starts_with('#') || !ParseLong(text, 0, 0xFFFFFF, number))
-        return false;
-    colorRef = std::uint32_t(number);
-    return true;
-}
-
-// A --set value: #RRGGBB for a colour setting becomes the COLORREF's decimal
-// text, as the settings file stores it; no other setting takes a '#' value.
-bool SettingValue(const std::string& setting, std::string& value, std::string& error)
-{
-    if (!value.starts_with('#'))
-        return true;
-    std::uint32_t colorRef;
-    if (!CColorArgument::IsColorSetting(setting))
-        error = "'" + value + "' is a colour, but " + setting + " is not a colour setting";
-    else if (!ParseColor(value, colorRef))
-        error = "malformed colour '" + value + "' for " + setting + " (expected #RRGGBB or 0xBBGGRR)";
-    else
-        value = std::to_string(colorRef);
-    return error.empty();
 }
 
 bool ParseRect(const std::string& text, CPixelRect& rect)
@@ -215,7 +191,7 @@ const std::map<std::string, Handler>& ValueOptions()
         {"--background",
          [](const std::string& v, CRenderOptions& o, std::string& e) {
              std::uint32_t c;
-             if (!ParseColor(v, c)) {
+             if (!CColorArgument::ParseColor(v, c)) {
                  e = "malformed colour '" + v + "' (expected #RRGGBB or 0xBBGGRR)";
                  return false;
              }
@@ -266,7 +242,7 @@ const std::map<std::string, Handler>& ValueOptions()
                  return false;
              }
              std::string setting = v.substr(0, eq), value = v.substr(eq + 1);
-             if (!SettingValue(setting, value, e))
+             if (!CSettingCheck::Renderer().Check(setting, value, e))
                  return false;
              o.pending.overrides.emplace_back(std::move(setting), std::move(value));
              return true;
