@@ -18,7 +18,6 @@
 #include <utility>
 
 #include "EditorFixture.h"
-#include "app/AppSettings.h"
 #include "app/DataFolders.h"
 #include "app/HelpPages.h"
 #include "app/LibraryFolder.h"
@@ -28,6 +27,7 @@
 #include "dialogs/AboutDlg.h"
 #include "image/AlphaComposite.h"
 #include "res/AppIcon.h"
+#include "shell/AppSettings.h"
 #include "view/VastariaView.h"
 
 namespace {

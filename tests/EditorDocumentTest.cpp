@@ -30,8 +30,6 @@
 
 #include "EditorFixture.h"
 #include "TestHosts.h"
-#include "app/AppSettings.h"
-#include "app/CommandIds.h"
 #include "app/HelpPages.h"
 #include "app/HelpWindow.h"
 #include "app/ImageSizeDlg.h"
@@ -40,6 +38,8 @@
 #include "app/VastariaDoc.h"
 #include "elements/StarField.h"
 #include "planets/LightSource.h"
+#include "shell/AppSettings.h"
+#include "shell/CommandIds.h"
 #include "tools/ToolSet.h"
 #include "view/VastariaView.h"
 

@@ -21,9 +21,7 @@
 
 #include "EditorFixture.h"
 #include "FakePreviewClock.h"
-#include "app/AppSettings.h"
 #include "app/MainFrame.h"
-#include "settings/QtSettingsStore.h"
 #include "app/VastariaApp.h"
 #include "app/VastariaDoc.h"
 #include "dialogs/DialogPosition.h"
@@ -40,6 +38,8 @@
 #include "elements/Star.h"
 #include "elements/Vortex.h"
 #include "host/SettingsStore.h"
+#include "settings/QtSettingsStore.h"
+#include "shell/AppSettings.h"
 #include "view/ToolDialogs.h"
 #include "view/ToolTable.h"
 #include "view/VastariaView.h"

@@ -19,7 +19,6 @@
 
 #include "EditorFixture.h"
 #include "FakePreviewClock.h"
-#include "app/AppSettings.h"
 #include "app/MainFrame.h"
 #include "app/VastariaApp.h"
 #include "app/VastariaDoc.h"
@@ -41,6 +40,7 @@
 #include "planets/MoonModel.h"
 #include "planets/PlanetElement.h"
 #include "planets/SphereRenderer.h"
+#include "shell/AppSettings.h"
 #include "tools/ToolSet.h"
 #include "view/ToolDialogs.h"
 #include "view/VastariaView.h"

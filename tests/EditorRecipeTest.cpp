@@ -21,8 +21,6 @@
 
 #include "EditorFixture.h"
 #include "TestHosts.h"
-#include "app/AppSettings.h"
-#include "app/CommandIds.h"
 #include "app/ImageSizeDlg.h"
 #include "app/MainFrame.h"
 #include "app/VastariaApp.h"
@@ -31,6 +29,8 @@
 #include "elements/Random.h"
 #include "host/SettingsStore.h"
 #include "planets/LightSettings.h"
+#include "shell/AppSettings.h"
+#include "shell/CommandIds.h"
 #include "tools/Recipe.h"
 #include "tools/ToolSet.h"
 #include "view/VastariaView.h"

@@ -21,7 +21,6 @@
 
 #include "EditorFixture.h"
 #include "TestHosts.h"
-#include "app/CommandIds.h"
 #include "app/MainFrame.h"
 #include "app/StatusBarRenderHost.h"
 #include "app/VastariaApp.h"
@@ -29,6 +28,7 @@
 #include "elements/Placement.h"
 #include "host/RenderHost.h"
 #include "res/ToolCursors.h"
+#include "shell/CommandIds.h"
 #include "view/ToolTable.h"
 #include "view/VastariaView.h"
 

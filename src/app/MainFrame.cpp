@@ -12,13 +12,13 @@
 #include <QTimer>
 #include <QToolBar>
 
-#include "app/AppSettings.h"
-#include "app/CommandIds.h"
 #include "app/HelpPages.h"
 #include "app/HelpWindow.h"
 #include "app/RecentFileList.h"
-#include "app/UserPrompts.h"
 #include "app/VastariaDoc.h"
+#include "shell/AppSettings.h"
+#include "shell/CommandIds.h"
+#include "shell/UserPrompts.h"
 #include "view/VastariaView.h"
 
 bool g_bFrameClosing = false;

@@ -4,19 +4,19 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "app/AppSettings.h"
 #include "app/DataFolders.h"
-#include "app/EventLog.h"
 #include "app/HelpPages.h"
 #include "app/LibraryFolder.h"
 #include "app/MainFrame.h"
-#include "settings/QtSettingsStore.h"
 #include "app/StatusBarRenderHost.h"
-#include "app/UserPrompts.h"
 #include "app/VastariaDoc.h"
 #include "host/SettingsStore.h"
 #include "res/AppIcon.h"
 #include "res/VastariaVersion.h"
+#include "settings/QtSettingsStore.h"
+#include "shell/AppSettings.h"
+#include "shell/EventLog.h"
+#include "shell/UserPrompts.h"
 #include "view/VastariaView.h"
 
 namespace {

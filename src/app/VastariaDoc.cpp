@@ -4,10 +4,10 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "app/AppSettings.h"
 #include "app/ImageSizeDlg.h"
-#include "app/UserPrompts.h"
 #include "elements/Color.h"
+#include "shell/AppSettings.h"
+#include "shell/UserPrompts.h"
 
 CVastariaDoc::CVastariaDoc() = default;
 
