@@ -40,6 +40,7 @@
 #include "planets/LightSource.h"
 #include "shell/AppSettings.h"
 #include "shell/CommandIds.h"
+#include "shell/WindowClosing.h"
 #include "tools/ToolSet.h"
 #include "view/VastariaView.h"
 
@@ -305,7 +306,7 @@ TEST_F(EditorTest, ClosingAModifiedPictureAsksAndCancelKeepsTheWindow)
     Doc().SetModifiedFlag();
     m_answerer.answers = {PromptAnswer::kCancel};
     EXPECT_FALSE(Frame().close());
-    EXPECT_TRUE(g_bFrameClosing);
+    EXPECT_TRUE(IsWindowClosing(&Frame()));
     EXPECT_EQ(m_answerer.messages, QStringList{"Save changes to Untitled?"});
     m_answerer.answers = {PromptAnswer::kNo};
     EXPECT_TRUE(Frame().close());

@@ -41,6 +41,7 @@
 #include "planets/PlanetElement.h"
 #include "planets/SphereRenderer.h"
 #include "shell/AppSettings.h"
+#include "shell/WindowClosing.h"
 #include "tools/ToolSet.h"
 #include "view/ToolDialogs.h"
 #include "view/VastariaView.h"
@@ -49,12 +50,6 @@ namespace {
 
 class PlanetDialogTest : public FakePreviewClockTest {
 protected:
-    void TearDown() override
-    {
-        g_bFrameClosing = false;
-        FakePreviewClockTest::TearDown();
-    }
-
     CPlanetDlg* Open(int tool)
     {
         SelectTool(tool);
@@ -136,7 +131,7 @@ TEST_F(PlanetDialogTest, TheLightingDialogGoesWithItsPlanetDialogUnlessTheMainWi
             SelectTool(kToolMoon);
             break;
         case kFrameClosing:
-            g_bFrameClosing = true;
+            MarkWindowClosing(Frame(), true);
             SelectTool(kToolSelect);
             break;
         case kLightingFirst: {
@@ -156,7 +151,7 @@ TEST_F(PlanetDialogTest, TheLightingDialogGoesWithItsPlanetDialogUnlessTheMainWi
         EXPECT_EQ(bool(lighting), how == kFrameClosing);
         EXPECT_EQ(View().CurrentTool(), how == kOtherTool ? kToolMoon : kToolSelect);
         delete lighting.data();
-        g_bFrameClosing = false;
+        MarkWindowClosing(Frame(), false);
         SelectTool(kToolSelect);
     }
 }

@@ -19,9 +19,8 @@
 #include "shell/AppSettings.h"
 #include "shell/CommandIds.h"
 #include "shell/UserPrompts.h"
+#include "shell/WindowClosing.h"
 #include "view/VastariaView.h"
-
-bool g_bFrameClosing = false;
 
 CMainFrame::CMainFrame(CVastariaDoc& doc, CRecentFileList& recentFiles)
     : m_doc(doc), m_recentFiles(recentFiles), m_pView(new CVastariaView(doc, this))
@@ -143,7 +142,7 @@ void CMainFrame::showEvent(QShowEvent* event)
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
-    g_bFrameClosing = true;
+    MarkWindowClosing(*this, true);
     if (m_doc.SaveModified())
         event->accept();
     else

@@ -68,7 +68,6 @@ int CVastariaApp::Run(int& argc, char** argv)
 
 bool CVastariaApp::InitInstance(const QStringList& arguments, const QString& settingsPath)
 {
-    g_bFrameClosing = false;
     m_pSettings = settingsPath.isEmpty() ? std::make_unique<CQtSettingsStore>()
                                          : std::make_unique<CQtSettingsStore>(settingsPath);
     SetSettingsStore(m_pSettings.get());
