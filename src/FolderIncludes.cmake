@@ -1,9 +1,8 @@
 # Refuses an include of one folder from the folders below it in the build:
-#   cmake -DSOURCE_DIR=src -DFOLDERS=image,host -DREFUSED=app [-DALLOWED=app/VastariaDoc.h]
-#         [-DSTAMP=file] -P FolderIncludes.cmake
+#   cmake -DSOURCE_DIR=src -DFOLDERS=image,host -DREFUSED=app [-DSTAMP=file] -P FolderIncludes.cmake
 # Every #include "REFUSED/..." (or <REFUSED/...>) in the .h and .cpp files of
-# FOLDERS is named with its file and line, and the step fails; the headers
-# listed in ALLOWED pass. STAMP is touched when nothing is refused.
+# FOLDERS is named with its file and line, and the step fails; STAMP is
+# touched when there is none.
 cmake_minimum_required(VERSION 3.25)
 
 foreach(variable SOURCE_DIR FOLDERS REFUSED)
@@ -12,7 +11,6 @@ foreach(variable SOURCE_DIR FOLDERS REFUSED)
   endif()
 endforeach()
 string(REPLACE "," ";" folders "${FOLDERS}")
-string(REPLACE "," ";" allowed "${ALLOWED}")
 
 set(include_pattern "^[ \t]*#[ \t]*include[ \t]*[\"<]${REFUSED}/[^\">]*")
 set(refusals)
@@ -36,12 +34,9 @@ foreach(folder IN LISTS folders)
       string(LENGTH "${hit}" length)
       math(EXPR after "${at} + ${length}")
       string(SUBSTRING "${rest}" ${after} -1 rest)
-      string(REGEX MATCH "${REFUSED}/[^\">]*" header "${hit}")
-      if(NOT header IN_LIST allowed)
-        file(RELATIVE_PATH name "${SOURCE_DIR}/.." "${source}")
-        string(STRIP "${hit}" hit)
-        list(APPEND refusals "${name}:${line}: ${hit}")
-      endif()
+      file(RELATIVE_PATH name "${SOURCE_DIR}/.." "${source}")
+      string(STRIP "${hit}" hit)
+      list(APPEND refusals "${name}:${line}: ${hit}")
     endforeach()
   endforeach()
 endforeach()

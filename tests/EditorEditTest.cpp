@@ -18,7 +18,7 @@
 #include "TestHosts.h"
 #include "app/MainFrame.h"
 #include "app/VastariaApp.h"
-#include "app/VastariaDoc.h"
+#include "document/VastariaDoc.h"
 #include "image/BitmapInfoHeader.h"
 #include "shell/AppSettings.h"
 #include "shell/CommandIds.h"

@@ -5,7 +5,7 @@
 
 #include "app/MainFrame.h"
 #include "app/VastariaApp.h"
-#include "app/VastariaDoc.h"
+#include "document/VastariaDoc.h"
 #include "host/RenderHost.h"
 #include "shell/AppSettings.h"
 #include "view/ToolTable.h"

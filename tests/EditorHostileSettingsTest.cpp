@@ -15,7 +15,7 @@
 #include "FakePreviewClock.h"
 #include "FifoGuard.h"
 #include "app/VastariaApp.h"
-#include "app/VastariaDoc.h"
+#include "document/VastariaDoc.h"
 #include "host/RenderHost.h"
 #include "settings/QtSettingsStore.h"
 #include "shell/AppSettings.h"

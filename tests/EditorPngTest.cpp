@@ -11,7 +11,7 @@
 #include "EditorFixture.h"
 #include "app/MainFrame.h"
 #include "app/VastariaApp.h"
-#include "app/VastariaDoc.h"
+#include "document/VastariaDoc.h"
 #include "shell/AppSettings.h"
 #include "view/VastariaView.h"
 

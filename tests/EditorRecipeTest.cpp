@@ -21,11 +21,11 @@
 
 #include "EditorFixture.h"
 #include "TestHosts.h"
-#include "app/ImageSizeDlg.h"
 #include "app/MainFrame.h"
 #include "app/VastariaApp.h"
-#include "app/VastariaDoc.h"
+#include "dialogs/ImageSizeDlg.h"
 #include "dialogs/ParameterHelp.h"
+#include "document/VastariaDoc.h"
 #include "elements/Random.h"
 #include "host/SettingsStore.h"
 #include "planets/LightSettings.h"

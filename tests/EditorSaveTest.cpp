@@ -19,7 +19,7 @@
 #include "EditorFixture.h"
 #include "SaveInChild.h"
 #include "app/VastariaApp.h"
-#include "app/VastariaDoc.h"
+#include "document/VastariaDoc.h"
 #include "image/ImageBuffer.h"
 #include "shell/PictureFileWriter.h"
 #include "shell/QtPictureFormat.h"

@@ -24,7 +24,7 @@
 #include "app/MainFrame.h"
 #include "app/StatusBarRenderHost.h"
 #include "app/VastariaApp.h"
-#include "app/VastariaDoc.h"
+#include "document/VastariaDoc.h"
 #include "elements/Placement.h"
 #include "host/RenderHost.h"
 #include "res/ToolCursors.h"

@@ -15,7 +15,7 @@
 #include "app/HelpPages.h"
 #include "app/HelpWindow.h"
 #include "app/RecentFileList.h"
-#include "app/VastariaDoc.h"
+#include "document/VastariaDoc.h"
 #include "shell/AppSettings.h"
 #include "shell/CommandIds.h"
 #include "shell/UserPrompts.h"

@@ -9,8 +9,8 @@
 
 #include "app/MainFrame.h"
 #include "app/RecentFileList.h"
-#include "app/VastariaDoc.h"
 #include "dialogs/AboutDlg.h"
+#include "document/VastariaDoc.h"
 #include "res/ToolbarIcons.h"
 #include "shell/CommandIds.h"
 #include "shell/UserPrompts.h"

@@ -9,7 +9,7 @@
 #include "app/LibraryFolder.h"
 #include "app/MainFrame.h"
 #include "app/StatusBarRenderHost.h"
-#include "app/VastariaDoc.h"
+#include "document/VastariaDoc.h"
 #include "host/SettingsStore.h"
 #include "res/AppIcon.h"
 #include "res/VastariaVersion.h"

@@ -8,7 +8,7 @@
 #include <QStyle>
 #include <utility>
 
-#include "app/VastariaDoc.h"
+#include "document/VastariaDoc.h"
 #include "planets/LightSource.h"
 #include "res/ToolCursors.h"
 #include "shell/EventLog.h"

@@ -6,8 +6,8 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
-#include "app/VastariaDoc.h"
 #include "dialogs/OptionsSheet.h"
+#include "document/VastariaDoc.h"
 #include "res/PasteCursor.h"
 #include "shell/AppSettings.h"
 #include "shell/EventLog.h"

@@ -5,7 +5,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
-#include "app/VastariaDoc.h"
+#include "document/VastariaDoc.h"
 #include "elements/Placement.h"
 #include "elements/Random.h"
 #include "host/RenderHost.h"

@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "app/VastariaDoc.h"
+#include "document/VastariaDoc.h"
 #include "planets/LightSettings.h"
 #include "shell/EventLog.h"
 #include "shell/UserPrompts.h"

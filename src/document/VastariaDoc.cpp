@@ -1,10 +1,10 @@
-#include "app/VastariaDoc.h"
+#include "document/VastariaDoc.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 
-#include "app/ImageSizeDlg.h"
+#include "dialogs/ImageSizeDlg.h"
 #include "elements/Color.h"
 #include "shell/AppSettings.h"
 #include "shell/UserPrompts.h"

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "app/VastariaDoc.h"
+#include "document/VastariaDoc.h"
 #include "image/BitmapReadResult.h"
 #include "shell/AppSettings.h"
 #include "shell/EventLog.h"
