@@ -9,10 +9,10 @@
 #include <string>
 #include <unistd.h>
 
-#include "app/AppSettings.h"
 #include "host/SettingsStore.h"
 #include "planets/LightSettings.h"
 #include "settings/QtSettingsStore.h"
+#include "shell/AppSettings.h"
 #include "tools/ToolSet.h"
 
 namespace {

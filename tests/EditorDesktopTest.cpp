@@ -18,16 +18,16 @@
 #include <utility>
 
 #include "EditorFixture.h"
-#include "app/AppSettings.h"
 #include "app/DataFolders.h"
 #include "app/HelpPages.h"
 #include "app/LibraryFolder.h"
 #include "app/MainFrame.h"
 #include "app/VastariaApp.h"
-#include "app/VastariaDoc.h"
 #include "dialogs/AboutDlg.h"
+#include "document/VastariaDoc.h"
 #include "image/AlphaComposite.h"
 #include "res/AppIcon.h"
+#include "shell/AppSettings.h"
 #include "view/VastariaView.h"
 
 namespace {

@@ -30,16 +30,17 @@
 
 #include "EditorFixture.h"
 #include "TestHosts.h"
-#include "app/AppSettings.h"
-#include "app/CommandIds.h"
 #include "app/HelpPages.h"
 #include "app/HelpWindow.h"
-#include "app/ImageSizeDlg.h"
 #include "app/MainFrame.h"
 #include "app/VastariaApp.h"
-#include "app/VastariaDoc.h"
+#include "dialogs/ImageSizeDlg.h"
+#include "document/VastariaDoc.h"
 #include "elements/StarField.h"
 #include "planets/LightSource.h"
+#include "shell/AppSettings.h"
+#include "shell/CommandIds.h"
+#include "shell/WindowClosing.h"
 #include "tools/ToolSet.h"
 #include "view/VastariaView.h"
 
@@ -305,7 +306,7 @@ TEST_F(EditorTest, ClosingAModifiedPictureAsksAndCancelKeepsTheWindow)
     Doc().SetModifiedFlag();
     m_answerer.answers = {PromptAnswer::kCancel};
     EXPECT_FALSE(Frame().close());
-    EXPECT_TRUE(g_bFrameClosing);
+    EXPECT_TRUE(IsWindowClosing(&Frame()));
     EXPECT_EQ(m_answerer.messages, QStringList{"Save changes to Untitled?"});
     m_answerer.answers = {PromptAnswer::kNo};
     EXPECT_TRUE(Frame().close());

@@ -3,11 +3,11 @@
 #include <QAction>
 #include <QTest>
 
-#include "app/AppSettings.h"
 #include "app/MainFrame.h"
 #include "app/VastariaApp.h"
-#include "app/VastariaDoc.h"
+#include "document/VastariaDoc.h"
 #include "host/RenderHost.h"
+#include "shell/AppSettings.h"
 #include "view/ToolTable.h"
 #include "view/VastariaView.h"
 

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "app/UserPrompts.h"
+#include "shell/UserPrompts.h"
 
 class CMainFrame;
 class CVastariaApp;

@@ -14,11 +14,11 @@
 
 #include "FakePreviewClock.h"
 #include "FifoGuard.h"
-#include "app/AppSettings.h"
-#include "app/VastariaDoc.h"
 #include "app/VastariaApp.h"
+#include "document/VastariaDoc.h"
 #include "host/RenderHost.h"
 #include "settings/QtSettingsStore.h"
+#include "shell/AppSettings.h"
 #include "tools/ToolSet.h"
 #include "view/ToolDialogs.h"
 #include "view/VastariaView.h"

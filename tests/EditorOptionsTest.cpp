@@ -19,8 +19,6 @@
 #include <functional>
 
 #include "EditorFixture.h"
-#include "app/AppSettings.h"
-#include "app/CommandIds.h"
 #include "app/MainFrame.h"
 #include "app/VastariaApp.h"
 #include "dialogs/AboutDlg.h"
@@ -30,6 +28,8 @@
 #include "dialogs/PasteOptionsDlg.h"
 #include "dialogs/PreviewOptionsDlg.h"
 #include "dialogs/SpinButton.h"
+#include "shell/AppSettings.h"
+#include "shell/CommandIds.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include <QStyleOptionSlider>
 
 #include "EditorFixture.h"
-#include "app/CommandIds.h"
 #include "app/MainFrame.h"
 #include "app/VastariaApp.h"
 #include "dialogs/LightingDlg.h"
 #include "dialogs/PlanetDlg.h"
 #include "res/ColorContrast.h"
 #include "res/ToolbarIcons.h"
+#include "shell/CommandIds.h"
 #include "tools/ToolSet.h"
 #include "view/ToolDialogs.h"
 

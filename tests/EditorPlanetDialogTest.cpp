@@ -19,10 +19,8 @@
 
 #include "EditorFixture.h"
 #include "FakePreviewClock.h"
-#include "app/AppSettings.h"
 #include "app/MainFrame.h"
 #include "app/VastariaApp.h"
-#include "app/VastariaDoc.h"
 #include "dialogs/ColorSwatch.h"
 #include "dialogs/DialogPosition.h"
 #include "dialogs/EarthDlg.h"
@@ -33,6 +31,7 @@
 #include "dialogs/PolarView.h"
 #include "dialogs/SpinButton.h"
 #include "dialogs/VenusDlg.h"
+#include "document/VastariaDoc.h"
 #include "elements/Random.h"
 #include "host/SettingsStore.h"
 #include "image/GLContext.h"
@@ -41,6 +40,8 @@
 #include "planets/MoonModel.h"
 #include "planets/PlanetElement.h"
 #include "planets/SphereRenderer.h"
+#include "shell/AppSettings.h"
+#include "shell/WindowClosing.h"
 #include "tools/ToolSet.h"
 #include "view/ToolDialogs.h"
 #include "view/VastariaView.h"
@@ -49,12 +50,6 @@ namespace {
 
 class PlanetDialogTest : public FakePreviewClockTest {
 protected:
-    void TearDown() override
-    {
-        g_bFrameClosing = false;
-        FakePreviewClockTest::TearDown();
-    }
-
     CPlanetDlg* Open(int tool)
     {
         SelectTool(tool);
@@ -136,7 +131,7 @@ TEST_F(PlanetDialogTest, TheLightingDialogGoesWithItsPlanetDialogUnlessTheMainWi
             SelectTool(kToolMoon);
             break;
         case kFrameClosing:
-            g_bFrameClosing = true;
+            MarkWindowClosing(Frame(), true);
             SelectTool(kToolSelect);
             break;
         case kLightingFirst: {
@@ -156,7 +151,7 @@ TEST_F(PlanetDialogTest, TheLightingDialogGoesWithItsPlanetDialogUnlessTheMainWi
         EXPECT_EQ(bool(lighting), how == kFrameClosing);
         EXPECT_EQ(View().CurrentTool(), how == kOtherTool ? kToolMoon : kToolSelect);
         delete lighting.data();
-        g_bFrameClosing = false;
+        MarkWindowClosing(Frame(), false);
         SelectTool(kToolSelect);
     }
 }

@@ -9,10 +9,10 @@
 #include <utility>
 
 #include "EditorFixture.h"
-#include "app/AppSettings.h"
 #include "app/MainFrame.h"
 #include "app/VastariaApp.h"
-#include "app/VastariaDoc.h"
+#include "document/VastariaDoc.h"
+#include "shell/AppSettings.h"
 #include "view/VastariaView.h"
 
 namespace {

@@ -18,13 +18,13 @@
 
 #include "EditorFixture.h"
 #include "SaveInChild.h"
-#include "app/PictureFileWriter.h"
-#include "app/QtPictureFormat.h"
-#include "app/QtPictureWriter.h"
-#include "app/SaveAsDialog.h"
 #include "app/VastariaApp.h"
-#include "app/VastariaDoc.h"
+#include "document/VastariaDoc.h"
 #include "image/ImageBuffer.h"
+#include "shell/PictureFileWriter.h"
+#include "shell/QtPictureFormat.h"
+#include "shell/QtPictureWriter.h"
+#include "shell/SaveAsDialog.h"
 
 namespace {
 

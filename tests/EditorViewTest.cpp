@@ -21,14 +21,14 @@
 
 #include "EditorFixture.h"
 #include "TestHosts.h"
-#include "app/CommandIds.h"
 #include "app/MainFrame.h"
 #include "app/StatusBarRenderHost.h"
 #include "app/VastariaApp.h"
-#include "app/VastariaDoc.h"
+#include "document/VastariaDoc.h"
 #include "elements/Placement.h"
 #include "host/RenderHost.h"
 #include "res/ToolCursors.h"
+#include "shell/CommandIds.h"
 #include "view/ToolTable.h"
 #include "view/VastariaView.h"
 

@@ -8,10 +8,10 @@
 
 #include "EditorFixture.h"
 #include "TestHosts.h"
-#include "app/CommandIds.h"
 #include "app/MainFrame.h"
 #include "app/VastariaApp.h"
-#include "app/VastariaDoc.h"
+#include "document/VastariaDoc.h"
+#include "shell/CommandIds.h"
 #include "tools/ToolSet.h"
 #include "view/VastariaView.h"
 

@@ -12,16 +12,15 @@
 #include <QTimer>
 #include <QToolBar>
 
-#include "app/AppSettings.h"
-#include "app/CommandIds.h"
 #include "app/HelpPages.h"
 #include "app/HelpWindow.h"
 #include "app/RecentFileList.h"
-#include "app/UserPrompts.h"
-#include "app/VastariaDoc.h"
+#include "document/VastariaDoc.h"
+#include "shell/AppSettings.h"
+#include "shell/CommandIds.h"
+#include "shell/UserPrompts.h"
+#include "shell/WindowClosing.h"
 #include "view/VastariaView.h"
-
-bool g_bFrameClosing = false;
 
 CMainFrame::CMainFrame(CVastariaDoc& doc, CRecentFileList& recentFiles)
     : m_doc(doc), m_recentFiles(recentFiles), m_pView(new CVastariaView(doc, this))
@@ -143,7 +142,7 @@ void CMainFrame::showEvent(QShowEvent* event)
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
-    g_bFrameClosing = true;
+    MarkWindowClosing(*this, true);
     if (m_doc.SaveModified())
         event->accept();
     else

@@ -11,10 +11,6 @@ class QLabel;
 class QMenu;
 class QToolBar;
 
-// Set when the user asks the main window to close (also when the close is
-// then cancelled); windows that go away during shut-down read it.
-extern bool g_bFrameClosing;
-
 // The main window: menus, accelerators, the toolbar, and a status bar with
 // the message pane and four panes (mouse position, drag rectangle, picture
 // size, zoom). The view is its central widget.

@@ -7,13 +7,13 @@
 #include <QStatusBar>
 #include <QToolBar>
 
-#include "app/CommandIds.h"
 #include "app/MainFrame.h"
 #include "app/RecentFileList.h"
-#include "app/UserPrompts.h"
-#include "app/VastariaDoc.h"
 #include "dialogs/AboutDlg.h"
+#include "document/VastariaDoc.h"
 #include "res/ToolbarIcons.h"
+#include "shell/CommandIds.h"
+#include "shell/UserPrompts.h"
 #include "view/ToolTable.h"
 #include "view/VastariaView.h"
 

@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "app/MainFrame.h"
-#include "app/VastariaDoc.h"
+#include "document/VastariaDoc.h"
 #include "view/VastariaView.h"
 
 void CMainFrame::CreateStatusBar()

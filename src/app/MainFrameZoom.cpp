@@ -2,8 +2,8 @@
 #include <QAction>
 #include <QMenu>
 
-#include "app/CommandIds.h"
 #include "app/MainFrame.h"
+#include "shell/CommandIds.h"
 #include "view/VastariaView.h"
 #include "view/ViewMapping.h"
 

@@ -8,7 +8,7 @@
 #include <QStatusBar>
 
 #include "app/MainFrame.h"
-#include "app/UserPrompts.h"
+#include "shell/UserPrompts.h"
 
 namespace {
 

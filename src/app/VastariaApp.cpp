@@ -4,19 +4,19 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "app/AppSettings.h"
 #include "app/DataFolders.h"
-#include "app/EventLog.h"
 #include "app/HelpPages.h"
 #include "app/LibraryFolder.h"
 #include "app/MainFrame.h"
-#include "settings/QtSettingsStore.h"
 #include "app/StatusBarRenderHost.h"
-#include "app/UserPrompts.h"
-#include "app/VastariaDoc.h"
+#include "document/VastariaDoc.h"
 #include "host/SettingsStore.h"
 #include "res/AppIcon.h"
 #include "res/VastariaVersion.h"
+#include "settings/QtSettingsStore.h"
+#include "shell/AppSettings.h"
+#include "shell/EventLog.h"
+#include "shell/UserPrompts.h"
 #include "view/VastariaView.h"
 
 namespace {
@@ -68,7 +68,6 @@ int CVastariaApp::Run(int& argc, char** argv)
 
 bool CVastariaApp::InitInstance(const QStringList& arguments, const QString& settingsPath)
 {
-    g_bFrameClosing = false;
     m_pSettings = settingsPath.isEmpty() ? std::make_unique<CQtSettingsStore>()
                                          : std::make_unique<CQtSettingsStore>(settingsPath);
     SetSettingsStore(m_pSettings.get());

@@ -3,7 +3,7 @@
 #include <QColorDialog>
 #include <QPointer>
 
-#include "app/AppSettings.h"
+#include "shell/AppSettings.h"
 
 QColor ColorRefToQColor(std::uint32_t colorRef)
 {

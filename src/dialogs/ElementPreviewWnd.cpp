@@ -3,11 +3,11 @@
 #include <QPointer>
 #include <chrono>
 
-#include "app/AppSettings.h"
-#include "app/EventLog.h"
 #include "dialogs/ElementPropertyDlg.h"
 #include "elements/Color.h"
 #include "elements/Random.h"
+#include "shell/AppSettings.h"
+#include "shell/EventLog.h"
 
 namespace {
 CElementPreviewWnd::TickSource g_tickSource = nullptr;

@@ -6,11 +6,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "app/UserPrompts.h"
 #include "dialogs/ColorChooser.h"
 #include "dialogs/ColorSwatch.h"
 #include "dialogs/DialogUnits.h"
 #include "dialogs/SpinButton.h"
+#include "shell/UserPrompts.h"
 
 COptionsPage::COptionsPage(const QString& title, QWidget* parent) : QWidget(parent), m_title(title) {}
 

@@ -5,10 +5,10 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "app/AppSettings.h"
 #include "dialogs/BackgroundOptionsDlg.h"
 #include "dialogs/PasteOptionsDlg.h"
 #include "dialogs/PreviewOptionsDlg.h"
+#include "shell/AppSettings.h"
 
 COptionsSheet::COptionsSheet(QWidget* parent)
     : QDialog(parent),

@@ -18,7 +18,6 @@ namespace {
 constexpr int kPreviewFrameId = 1046;
 constexpr int kDefaultPropertiesId = 1052;
 constexpr int kPreviewWidth = 66;  // dialog units
-bool (*g_frameClosing)() = nullptr;
 }  // namespace
 
 CPlanetDlg::CPlanetDlg(QWidget* parent, const char* caption, int previewHeight) : CPropertyDlg(parent)
@@ -48,11 +47,6 @@ CPlanetDlg::~CPlanetDlg()
 CLightingDlg* CPlanetDlg::LightingDlg() const
 {
     return m_pLightingDlg.data();
-}
-
-void CPlanetDlg::SetFrameClosingQuery(bool (*query)())
-{
-    g_frameClosing = query;
 }
 
 void CPlanetDlg::OnInitDialog()
@@ -96,7 +90,7 @@ void CPlanetDlg::OnWindowGone()
     if (m_bGone)
         return;
     m_bGone = true;
-    if (m_pLightingDlg && !(g_frameClosing && g_frameClosing()))
+    if (m_pLightingDlg && !(m_frameClosing && m_frameClosing()))
         delete m_pLightingDlg.data();
     if (m_onGone)
         m_onGone();

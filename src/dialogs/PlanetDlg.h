@@ -58,7 +58,7 @@ public:
     CLightingDlg* LightingDlg() const;
     void SetGoneHandler(std::function<void()> handler) { m_onGone = std::move(handler); }
     // Asked when the window goes: true while the main window is closing.
-    static void SetFrameClosingQuery(bool (*query)());
+    void SetFrameClosingQuery(std::function<bool()> query) { m_frameClosing = std::move(query); }
 
 protected:
     CPlanetDlg(QWidget* parent, const char* caption, int previewHeight);
@@ -119,5 +119,6 @@ private:
     QGridLayout* m_pFields = nullptr;
     QPointer<CLightingDlg> m_pLightingDlg;
     std::function<void()> m_onGone;
+    std::function<bool()> m_frameClosing;
     bool m_bGone = false;
 };

@@ -3,12 +3,12 @@
 #include <QPointer>
 #include <new>
 
-#include "app/AppSettings.h"
-#include "app/EventLog.h"
 #include "dialogs/ElementPreviewWnd.h"
 #include "dialogs/PlanetDlg.h"
 #include "elements/Random.h"
 #include "image/GLCurrentScope.h"
+#include "shell/AppSettings.h"
+#include "shell/EventLog.h"
 
 CPlanetPreviewWnd::CPlanetPreviewWnd(CPlanetDlg& dialog, QSize size) : CPreviewWnd(&dialog, size), m_dialog(dialog)
 {

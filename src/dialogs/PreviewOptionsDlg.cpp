@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-#include "app/AppSettings.h"
+#include "shell/AppSettings.h"
 
 namespace {
 constexpr int kDelayMin = 1, kDelayMax = CAppSettings::kMaxPreviewDelay;

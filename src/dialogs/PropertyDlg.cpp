@@ -12,12 +12,12 @@
 #include <QScreen>
 #include <algorithm>
 
-#include "app/AppSettings.h"
-#include "app/UserPrompts.h"
 #include "dialogs/DialogPosition.h"
 #include "dialogs/PreviewWnd.h"
 #include "dialogs/SpinButton.h"
 #include "dialogs/SpinField.h"
+#include "shell/AppSettings.h"
+#include "shell/UserPrompts.h"
 
 namespace {
 

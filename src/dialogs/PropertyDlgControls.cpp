@@ -5,11 +5,11 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-#include "app/UserPrompts.h"
 #include "dialogs/DialogUnits.h"
 #include "dialogs/PropertyDlg.h"
 #include "dialogs/SpinButton.h"
 #include "dialogs/SpinField.h"
+#include "shell/UserPrompts.h"
 
 void CPropertyDlg::AddControl(int id, QWidget* control)
 {

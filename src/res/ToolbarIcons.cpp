@@ -5,9 +5,9 @@
 #include <QRadialGradient>
 #include <cmath>
 
-#include "app/CommandIds.h"
 #include "res/ColorContrast.h"
 #include "res/CommandIconEngine.h"
+#include "shell/CommandIds.h"
 
 // Every picture is drawn on a 16 x 16 grid; the icon scales the grid for
 // larger sizes.

@@ -2,7 +2,6 @@
 
 #include <QPointer>
 
-#include "app/MainFrame.h"
 #include "dialogs/EarthDlg.h"
 #include "dialogs/GasDlg.h"
 #include "dialogs/LensFlareDlg.h"
@@ -13,6 +12,7 @@
 #include "dialogs/VenusDlg.h"
 #include "dialogs/VortexDlg.h"
 #include "planets/PlanetElement.h"
+#include "shell/WindowClosing.h"
 #include "tools/ToolSet.h"
 #include "view/VastariaView.h"
 
@@ -72,7 +72,7 @@ QWidget* OpenPlanetDialog(int tool, CDesignElement& element, QWidget* parent)
     CPlanetDlg* dialog = planet ? CreatePlanetDialog(tool, parent) : nullptr;
     if (!dialog)
         return nullptr;
-    CPlanetDlg::SetFrameClosingQuery([] { return g_bFrameClosing; });
+    dialog->SetFrameClosingQuery([frame = QPointer<QWidget>(parent)] { return IsWindowClosing(frame); });
     dialog->SetGoneHandler(GoneHandler(parent));
     dialog->StartFrom(planet->Model());
     dialog->CopyToDialog(planet->Model());

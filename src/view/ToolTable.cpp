@@ -1,6 +1,6 @@
 #include "view/ToolTable.h"
 
-#include "app/CommandIds.h"
+#include "shell/CommandIds.h"
 #include "tools/ToolSet.h"
 
 namespace {

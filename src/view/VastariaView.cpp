@@ -8,11 +8,11 @@
 #include <QStyle>
 #include <utility>
 
-#include "app/EventLog.h"
-#include "app/UserPrompts.h"
-#include "app/VastariaDoc.h"
+#include "document/VastariaDoc.h"
 #include "planets/LightSource.h"
 #include "res/ToolCursors.h"
+#include "shell/EventLog.h"
+#include "shell/UserPrompts.h"
 #include "view/ToolDialogs.h"
 
 CVastariaView::CVastariaView(CVastariaDoc& doc, QWidget* parent) : QAbstractScrollArea(parent), m_doc(doc)

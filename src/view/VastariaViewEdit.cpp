@@ -6,13 +6,13 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
-#include "app/AppSettings.h"
-#include "app/EventLog.h"
-#include "app/PictureFileReader.h"
-#include "app/UserPrompts.h"
-#include "app/VastariaDoc.h"
 #include "dialogs/OptionsSheet.h"
+#include "document/VastariaDoc.h"
 #include "res/PasteCursor.h"
+#include "shell/AppSettings.h"
+#include "shell/EventLog.h"
+#include "shell/PictureFileReader.h"
+#include "shell/UserPrompts.h"
 #include "view/ClipboardPicture.h"
 #include "view/VastariaView.h"
 #include "view/ViewOutlinePainter.h"

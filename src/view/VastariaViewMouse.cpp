@@ -5,12 +5,12 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
-#include "app/AppSettings.h"
-#include "app/EventLog.h"
-#include "app/VastariaDoc.h"
+#include "document/VastariaDoc.h"
 #include "elements/Placement.h"
 #include "elements/Random.h"
 #include "host/RenderHost.h"
+#include "shell/AppSettings.h"
+#include "shell/EventLog.h"
 #include "view/ToolDialogs.h"
 #include "view/VastariaView.h"
 #include "view/ViewOutlinePainter.h"

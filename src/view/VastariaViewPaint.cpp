@@ -3,8 +3,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-#include "app/VastariaDoc.h"
 #include "dialogs/ImageBufferPainter.h"
+#include "document/VastariaDoc.h"
 #include "view/ScaledPicturePainter.h"
 #include "view/VastariaView.h"
 #include "view/ViewOutlinePainter.h"

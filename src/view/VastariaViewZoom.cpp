@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/VastariaDoc.h"
+#include "document/VastariaDoc.h"
 #include "view/VastariaView.h"
 
 void CVastariaView::SetZoom(double zoom, QPoint anchor)

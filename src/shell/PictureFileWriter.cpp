@@ -1,13 +1,13 @@
-#include "app/PictureFileWriter.h"
+#include "shell/PictureFileWriter.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <iterator>
 
-#include "app/QtPictureFormat.h"
-#include "app/QtPictureWriter.h"
-#include "app/UserPrompts.h"
 #include "image/ImageBuffer.h"
+#include "shell/QtPictureFormat.h"
+#include "shell/QtPictureWriter.h"
+#include "shell/UserPrompts.h"
 
 std::vector<CPictureFileWriter::CSaveType> CPictureFileWriter::SaveTypes()
 {

@@ -4,10 +4,10 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "app/EventLog.h"
-#include "app/UserPrompts.h"
-#include "app/VastariaDoc.h"
+#include "document/VastariaDoc.h"
 #include "planets/LightSettings.h"
+#include "shell/EventLog.h"
+#include "shell/UserPrompts.h"
 #include "tools/RecipeWriter.h"
 
 void CVastariaDoc::BeginPlacement()

@@ -3,7 +3,7 @@
 #include <QFileDialog>
 #include <vector>
 
-#include "app/PictureFileWriter.h"
+#include "shell/PictureFileWriter.h"
 
 class QComboBox;
 class QLineEdit;

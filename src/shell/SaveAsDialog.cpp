@@ -1,10 +1,10 @@
-#include "app/SaveAsDialog.h"
+#include "shell/SaveAsDialog.h"
 
 #include <QComboBox>
 #include <algorithm>
 #include <QLineEdit>
 
-#include "app/UserPrompts.h"
+#include "shell/UserPrompts.h"
 
 CSaveAsDialog::CSaveAsDialog(QWidget* parent, const QString& folder, const QString& proposedName, int formatIndex)
     : QFileDialog(parent, "Save As"), m_types(CPictureFileWriter::SaveTypes())

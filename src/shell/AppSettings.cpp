@@ -1,4 +1,4 @@
-#include "app/AppSettings.h"
+#include "shell/AppSettings.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
-#include "app/PictureFileReader.h"
+#include "shell/PictureFileReader.h"
 
 #include <QFile>
 #include <QFileInfo>
 
-#include "app/QtPictureReader.h"
 #include "image/ImageBuffer.h"
+#include "shell/QtPictureReader.h"
 
 BmpReadResult CPictureFileReader::Read(const QString& path, std::uint32_t background, CImageBuffer& image,
                                        QString* formatName, QString* reason)

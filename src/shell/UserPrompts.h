@@ -4,7 +4,7 @@
 #include <iterator>
 #include <optional>
 
-#include "app/QtPictureFormat.h"
+#include "shell/QtPictureFormat.h"
 
 class QWidget;
 

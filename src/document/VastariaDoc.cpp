@@ -1,13 +1,13 @@
-#include "app/VastariaDoc.h"
+#include "document/VastariaDoc.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 
-#include "app/AppSettings.h"
-#include "app/ImageSizeDlg.h"
-#include "app/UserPrompts.h"
+#include "dialogs/ImageSizeDlg.h"
 #include "elements/Color.h"
+#include "shell/AppSettings.h"
+#include "shell/UserPrompts.h"
 
 CVastariaDoc::CVastariaDoc() = default;
 

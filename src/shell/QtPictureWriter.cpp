@@ -1,4 +1,4 @@
-#include "app/QtPictureWriter.h"
+#include "shell/QtPictureWriter.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -6,9 +6,9 @@
 #include <QImageWriter>
 #include <span>
 
-#include "app/QtPictureFormat.h"
 #include "image/AtomicFileWriter.h"
 #include "image/ImageBuffer.h"
+#include "shell/QtPictureFormat.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/UserPrompts.h"
+#include "shell/UserPrompts.h"
 
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QUrl>
 
-#include "app/QtPictureReader.h"
-#include "app/SaveAsDialog.h"
+#include "shell/QtPictureReader.h"
+#include "shell/SaveAsDialog.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/EventLog.h"
+#include "shell/EventLog.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -7,14 +7,14 @@
 #include <cerrno>
 #include <cstring>
 
-#include "app/AppSettings.h"
-#include "app/EventLog.h"
-#include "app/PictureFileReader.h"
-#include "app/PictureFileWriter.h"
-#include "app/QtPictureFormat.h"
-#include "app/UserPrompts.h"
-#include "app/VastariaDoc.h"
+#include "document/VastariaDoc.h"
 #include "image/BitmapReadResult.h"
+#include "shell/AppSettings.h"
+#include "shell/EventLog.h"
+#include "shell/PictureFileReader.h"
+#include "shell/PictureFileWriter.h"
+#include "shell/QtPictureFormat.h"
+#include "shell/UserPrompts.h"
 
 namespace {
 

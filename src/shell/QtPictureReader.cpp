@@ -1,12 +1,12 @@
-#include "app/QtPictureReader.h"
+#include "shell/QtPictureReader.h"
 
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 
-#include "app/QtPictureFormat.h"
 #include "image/AlphaComposite.h"
 #include "image/ImageBuffer.h"
+#include "shell/QtPictureFormat.h"
 
 namespace {
 

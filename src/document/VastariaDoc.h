@@ -4,9 +4,9 @@
 #include <QString>
 #include <optional>
 
-#include "app/UserPrompts.h"
 #include "elements/Placement.h"
 #include "image/UndoableImage.h"
+#include "shell/UserPrompts.h"
 #include "tools/Recipe.h"
 
 class QWidget;

@@ -1,4 +1,4 @@
-#include "app/ImageSizeDlg.h"
+#include "dialogs/ImageSizeDlg.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
