@@ -4,14 +4,24 @@
 
 #include <array>
 #include <map>
+#include <memory>
+#include <set>
 
 #include "dialogs/DataExchange.h"
 #include "dialogs/DialogControls.h"
 #include "dialogs/ElementField.h"
+#include "dialogs/GasFields.h"
+#include "dialogs/LensFlareFields.h"
+#include "dialogs/NebulaFields.h"
+#include "dialogs/StarFieldFields.h"
 #include "dialogs/StarFields.h"
+#include "dialogs/VortexFields.h"
+#include "elements/Cluster.h"
 #include "elements/InterstellarGas.h"
 #include "elements/LensFlare.h"
+#include "elements/Nebula.h"
 #include "elements/Star.h"
+#include "elements/Vortex.h"
 
 namespace {
 
@@ -26,16 +36,22 @@ public:
 };
 
 // The three conversions of the element dialogs, as their tables give them.
-const std::array<CElementField, 4> kConvertedFields = {{
-    {.key = "Itensity", .label = "&Intensity:", .control = FieldControl::kReal,
-     .member = ElementMember(&CInterstellarGas::m_dIntensity), .controlId = 1018,
+const std::array<CElementParameter, 4> kConvertedParameters = {{
+    {.key = "Itensity", .member = ElementMember(&CInterstellarGas::m_dIntensity), .builtin = 0.35,
      .scale = {.offset = 0.2, .toShown = 3.3333333333333335, .fromShown = 0.3}},
-    {.key = "AddNoise", .label = "&Add", .control = FieldControl::kCheck,
-     .member = ElementMember(&CInterstellarGas::m_bAddNoise), .controlId = 1028},
-    {.key = "Frequency", .label = "&Frequency:", .control = FieldControl::kReal,
-     .member = ElementMember(&CInterstellarGas::m_dFrequency), .controlId = 1019, .ranged = true, .maximum = 64},
-    {.key = "Color", .label = "&Color...", .control = FieldControl::kColor,
-     .member = ElementMember(&CInterstellarGas::m_crColor), .controlId = 1017},
+    {.key = "AddNoise", .member = ElementMember(&CInterstellarGas::m_bAddNoise), .builtin = 1},
+    {.key = "Frequency", .member = ElementMember(&CInterstellarGas::m_dFrequency), .builtin = 8,
+     .ranged = true, .maximum = 64},
+    {.key = "Color", .member = ElementMember(&CInterstellarGas::m_crColor), .builtin = 0},
+}};
+const std::array<CElementField, 4> kConvertedFields = {{
+    {.parameter = &kConvertedParameters[0], .label = "&Intensity:", .control = FieldControl::kReal,
+     .controlId = 1018},
+    {.parameter = &kConvertedParameters[1], .label = "&Add", .control = FieldControl::kCheck, .controlId = 1028},
+    {.parameter = &kConvertedParameters[2], .label = "&Frequency:", .control = FieldControl::kReal,
+     .controlId = 1019},
+    {.parameter = &kConvertedParameters[3], .label = "&Color...", .control = FieldControl::kColor,
+     .controlId = 1017},
 }};
 
 }  // namespace
@@ -105,4 +121,32 @@ TEST(ElementField, TheExchangeOfATableSkipsColoursAndChecksItsRanges)
     EXPECT_FALSE(exchange.Commit(controls));
     exchange.Display(controls);
     EXPECT_EQ(controls.texts.size(), 2u);  // the colour has no field
+}
+
+// A dialog lays out each stored parameter of its element once and nothing
+// else: a parameter left without a field would keep the value the dialog
+// never shows, and a field tied to another element's row would edit a member
+// of the wrong type.
+TEST(ElementField, EachDialogLaysOutEveryParameterOfItsElementOnce)
+{
+    struct Case {
+        std::unique_ptr<CDesignElement> element;
+        std::span<const CElementField> fields;
+    };
+    Case cases[] = {{std::make_unique<CStarField>(), StarFieldFields()},
+                    {std::make_unique<CCluster>(), StarFieldFields()},
+                    {std::make_unique<CNebula>(), NebulaFields()},
+                    {std::make_unique<CStar>(), StarFields()},
+                    {std::make_unique<CInterstellarGas>(), GasFields()},
+                    {std::make_unique<CVortex>(), VortexFields()},
+                    {std::make_unique<CLensFlare>(), LensFlareFields()}};
+    for (const Case& c : cases) {
+        std::span<const CElementParameter> parameters = c.element->Parameters();
+        std::multiset<const CElementParameter*> laidOut;
+        for (const CElementField& f : c.fields)
+            laidOut.insert(f.parameter);
+        EXPECT_EQ(laidOut.size(), parameters.size()) << c.element->SectionName();
+        for (const CElementParameter& p : parameters)
+            EXPECT_EQ(laidOut.count(&p), 1u) << c.element->SectionName() << "/" << p.key;
+    }
 }

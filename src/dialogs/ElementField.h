@@ -2,16 +2,15 @@
 
 #include <cstdint>
 #include <span>
-#include <variant>
 
 #include "elements/DesignElement.h"
 
 class CDataExchange;
 
 // What a properties dialog shows for one parameter of its element. A dialog
-// describes its parameters once, in a table of these in its exchange order
-// (the order in which a commit reads and checks them); transfer, commit,
-// range checks, spin set-up and "Default properties" all run from it.
+// lays out its element's parameters in a table of these in its exchange
+// order (the order in which a commit reads and checks them); transfer,
+// commit, range checks and spin set-up all run from it.
 
 enum class FieldControl {
     kReal,     // edit field (with a spin button when spinId is set)
@@ -21,42 +20,25 @@ enum class FieldControl {
     kCarried,  // no control: the value goes through the dialog unchanged
 };
 
-// How a value is shown: shown = (value - offset) * toShown; a commit gives
-// value = shown * fromShown + offset. Both factors are written out, as the
-// element's history has them, rather than one derived from the other.
-struct CShownScale {
-    double offset = 0.0;
-    double toShown = 1.0;
-    double fromShown = 1.0;
-};
-
-// The element member a field edits. Members of a derived element are reached
-// through the base, which is sound for an element of that derived type.
-using CElementMember = std::variant<double CDesignElement::*, int CDesignElement::*, bool CDesignElement::*,
-                                    std::uint32_t CDesignElement::*>;
-
-template <class Element, class T>
-constexpr T CDesignElement::* ElementMember(T Element::* member)
-{
-    return static_cast<T CDesignElement::*>(member);
-}
-
+// Where a field's parameter sits in its dialog, and how it is edited; what
+// is stored, its default, range, conversion and help are the parameter's.
 struct CElementField {
-    const char* key;    // the value's name in the element's settings section
+    const CElementParameter* parameter;
     const char* label;  // the control's text, '&' before the mnemonic
     FieldControl control;
-    CElementMember member;
     int controlId;               // edit field, check box or button
     int spinId = 0;              // 0: no spin button
     double spinMaximum = 0.0;    // real fields: the spin's top; integer fields: the spin's upper end
-    bool ranged = false;         // whether a commit checks [minimum, maximum]
-    double minimum = 0.0;
-    double maximum = 0.0;
-    CShownScale scale = {};
     int row = 0;                 // place in the layout, which is also the tab order
     const char* group = nullptr; // caption of the group box the control sits in, or none
-    const char* help = nullptr;  // one line on what the value does, for the help page
 };
+
+// The row of Table() that keeps member, for a field table.
+template <std::span<const CElementParameter> (*Table)(), class Element, class T>
+const CElementParameter* ParameterRow(T Element::* member)
+{
+    return &ParameterOf(Table(), ElementMember(member));
+}
 
 // The value a dialog holds for one field: a double for real fields, an int
 // for integer fields and check boxes, a COLORREF for colours.

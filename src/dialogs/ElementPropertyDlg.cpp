@@ -179,7 +179,7 @@ void CElementPropertyDlg::SyncSpinPositions(bool setRange)
             }
         } else if (auto* spin = qobject_cast<CSpinButton*>(Control(field.spinId))) {
             if (setRange) {
-                spin->SetRange(int(field.minimum), int(field.spinMaximum));
+                spin->SetRange(int(field.parameter->minimum), int(field.spinMaximum));
                 spin->SetBuddyInteger(qobject_cast<QLineEdit*>(Control(field.controlId)));
             }
             spin->SetPos(m_values[i].integer);

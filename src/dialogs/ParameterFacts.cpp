@@ -14,10 +14,12 @@ std::string ToChars(T value, Precision... precision)
     return error == std::errc() ? std::string(text.data(), end) : std::string("?");
 }
 
-std::string DefaultText(const CElementMember& member, const CDesignElement& element)
+std::string HeldText(const CElementMember& member, const CDesignElement& element)
 {
     if (auto real = std::get_if<double CDesignElement::*>(&member))
         return ExactNumber(element.**real);
+    if (auto single = std::get_if<float CDesignElement::*>(&member))
+        return ExactNumber(element.**single);
     if (auto integer = std::get_if<int CDesignElement::*>(&member))
         return std::to_string(element.**integer);
     if (auto flag = std::get_if<bool CDesignElement::*>(&member))
@@ -71,15 +73,16 @@ std::string PlainLabel(const char* group, const char* label)
 
 CParameterFacts FactsOfField(const CElementField& field, const CDesignElement& element)
 {
-    return {.setting = element.SectionName() + "/" + field.key,
+    const CElementParameter& p = *field.parameter;
+    return {.setting = element.SectionName() + "/" + p.key,
             .control = field.control,
             .label = field.control == FieldControl::kCarried ? "" : PlainLabel(field.group, field.label),
-            .ranged = field.ranged,
-            .minimum = field.minimum,
-            .maximum = field.maximum,
+            .ranged = p.ranged,
+            .minimum = p.minimum,
+            .maximum = p.maximum,
             .spinMaximum = field.spinId ? field.spinMaximum : 0.0,
-            .scale = field.scale,
-            .defaultText = DefaultText(field.member, element),
-            .help = field.help,
+            .scale = p.scale,
+            .defaultText = HeldText(p.member, element),
+            .help = p.help,
             .row = field.row};
 }

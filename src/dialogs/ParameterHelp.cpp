@@ -172,7 +172,8 @@ std::vector<CParameterFacts> ElementParameters(int tool, const CDesignElement& e
     for (const CElementField& field : ElementFields(tool)) {
         facts.push_back(FactsOfField(field, element));
         // The star field's dialog is the cluster's with the rotation hidden.
-        facts.back().hidden = tool == kToolStarField && std::string_view(field.key) == "Rotation";
+        facts.back().hidden =
+            tool == kToolStarField && field.parameter->member == CElementMember(&CDesignElement::m_dRotation);
     }
     std::stable_sort(facts.begin(), facts.end(), [](const auto& a, const auto& b) { return a.row < b.row; });
     return facts;

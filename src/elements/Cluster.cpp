@@ -1,6 +1,7 @@
 #include "elements/Cluster.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "elements/Color.h"
@@ -13,16 +14,39 @@ CCluster::CCluster()
     m_strSection = "Cluster";
     m_nCursorId = 133;
     m_nCaptionStringId = 1;
-    m_bClusterDefaults = true;
-    CCluster::SetBuiltinDefaults();
+    SetBuiltinDefaults();
 }
 
+namespace {
+
+// The cluster's own defaults of the star field's parameters.
+struct CClusterDefault {
+    CElementMember member;
+    double builtin;
+};
+constexpr std::array<CClusterDefault, 3> kClusterDefaults = {{
+    {ElementMember(&CStarField::m_dDensity), 0.1},
+    {ElementMember(&CStarField::m_dBrightness), 0.4},
+    {ElementMember(&CStarField::m_dLargeStars), 0.08},
+}};
+
+}  // namespace
+
+double CCluster::BuiltinDefault(const CElementParameter& parameter) const
+{
+    for (const CClusterDefault& d : kClusterDefaults)
+        if (d.member == parameter.member)
+            return d.builtin;
+    return parameter.builtin;
+}
+
+// "Default properties" leaves the cluster's colour as it is; the star field
+// constructor's clears-selection FALSE is undone here.
 void CCluster::SetBuiltinDefaults()
 {
-    m_dDensity = 0.1;
-    m_dBrightness = 0.4;
-    m_dLargeStars = 0.08;
-    m_dRotation = 0.0;
+    const std::uint32_t colour = m_crColor;
+    CDesignElement::SetBuiltinDefaults();
+    m_crColor = colour;
     m_bClearsSelection = true;
 }
 

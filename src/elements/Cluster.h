@@ -16,5 +16,6 @@ public:
     // at most CGaussianRandom::kReach standard deviations, and a large star two
     // pixels beyond its place.
     void GetBounds(CPixelRect& rect) const override;
+    double BuiltinDefault(const CElementParameter& parameter) const override;
     void SetBuiltinDefaults() override;
 };

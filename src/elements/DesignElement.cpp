@@ -12,14 +12,26 @@ CDesignElement::CDesignElement()
     : m_dRotation(0.0), m_nCursorId(32512), m_nOutlinePenStyle(COutlinePainter::kSolid),
       m_bClearsSelection(true)
 {
-    CDesignElement::SetBuiltinDefaults();
 }
 
 void CDesignElement::Render(CImageBuffer&, const CPixelRect&, const CImageBuffer*, bool) {}
 
+void CDesignElement::LoadDefaults()
+{
+    LoadParameters(m_parameters, *this);
+}
+
+void CDesignElement::SaveDefaults()
+{
+    SaveParameters(m_parameters, *this);
+}
+
 void CDesignElement::SetBuiltinDefaults()
 {
-    m_dRotation = 0.0;
+    // An element that keeps its settings itself (a planet) resets only the rotation.
+    if (m_parameters.empty())
+        m_dRotation = 0.0;
+    SetParameterDefaults(m_parameters, *this);
 }
 
 void CDesignElement::DrawOutline(COutlinePainter& painter, const CPixelRect& rect)

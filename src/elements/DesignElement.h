@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 
+#include "elements/ElementParameter.h"
 #include "host/RenderProgress.h"
 #include "image/ImageBuffer.h"
 #include "image/PixelRect.h"
@@ -29,8 +31,16 @@ public:
     CDesignElement();
     virtual ~CDesignElement() = default;
 
-    virtual void LoadDefaults() {}
-    virtual void SaveDefaults() {}
+    // The element's stored parameters, in the order its section is written;
+    // none for an element that keeps its settings itself.
+    std::span<const CElementParameter> Parameters() const { return m_parameters; }
+    // The built-in default of one of those parameters: the table's, unless
+    // the element's type has its own.
+    virtual double BuiltinDefault(const CElementParameter& parameter) const { return parameter.builtin; }
+    // The parameters from and into the settings section, and their built-in
+    // defaults (what "Default properties" gives).
+    virtual void LoadDefaults();
+    virtual void SaveDefaults();
     // rect is the placement rectangle in image coordinates (y from the top),
     // normalised; it may reach outside the picture. backdrop is the region
     // saved for undo, or null; only planets read it. showProgress drives the
@@ -84,5 +94,6 @@ protected:
     int m_nOutlinePenStyle;
     bool m_bClearsSelection;
     std::string m_strSection;
+    std::span<const CElementParameter> m_parameters;  // set by the element's constructor
     CRenderProgress m_progress;
 };

@@ -1,45 +1,43 @@
 #include "elements/InterstellarGas.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "host/RenderHost.h"
-#include "host/SettingsStore.h"
 
 namespace {
 constexpr std::uint32_t kDefaultColour = 13645776;  // red 208, green 55, blue 208
+
+// In the order the section is written. The shown intensity 0 to 1 covers the
+// stored 0.2 to 0.5; the factors are the element's own, not exact inverses
+// of each other.
+constexpr std::array<CElementParameter, 4> kParameters = {{
+    {.key = "Itensity", .member = ElementMember(&CInterstellarGas::m_dIntensity), .builtin = 0.35,
+     .scale = {.offset = 0.2, .toShown = 3.3333333333333335, .fromShown = 0.3},
+     .help = "How dense the haze is."},
+    {.key = "Frequency", .member = ElementMember(&CInterstellarGas::m_dFrequency), .builtin = 8.0,
+     .ranged = true, .minimum = 0, .maximum = 64,
+     .help = "The scale of the turbulence; higher values give finer detail."},
+    {.key = "AddNoise", .member = ElementMember(&CInterstellarGas::m_bAddNoise), .builtin = 1,
+     .help = "Roughens the haze with noise fixed to the picture."},
+    {.key = "Color", .member = ElementMember(&CInterstellarGas::m_crColor), .builtin = kDefaultColour,
+     .help = "The colour of the gas."},
+}};
 }  // namespace
+
+std::span<const CElementParameter> GasParameters()
+{
+    return kParameters;
+}
 
 CInterstellarGas::CInterstellarGas() : m_crColor(0), m_dIntensity(0), m_bAddNoise(false), m_dFrequency(0)
 {
     m_strSection = "Gas";
     m_nCursorId = 146;
-    CInterstellarGas::SetBuiltinDefaults();
+    m_parameters = GasParameters();
+    SetBuiltinDefaults();
     CInterstellarGas::Prepare();
-}
-
-void CInterstellarGas::SetBuiltinDefaults()
-{
-    m_crColor = kDefaultColour;
-    m_dIntensity = 0.35;
-    m_bAddNoise = true;
-    m_dFrequency = 8.0;
-}
-
-void CInterstellarGas::LoadDefaults()
-{
-    m_dIntensity = GetProfileReal(m_strSection, "Itensity", "0.35");
-    m_dFrequency = GetProfileReal(m_strSection, "Frequency", "8.0");
-    m_bAddNoise = Profile().GetProfileInt(m_strSection, "AddNoise", 1) != 0;
-    m_crColor = std::uint32_t(Profile().GetProfileInt(m_strSection, "Color", int(kDefaultColour)));
-}
-
-void CInterstellarGas::SaveDefaults()
-{
-    WriteProfileReal(m_strSection, "Itensity", m_dIntensity);
-    WriteProfileReal(m_strSection, "Frequency", m_dFrequency);
-    Profile().WriteProfileInt(m_strSection, "AddNoise", m_bAddNoise ? 1 : 0);
-    Profile().WriteProfileInt(m_strSection, "Color", int(m_crColor));
 }
 
 void CInterstellarGas::Prepare()

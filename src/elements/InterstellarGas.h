@@ -15,14 +15,11 @@ class CInterstellarGas : public CDesignElement {
 public:
     CInterstellarGas();
 
-    void LoadDefaults() override;
-    void SaveDefaults() override;
     void Render(CImageBuffer& image, const CPixelRect& rect, const CImageBuffer* backdrop,
                 bool showProgress) override;
     // Builds the turbulence lattice from the generator.
     void Prepare() override;
     void DrawOutline(COutlinePainter& painter, const CPixelRect& rect) override;
-    void SetBuiltinDefaults() override;
 
     std::uint32_t m_crColor;  // COLORREF of the gas
     double m_dIntensity;      // opacity at the centre
@@ -52,3 +49,6 @@ public:
     Frame MakeFrame(const CImageBuffer& image, const CPixelRect& rect) const;
     static void RenderRow(const Frame& frame, std::uint8_t* row, int y, int x0, int x1);
 };
+
+// The interstellar gas's parameters, in the order its section is written.
+std::span<const CElementParameter> GasParameters();

@@ -1,10 +1,10 @@
 #include "elements/LensFlare.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "host/RenderHost.h"
-#include "host/SettingsStore.h"
 
 namespace {
 
@@ -20,7 +20,39 @@ int LightByte(double v)
     return v >= 255.0 ? 255 : int(v);
 }
 
+// In the order the section is written. The dialog shows a quarter of the
+// stored dropoff. No control edits the ring colour: each render derives it
+// from the switches.
+constexpr std::array<CElementParameter, 10> kParameters = {{
+    {.key = "Dropoff", .member = ElementMember(&CLensFlare::m_dDropoff), .builtin = 8.0,
+     .scale = {.toShown = 0.25, .fromShown = 4},
+     .help = "How quickly the glow fades."},
+    {.key = "RedOn", .member = ElementMember(&CLensFlare::m_bRedOn), .builtin = 1,
+     .help = "Draws the red part of the glow."},
+    {.key = "GreenOn", .member = ElementMember(&CLensFlare::m_bGreenOn), .builtin = 0,
+     .help = "Draws the green part of the glow."},
+    {.key = "BlueOn", .member = ElementMember(&CLensFlare::m_bBlueOn), .builtin = 0,
+     .help = "Draws the blue part of the glow."},
+    {.key = "PrimaryStreaks", .member = ElementMember(&CLensFlare::m_nPrimaryStreaks), .builtin = 4,
+     .ranged = true, .minimum = 0, .maximum = 100,
+     .help = "How many primary streaks."},
+    {.key = "PrimaryInten", .member = ElementMember(&CLensFlare::m_dPrimaryInten), .builtin = 0.1,
+     .help = "The strength of the streaks."},
+    {.key = "Secondary", .member = ElementMember(&CLensFlare::m_bSecondary), .builtin = 1,
+     .help = "A fainter second set of streaks between the first."},
+    {.key = "RingOn", .member = ElementMember(&CLensFlare::m_bRingOn), .builtin = 1,
+     .help = "A faint coloured ring around the core."},
+    {.key = "RingColor", .member = ElementMember(&CLensFlare::m_crRingColor), .builtin = kDefaultRing,
+     .help = "The colour of the ring; each render derives it from the colour switches."},
+    {.key = "FlareInten", .member = ElementMember(&CLensFlare::m_dFlareInten), .builtin = 0.8,
+     .help = "The strength of the glow."},
+}};
 }  // namespace
+
+std::span<const CElementParameter> LensFlareParameters()
+{
+    return kParameters;
+}
 
 CLensFlare::CLensFlare()
     : m_dFlareInten(0), m_dDropoff(0), m_bRedOn(false), m_bBlueOn(false), m_bGreenOn(false), m_nPrimaryStreaks(0),
@@ -28,51 +60,8 @@ CLensFlare::CLensFlare()
 {
     m_strSection = "Lens Flare";
     m_nCursorId = 157;
-    CLensFlare::SetBuiltinDefaults();
-}
-
-void CLensFlare::SetBuiltinDefaults()
-{
-    m_dFlareInten = 0.8;
-    m_dDropoff = 8.0;
-    m_bRedOn = true;
-    m_bBlueOn = false;
-    m_bGreenOn = false;
-    m_nPrimaryStreaks = 4;
-    m_dPrimaryInten = 0.1;
-    m_bSecondary = true;
-    m_bRingOn = true;
-    m_crRingColor = kDefaultRing;
-}
-
-void CLensFlare::LoadDefaults()
-{
-    CSettingsStore& store = Profile();
-    m_dDropoff = GetProfileReal(m_strSection, "Dropoff", "8.0");
-    m_bRedOn = store.GetProfileInt(m_strSection, "RedOn", 1) != 0;
-    m_bGreenOn = store.GetProfileInt(m_strSection, "GreenOn", 0) != 0;
-    m_bBlueOn = store.GetProfileInt(m_strSection, "BlueOn", 0) != 0;
-    m_nPrimaryStreaks = store.GetProfileInt(m_strSection, "PrimaryStreaks", 4);
-    m_dPrimaryInten = GetProfileReal(m_strSection, "PrimaryInten", "0.1");
-    m_bSecondary = store.GetProfileInt(m_strSection, "Secondary", 1) != 0;
-    m_bRingOn = store.GetProfileInt(m_strSection, "RingOn", 1) != 0;
-    m_crRingColor = std::uint32_t(store.GetProfileInt(m_strSection, "RingColor", int(kDefaultRing)));
-    m_dFlareInten = GetProfileReal(m_strSection, "FlareInten", "0.8");
-}
-
-void CLensFlare::SaveDefaults()
-{
-    CSettingsStore& store = Profile();
-    WriteProfileReal(m_strSection, "Dropoff", m_dDropoff);
-    store.WriteProfileInt(m_strSection, "RedOn", m_bRedOn ? 1 : 0);
-    store.WriteProfileInt(m_strSection, "GreenOn", m_bGreenOn ? 1 : 0);
-    store.WriteProfileInt(m_strSection, "BlueOn", m_bBlueOn ? 1 : 0);
-    store.WriteProfileInt(m_strSection, "PrimaryStreaks", m_nPrimaryStreaks);
-    WriteProfileReal(m_strSection, "PrimaryInten", m_dPrimaryInten);
-    store.WriteProfileInt(m_strSection, "Secondary", m_bSecondary ? 1 : 0);
-    store.WriteProfileInt(m_strSection, "RingOn", m_bRingOn ? 1 : 0);
-    store.WriteProfileInt(m_strSection, "RingColor", int(m_crRingColor));
-    WriteProfileReal(m_strSection, "FlareInten", m_dFlareInten);
+    m_parameters = LensFlareParameters();
+    SetBuiltinDefaults();
 }
 
 void CLensFlare::DrawOutline(COutlinePainter& painter, const CPixelRect& rect)

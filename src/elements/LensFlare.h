@@ -12,13 +12,10 @@ class CLensFlare : public CDesignElement {
 public:
     CLensFlare();
 
-    void LoadDefaults() override;
-    void SaveDefaults() override;
     // Also replaces m_crRingColor by the colour derived from the switches.
     void Render(CImageBuffer& image, const CPixelRect& rect, const CImageBuffer* backdrop,
                 bool showProgress) override;
     void DrawOutline(COutlinePainter& painter, const CPixelRect& rect) override;
-    void SetBuiltinDefaults() override;
 
     double m_dFlareInten;  // the light is multiplied by this times 255
     double m_dDropoff;     // larger gives a smaller, tighter glow
@@ -54,3 +51,6 @@ public:
     // count streaks of peak intensity inten.
     static float Streak(float u, float v, float d, float count, float inten);
 };
+
+// The lens flare's parameters, in the order its section is written.
+std::span<const CElementParameter> LensFlareParameters();

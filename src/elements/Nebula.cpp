@@ -1,53 +1,48 @@
 #include "elements/Nebula.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "host/RenderHost.h"
-#include "host/SettingsStore.h"
 
 namespace {
 constexpr std::uint32_t kDefaultHigh = 3083512;  // red 248, green 12, blue 47
 constexpr std::uint32_t kDefaultLow = 15342308;  // red 228, green 26, blue 234
+
+// In the order the section is written. The colour frequency's spin stops at
+// 8 while a commit accepts up to 359.
+constexpr std::array<CElementParameter, 6> kParameters = {{
+    {.key = "Itensity", .member = ElementMember(&CNebula::m_dIntensity), .builtin = 0.5,
+     .help = "How opaque the cloud is."},
+    {.key = "Dropoff", .member = ElementMember(&CNebula::m_dDropoff), .builtin = 0.5,
+     .help = "How quickly the cloud fades toward the rim of the ellipse."},
+    {.key = "Frequency", .member = ElementMember(&CNebula::m_dFrequency), .builtin = 2.0,
+     .ranged = true, .minimum = 0, .maximum = 359,
+     .help = "How many bands of colour run from the centre outward between the inner and the outer colour."},
+    {.key = "Rotation", .member = ElementMember(&CDesignElement::m_dRotation), .builtin = 45.0,
+     .ranged = true, .minimum = 0, .maximum = 359,
+     .help = "Turns the ellipse and its bands, in degrees."},
+    {.key = "ColorHigh", .member = ElementMember(&CNebula::m_crColorHigh), .builtin = kDefaultHigh,
+     .help = "The colour at the centre and at the peaks of the bands."},
+    {.key = "ColorLow", .member = ElementMember(&CNebula::m_crColorLow), .builtin = kDefaultLow,
+     .help = "The colour between the bands."},
+}};
 }  // namespace
+
+std::span<const CElementParameter> NebulaParameters()
+{
+    return kParameters;
+}
 
 CNebula::CNebula()
     : m_dIntensity(0), m_dDropoff(0), m_dFrequency(0), m_crColorHigh(0), m_crColorLow(0)
 {
     m_strSection = "Nebula";
     m_nCursorId = 134;
-    CNebula::SetBuiltinDefaults();
+    m_parameters = NebulaParameters();
+    SetBuiltinDefaults();
     CNebula::Prepare();
-}
-
-void CNebula::SetBuiltinDefaults()
-{
-    m_dIntensity = 0.5;
-    m_dDropoff = 0.5;
-    m_dFrequency = 2.0;
-    m_dRotation = 45.0;
-    m_crColorHigh = kDefaultHigh;
-    m_crColorLow = kDefaultLow;
-}
-
-void CNebula::LoadDefaults()
-{
-    m_dIntensity = GetProfileReal(m_strSection, "Itensity", "0.5");
-    m_dDropoff = GetProfileReal(m_strSection, "Dropoff", "0.5");
-    m_dFrequency = GetProfileReal(m_strSection, "Frequency", "2.0");
-    m_dRotation = GetProfileReal(m_strSection, "Rotation", "45.0");
-    m_crColorHigh = std::uint32_t(Profile().GetProfileInt(m_strSection, "ColorHigh", int(kDefaultHigh)));
-    m_crColorLow = std::uint32_t(Profile().GetProfileInt(m_strSection, "ColorLow", int(kDefaultLow)));
-}
-
-void CNebula::SaveDefaults()
-{
-    WriteProfileReal(m_strSection, "Itensity", m_dIntensity);
-    WriteProfileReal(m_strSection, "Dropoff", m_dDropoff);
-    WriteProfileReal(m_strSection, "Frequency", m_dFrequency);
-    WriteProfileReal(m_strSection, "Rotation", m_dRotation);
-    Profile().WriteProfileInt(m_strSection, "ColorHigh", int(m_crColorHigh));
-    Profile().WriteProfileInt(m_strSection, "ColorLow", int(m_crColorLow));
 }
 
 void CNebula::Prepare()

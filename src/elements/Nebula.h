@@ -14,14 +14,11 @@ class CNebula : public CDesignElement {
 public:
     CNebula();
 
-    void LoadDefaults() override;
-    void SaveDefaults() override;
     void Render(CImageBuffer& image, const CPixelRect& rect, const CImageBuffer* backdrop,
                 bool showProgress) override;
     // Five whole octaves (H 1, lacunarity 2) from the generator.
     void Prepare() override;
     void DrawOutline(COutlinePainter& painter, const CPixelRect& rect) override;
-    void SetBuiltinDefaults() override;
 
     double m_dIntensity;  // added to the fractal value before it is kept to [0, 1]
     double m_dDropoff;    // steepness of the fade toward the rim
@@ -47,3 +44,6 @@ public:
     Frame MakeFrame(const CImageBuffer& image, const CPixelRect& rect) const;
     static void RenderRow(const Frame& frame, std::uint8_t* row, int y, int x0, int x1);
 };
+
+// The nebula's parameters, in the order its section is written.
+std::span<const CElementParameter> NebulaParameters();

@@ -1,49 +1,45 @@
 #include "elements/Star.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "host/RenderHost.h"
-#include "host/SettingsStore.h"
 
 namespace {
 constexpr std::uint32_t kWhite = 16777215;
 constexpr std::uint32_t kPaleCyan = 16777088;  // red 128, green and blue 255
+
+// In the order the section is written. The dropoff's spin reaches only 4
+// while typed dropoffs up to 10 pass the range check.
+constexpr std::array<CElementParameter, 5> kParameters = {{
+    {.key = "Dropoff", .member = ElementMember(&CStar::m_dDropoff), .builtin = 1.0,
+     .ranged = true, .minimum = 0, .maximum = 10,
+     .help = "How quickly the glow fades; larger values give a tighter glow."},
+    {.key = "Radius", .member = ElementMember(&CStar::m_dRadius), .builtin = 0.2,
+     .ranged = true, .minimum = 0, .maximum = 1,
+     .help = "The size of the core as a part of the ellipse."},
+    {.key = "ColorHigh", .member = ElementMember(&CStar::m_crColorHigh), .builtin = kWhite,
+     .help = "The colour of the bright core; the colours in between are mixed."},
+    {.key = "ColorLow", .member = ElementMember(&CStar::m_crColorLow), .builtin = kPaleCyan,
+     .help = "The colour of the faint outer glow."},
+    {.key = "TransparentInterior", .member = ElementMember(&CStar::m_bTransparentInterior), .builtin = 0,
+     .help = "Leaves the core clear, so only a ring of glow is added around what is already there."},
+}};
 }  // namespace
+
+std::span<const CElementParameter> StarParameters()
+{
+    return kParameters;
+}
 
 CStar::CStar()
     : m_dDropoff(0), m_dRadius(0), m_crColorHigh(0), m_crColorLow(0), m_bTransparentInterior(false)
 {
     m_strSection = "Star";
     m_nCursorId = 136;
-    CStar::SetBuiltinDefaults();
-}
-
-void CStar::SetBuiltinDefaults()
-{
-    m_dDropoff = 1.0;
-    m_dRadius = 0.2;
-    m_crColorHigh = kWhite;
-    m_crColorLow = kPaleCyan;
-    m_bTransparentInterior = false;
-}
-
-void CStar::LoadDefaults()
-{
-    m_dDropoff = GetProfileReal(m_strSection, "Dropoff", "1.0");
-    m_dRadius = GetProfileReal(m_strSection, "Radius", "0.2");
-    m_crColorHigh = std::uint32_t(Profile().GetProfileInt(m_strSection, "ColorHigh", int(kWhite)));
-    m_crColorLow = std::uint32_t(Profile().GetProfileInt(m_strSection, "ColorLow", int(kPaleCyan)));
-    m_bTransparentInterior = Profile().GetProfileInt(m_strSection, "TransparentInterior", 0) != 0;
-}
-
-void CStar::SaveDefaults()
-{
-    WriteProfileReal(m_strSection, "Dropoff", m_dDropoff);
-    WriteProfileReal(m_strSection, "Radius", m_dRadius);
-    Profile().WriteProfileInt(m_strSection, "ColorHigh", int(m_crColorHigh));
-    Profile().WriteProfileInt(m_strSection, "ColorLow", int(m_crColorLow));
-    Profile().WriteProfileInt(m_strSection, "TransparentInterior", m_bTransparentInterior ? 1 : 0);
+    m_parameters = StarParameters();
+    SetBuiltinDefaults();
 }
 
 void CStar::DrawOutline(COutlinePainter& painter, const CPixelRect& rect)

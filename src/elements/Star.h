@@ -14,12 +14,9 @@ class CStar : public CDesignElement {
 public:
     CStar();
 
-    void LoadDefaults() override;
-    void SaveDefaults() override;
     void Render(CImageBuffer& image, const CPixelRect& rect, const CImageBuffer* backdrop,
                 bool showProgress) override;
     void DrawOutline(COutlinePainter& painter, const CPixelRect& rect) override;
-    void SetBuiltinDefaults() override;
 
     double m_dDropoff;  // steepness of the glow
     double m_dRadius;   // core radius as a fraction of the ellipse
@@ -40,3 +37,6 @@ public:
     // The opacity at normalised elliptical distance d.
     static double Opacity(const Frame& frame, double d);
 };
+
+// The star's parameters, in the order its section is written.
+std::span<const CElementParameter> StarParameters();

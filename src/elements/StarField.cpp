@@ -1,6 +1,7 @@
 #include "elements/StarField.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "elements/Color.h"
@@ -8,7 +9,6 @@
 #include "elements/Random.h"
 #include "elements/Truncate.h"
 #include "host/RenderHost.h"
-#include "host/SettingsStore.h"
 
 namespace {
 constexpr std::uint32_t kGrey192 = 12632256;
@@ -26,43 +26,56 @@ double WithinOneTurn(double degrees)
     const double turned = std::fmod(degrees, 360.0);
     return turned < 0.0 ? turned + 360.0 : turned;
 }
+
+// In the order the section is written; the cluster shares them with its own
+// defaults. The dialog shows five times the stored density, so 0 to 1 covers
+// 0 to 0.2 stars per pixel.
+constexpr std::array<CElementParameter, 5> kParameters = {{
+    {.key = "Density", .member = ElementMember(&CStarField::m_dDensity), .builtin = 0.02,
+     .ranged = true, .minimum = 0, .maximum = 1, .scale = {.toShown = 5, .fromShown = 0.2},
+     .help = "How many stars: the dialog's 0 to 1 covers 0 to 0.2 stars per pixel. A density above 0.2, set "
+             "by hand in the settings file, draws as 0.2."},
+    {.key = "Brightness", .member = ElementMember(&CStarField::m_dBrightness), .builtin = 0.5,
+     .ranged = true, .minimum = 0, .maximum = 1,
+     .help = "Higher values make the faint stars brighter."},
+    {.key = "LargeStars", .member = ElementMember(&CStarField::m_dLargeStars), .builtin = 0.05,
+     .ranged = true, .minimum = 0, .maximum = 1,
+     .help = "The share of stars drawn as small eight-pixel disks instead of single points."},
+    {.key = "Rotation", .member = ElementMember(&CDesignElement::m_dRotation), .builtin = 0.0,
+     .ranged = true, .minimum = 0, .maximum = 360,
+     .help = "Turns the oval of the cluster, in degrees."},
+    {.key = "Color", .member = ElementMember(&CStarField::m_crColor), .builtin = kGrey192,
+     .help = "The hue and saturation of the stars; their brightness varies from star to star."},
+}};
 }  // namespace
 
-CStarField::CStarField()
-    : m_dDensity(0), m_dBrightness(0), m_dLargeStars(0), m_crColor(0), m_nCaptionStringId(0),
-      m_bClusterDefaults(false)
+std::span<const CElementParameter> StarFieldParameters()
 {
-    m_strSection = "StarField";
-    m_nCursorId = 131;
-    m_bClearsSelection = false;
-    CStarField::SetBuiltinDefaults();
-}
-
-void CStarField::SetBuiltinDefaults()
-{
-    m_dDensity = 0.02;
-    m_dBrightness = 0.5;
-    m_dLargeStars = 0.05;
-    m_crColor = kGrey192;
+    return kParameters;
 }
 
 void CStarField::LoadDefaults()
 {
-    const bool c = m_bClusterDefaults;
-    m_dDensity = GetProfileReal(m_strSection, "Density", c ? "0.1" : "0.02");
-    m_dBrightness = GetProfileReal(m_strSection, "Brightness", c ? "0.4" : "0.5");
-    m_dLargeStars = GetProfileReal(m_strSection, "LargeStars", c ? "0.08" : "0.05");
-    m_dRotation = WithinOneTurn(GetProfileReal(m_strSection, "Rotation", "0.00"));
-    m_crColor = std::uint32_t(Profile().GetProfileInt(m_strSection, "Color", int(kGrey192)));
+    CDesignElement::LoadDefaults();
+    m_dRotation = WithinOneTurn(m_dRotation);
 }
 
-void CStarField::SaveDefaults()
+// The star field hides its rotation, so "Default properties" leaves it as it is.
+void CStarField::SetBuiltinDefaults()
 {
-    WriteProfileReal(m_strSection, "Density", m_dDensity);
-    WriteProfileReal(m_strSection, "Brightness", m_dBrightness);
-    WriteProfileReal(m_strSection, "LargeStars", m_dLargeStars);
-    WriteProfileReal(m_strSection, "Rotation", m_dRotation);
-    Profile().WriteProfileInt(m_strSection, "Color", int(m_crColor));
+    const double rotation = m_dRotation;
+    CDesignElement::SetBuiltinDefaults();
+    m_dRotation = rotation;
+}
+
+CStarField::CStarField()
+    : m_dDensity(0), m_dBrightness(0), m_dLargeStars(0), m_crColor(0), m_nCaptionStringId(0)
+{
+    m_strSection = "StarField";
+    m_nCursorId = 131;
+    m_bClearsSelection = false;
+    m_parameters = StarFieldParameters();
+    SetBuiltinDefaults();
 }
 
 void CStarField::DrawRandomStar(CImageBuffer& image, int x, int y, CGaussianRandom& brightness, double hue,

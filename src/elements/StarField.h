@@ -15,7 +15,6 @@ public:
     CStarField();
 
     void LoadDefaults() override;
-    void SaveDefaults() override;
     void Render(CImageBuffer& image, const CPixelRect& rect, const CImageBuffer* backdrop,
                 bool showProgress) override;
     void SetBuiltinDefaults() override;
@@ -25,7 +24,6 @@ public:
     double m_dLargeStars;  // probability of a large star
     std::uint32_t m_crColor;  // COLORREF: hue and saturation of the stars
     int m_nCaptionStringId;   // 0 star field, 1 cluster
-    bool m_bClusterDefaults;  // chooses the cluster's default texts
 
     // The number of stars a render into rows (buffer rows) draws.
     int StarCount(const CPixelRect& rows) const;
@@ -49,3 +47,6 @@ protected:
     static constexpr double kMaxDensity = 0.2;
     static constexpr double kMaxStars = kMaxDensity * double(std::int64_t(1) << 30);
 };
+
+// The star field and the cluster's parameters, in the order its section is written.
+std::span<const CElementParameter> StarFieldParameters();

@@ -1,9 +1,9 @@
 #include "elements/Vortex.h"
 
+#include <array>
 #include <cmath>
 
 #include "host/RenderHost.h"
-#include "host/SettingsStore.h"
 
 namespace {
 constexpr std::uint32_t kDefaultHigh = 3083512;  // red 248, green 12, blue 47
@@ -12,7 +12,35 @@ constexpr std::uint32_t kDefaultLow = 15342308;  // red 228, green 26, blue 234
 constexpr double kHalfTurn = 3.141592654;
 // Half the width of the ramp across the eye's edge.
 constexpr double kRamp = 0.025;
+
+// In the order the section is written.
+constexpr std::array<CElementParameter, 8> kParameters = {{
+    {.key = "Itensity", .member = ElementMember(&CVortex::m_dIntensity), .builtin = 0.5,
+     .help = "How opaque the cloud is."},
+    {.key = "Dropoff", .member = ElementMember(&CVortex::m_dDropoff), .builtin = 0.5,
+     .help = "How quickly the cloud fades toward the rim."},
+    {.key = "Frequency", .member = ElementMember(&CVortex::m_dFrequency), .builtin = 2.0,
+     .help = "How many bands of colour run outward."},
+    {.key = "Rotation", .member = ElementMember(&CDesignElement::m_dRotation), .builtin = 45.0,
+     .ranged = true, .minimum = 0, .maximum = 359,
+     .help = "Turns the vortex, in degrees."},
+    {.key = "InnerRadius", .member = ElementMember(&CVortex::m_dInnerRadius), .builtin = 0.1,
+     .ranged = true, .minimum = 0, .maximum = 1,
+     .help = "The size of the clear eye."},
+    {.key = "SwirlFreq", .member = ElementMember(&CVortex::m_dSwirl), .builtin = 1.0,
+     .ranged = true, .minimum = 0, .maximum = 1000,
+     .help = "How tightly the arms are wound."},
+    {.key = "ColorHigh", .member = ElementMember(&CVortex::m_crColorHigh), .builtin = kDefaultHigh,
+     .help = "The colour at the centre and at the peaks of the bands."},
+    {.key = "ColorLow", .member = ElementMember(&CVortex::m_crColorLow), .builtin = kDefaultLow,
+     .help = "The colour between the bands."},
+}};
 }  // namespace
+
+std::span<const CElementParameter> VortexParameters()
+{
+    return kParameters;
+}
 
 CVortex::CVortex()
     : m_dIntensity(0), m_dDropoff(0), m_dFrequency(0), m_dSwirl(0), m_dInnerRadius(0), m_crColorHigh(0),
@@ -20,44 +48,9 @@ CVortex::CVortex()
 {
     m_strSection = "Vortex";
     m_nCursorId = 147;
-    CVortex::SetBuiltinDefaults();
+    m_parameters = VortexParameters();
+    SetBuiltinDefaults();
     CVortex::Prepare();
-}
-
-void CVortex::SetBuiltinDefaults()
-{
-    m_dIntensity = 0.5;
-    m_dDropoff = 0.5;
-    m_dFrequency = 2.0;
-    m_dRotation = 45.0;
-    m_dInnerRadius = 0.1;
-    m_dSwirl = 1.0;
-    m_crColorHigh = kDefaultHigh;
-    m_crColorLow = kDefaultLow;
-}
-
-void CVortex::LoadDefaults()
-{
-    m_dIntensity = GetProfileReal(m_strSection, "Itensity", "0.5");
-    m_dDropoff = GetProfileReal(m_strSection, "Dropoff", "0.5");
-    m_dFrequency = GetProfileReal(m_strSection, "Frequency", "2.0");
-    m_dRotation = GetProfileReal(m_strSection, "Rotation", "45.0");
-    m_dInnerRadius = GetProfileReal(m_strSection, "InnerRadius", "0.1");
-    m_dSwirl = GetProfileReal(m_strSection, "SwirlFreq", "1.0");
-    m_crColorHigh = std::uint32_t(Profile().GetProfileInt(m_strSection, "ColorHigh", int(kDefaultHigh)));
-    m_crColorLow = std::uint32_t(Profile().GetProfileInt(m_strSection, "ColorLow", int(kDefaultLow)));
-}
-
-void CVortex::SaveDefaults()
-{
-    WriteProfileReal(m_strSection, "Itensity", m_dIntensity);
-    WriteProfileReal(m_strSection, "Dropoff", m_dDropoff);
-    WriteProfileReal(m_strSection, "Frequency", m_dFrequency);
-    WriteProfileReal(m_strSection, "Rotation", m_dRotation);
-    WriteProfileReal(m_strSection, "InnerRadius", m_dInnerRadius);
-    WriteProfileReal(m_strSection, "SwirlFreq", m_dSwirl);
-    Profile().WriteProfileInt(m_strSection, "ColorHigh", int(m_crColorHigh));
-    Profile().WriteProfileInt(m_strSection, "ColorLow", int(m_crColorLow));
 }
 
 void CVortex::Prepare()

@@ -16,14 +16,11 @@ class CVortex : public CDesignElement {
 public:
     CVortex();
 
-    void LoadDefaults() override;
-    void SaveDefaults() override;
     void Render(CImageBuffer& image, const CPixelRect& rect, const CImageBuffer* backdrop,
                 bool showProgress) override;
     // Eight whole octaves (H 1, lacunarity 2) from the generator.
     void Prepare() override;
     void DrawOutline(COutlinePainter& painter, const CPixelRect& rect) override;
-    void SetBuiltinDefaults() override;
 
     double m_dIntensity;    // added to the fractal value before taking its magnitude
     double m_dDropoff;      // steepness of the fade toward the rim
@@ -55,3 +52,6 @@ public:
     bool ParametersInRange() const;
     static void RenderRow(const Frame& frame, std::uint8_t* row, int y, int x0, int x1);
 };
+
+// The vortex's parameters, in the order its section is written.
+std::span<const CElementParameter> VortexParameters();
