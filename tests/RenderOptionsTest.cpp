@@ -156,8 +156,8 @@ TEST(RenderOptionsTest, SetRefusesUnknownSettingsAndValuesNotOfTheirForm)
          ""},
         {{{"--set", "Paste/TransColor=0"}, "unknown setting Paste/TransColor: no section Paste;"}, ""},
         {{{"--set", "Options/Itensity=1"},
-          "unknown setting Options/Itensity; the settings of Options are BkgndColor, LightOrient, LightElevation, "
-          "LightInten, FOV"},
+          "unknown setting Options/Itensity; the settings of Options are BkgndColor, LightOrient, LightInten, "
+          "LightElevation, FOV"},
          ""},
         // Values: each form refuses what the store would read as something else.
         {{{"--set", "Nebula/Itensity=abc"},

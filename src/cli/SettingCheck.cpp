@@ -11,6 +11,7 @@
 #include "cli/ColorArgument.h"
 #include "dialogs/ParameterHelp.h"
 #include "host/SettingsStore.h"
+#include "planets/LightSettings.h"
 #include "tools/ToolSet.h"
 
 namespace {
@@ -48,8 +49,8 @@ std::vector<CSettingCheck::Setting> RendererSettings()
         for (const CParameterFacts& facts : ToolParameters(tool))
             known.push_back(SettingOf(facts));
     known.push_back({"Options", "BkgndColor", Form::kColor});
-    for (const char* key : {"LightOrient", "LightElevation", "LightInten", "FOV"})
-        known.push_back({"Options", key, Form::kInteger});
+    for (const CLightSettings::CEntry& light : CLightSettings::Entries())
+        known.push_back({"Options", light.key, Form::kInteger});
     return known;
 }
 

@@ -8,26 +8,42 @@ CLightSettings g_lightSettings;
 
 namespace {
 
-int LoadClamped(const char* entry, int defaultValue, int lowest, int highest)
-{
-    return std::clamp(Profile().GetProfileInt("Options", entry, defaultValue), lowest, highest);
-}
+constexpr const char* kSection = "Options";
+
+// gluPerspective needs an angle of view strictly between 0 and 180 degrees.
+constexpr CLightSettings::CEntry kEntries[] = {
+    {"LightOrient", &CLightSettings::m_nLightOrient, 0, 359, true},
+    {"LightInten", &CLightSettings::m_nLightInten, 0, 100, true},
+    {"LightElevation", &CLightSettings::m_nLightElevation, 0, 100, true},
+    {"FOV", &CLightSettings::m_nFOV, 1, 179, false},
+};
 
 }  // namespace
+
+std::span<const CLightSettings::CEntry> CLightSettings::Entries()
+{
+    return kEntries;
+}
 
 void CLightSettings::Load()
 {
     const CLightSettings defaults;
-    m_nLightOrient = LoadClamped("LightOrient", defaults.m_nLightOrient, 0, 359);
-    m_nLightInten = LoadClamped("LightInten", defaults.m_nLightInten, 0, 100);
-    m_nLightElevation = LoadClamped("LightElevation", defaults.m_nLightElevation, 0, 100);
-    // gluPerspective needs an angle strictly between 0 and 180 degrees.
-    m_nFOV = LoadClamped("FOV", defaults.m_nFOV, 1, 179);
+    for (const CEntry& e : kEntries)
+        this->*e.member =
+            std::clamp(Profile().GetProfileInt(kSection, e.key, defaults.*e.member), e.lowest, e.highest);
 }
 
 void CLightSettings::Save() const
 {
-    Profile().WriteProfileInt("Options", "LightOrient", m_nLightOrient);
-    Profile().WriteProfileInt("Options", "LightInten", m_nLightInten);
-    Profile().WriteProfileInt("Options", "LightElevation", m_nLightElevation);
+    for (const CEntry& e : kEntries)
+        if (e.saved)
+            Profile().WriteProfileInt(kSection, e.key, this->*e.member);
+}
+
+std::vector<std::pair<std::string, std::string>> CLightSettings::SettingTexts() const
+{
+    std::vector<std::pair<std::string, std::string>> texts;
+    for (const CEntry& e : kEntries)
+        texts.emplace_back(std::string(kSection) + "/" + e.key, std::to_string(this->*e.member));
+    return texts;
 }

@@ -1,5 +1,10 @@
 #pragma once
 
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
 // The application settings of the planet light and projection, section
 // "Options" of the settings store. The editor loads them at start and saves
 // them at exit (all but FOV, which is only read); the lighting dialog changes
@@ -17,6 +22,21 @@ struct CLightSettings {
     void Load();
     // Writes the three light values; FOV is never written.
     void Save() const;
+
+    // One stored value: its name in section "Options", its member, the range
+    // Load brings it into and whether Save writes it. In the order Load reads
+    // and Save writes them.
+    struct CEntry {
+        const char* key;
+        int CLightSettings::*member;
+        int lowest;
+        int highest;
+        bool saved;
+    };
+    static std::span<const CEntry> Entries();
+    // Every value as the renderer's --set names it, "Options/KEY", with its
+    // text, in the order of Entries.
+    std::vector<std::pair<std::string, std::string>> SettingTexts() const;
 };
 
 extern CLightSettings g_lightSettings;

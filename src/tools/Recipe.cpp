@@ -1,6 +1,7 @@
 #include "tools/Recipe.h"
 
 #include <algorithm>
+#include <utility>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -180,11 +181,8 @@ CRecipeSettings CRecipe::SettingsOf(int tool, const CDesignElement& element, con
     CRecipeSettings settings;
     for (const CParameterFacts& facts : ElementParameters(tool, element))
         settings.emplace_back(facts.setting, facts.defaultText);
-    if (dynamic_cast<const CPlanetElement*>(&element)) {
-        settings.emplace_back("Options/LightOrient", std::to_string(light.m_nLightOrient));
-        settings.emplace_back("Options/LightElevation", std::to_string(light.m_nLightElevation));
-        settings.emplace_back("Options/LightInten", std::to_string(light.m_nLightInten));
-        settings.emplace_back("Options/FOV", std::to_string(light.m_nFOV));
-    }
+    if (dynamic_cast<const CPlanetElement*>(&element))
+        for (auto& setting : light.SettingTexts())
+            settings.push_back(std::move(setting));
     return settings;
 }

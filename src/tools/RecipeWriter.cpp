@@ -26,11 +26,8 @@ std::map<std::string, std::string> BuiltinSettings()
     for (int tool = 0; tool < kToolCount; ++tool)
         for (const CParameterFacts& facts : ToolParameters(tool))
             values[facts.setting] = facts.defaultText;
-    const CLightSettings light;
-    values["Options/LightOrient"] = std::to_string(light.m_nLightOrient);
-    values["Options/LightElevation"] = std::to_string(light.m_nLightElevation);
-    values["Options/LightInten"] = std::to_string(light.m_nLightInten);
-    values["Options/FOV"] = std::to_string(light.m_nFOV);
+    for (const auto& [setting, text] : CLightSettings().SettingTexts())
+        values[setting] = text;
     return values;
 }
 
