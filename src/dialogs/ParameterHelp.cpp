@@ -9,13 +9,12 @@
 #include "dialogs/GasFields.h"
 #include "dialogs/LensFlareFields.h"
 #include "dialogs/NebulaFields.h"
-#include "dialogs/PlanetParameters.h"
+#include "dialogs/PlanetDialogFields.h"
 #include "dialogs/StarFieldFields.h"
 #include "dialogs/StarFields.h"
 #include "dialogs/VortexFields.h"
 #include "elements/Random.h"
 #include "host/MemorySettingsStore.h"
-#include "planets/PlanetElement.h"
 #include "tools/ToolSet.h"
 
 namespace {
@@ -36,6 +35,12 @@ std::span<const CElementField> ElementFields(int tool)
         return VortexFields();
     case kToolLensFlare:
         return LensFlareFields();
+    case kToolVenus:
+        return VenusFields();
+    case kToolMoon:
+        return MoonFields();
+    case kToolEarth:
+        return EarthFields();
     default:
         return {};
     }
@@ -167,13 +172,11 @@ std::vector<CParameterFacts> ElementParameters(int tool, const CDesignElement& e
     if (!HasParameterHelp(tool))
         return {};
     std::vector<CParameterFacts> facts;
-    if (auto planet = dynamic_cast<const CPlanetElement*>(&element))
-        facts = PlanetParameters(*planet);
     for (const CElementField& field : ElementFields(tool)) {
         facts.push_back(FactsOfField(field, element));
         // The star field's dialog is the cluster's with the rotation hidden.
         facts.back().hidden =
-            tool == kToolStarField && field.parameter->member == CElementMember(&CDesignElement::m_dRotation);
+            tool == kToolStarField && field.parameter->member == CElementMember(ElementMember(&CDesignElement::m_dRotation));
     }
     std::stable_sort(facts.begin(), facts.end(), [](const auto& a, const auto& b) { return a.row < b.row; });
     return facts;
