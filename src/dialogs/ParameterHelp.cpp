@@ -17,9 +17,7 @@
 #include "host/MemorySettingsStore.h"
 #include "tools/ToolSet.h"
 
-namespace {
-
-std::span<const CElementField> ElementFields(int tool)
+std::span<const CElementField> ToolFields(int tool)
 {
     switch (tool) {
     case kToolStarField:
@@ -45,6 +43,8 @@ std::span<const CElementField> ElementFields(int tool)
         return {};
     }
 }
+
+namespace {
 
 // The element as a fresh editor holds it when the settings have no values.
 // Planet models draw their noise from the random generator when made.
@@ -172,7 +172,7 @@ std::vector<CParameterFacts> ElementParameters(int tool, const CDesignElement& e
     if (!HasParameterHelp(tool))
         return {};
     std::vector<CParameterFacts> facts;
-    for (const CElementField& field : ElementFields(tool)) {
+    for (const CElementField& field : ToolFields(tool)) {
         facts.push_back(FactsOfField(field, element));
         // The star field's dialog is the cluster's with the rotation hidden.
         facts.back().hidden =
