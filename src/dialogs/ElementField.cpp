@@ -1,41 +1,48 @@
 #include "dialogs/ElementField.h"
 
 #include "dialogs/DataExchange.h"
-#include "elements/Overloaded.h"
 #include "elements/Truncate.h"
+
+namespace {
+
+template <class T>
+void Show(const T& value, const CShownScale& s, CShownValue& shown)
+{
+    if constexpr (std::is_floating_point_v<T>)
+        shown.real = (value - s.offset) * s.toShown;
+    else if constexpr (std::is_same_v<T, std::uint32_t> || std::is_same_v<T, CColor>)
+        shown.color = std::uint32_t(StoredInteger(value));
+    else
+        shown.integer = StoredInteger(value);
+}
+
+template <class T>
+void Take(const CShownValue& shown, const CShownScale& s, T& value)
+{
+    if constexpr (std::is_floating_point_v<T>)
+        value = T(shown.real * s.fromShown + s.offset);
+    else if constexpr (std::is_same_v<T, std::uint32_t> || std::is_same_v<T, CColor>)
+        AssignInteger(value, int(shown.color));
+    else
+        AssignInteger(value, shown.integer);
+}
+
+}  // namespace
 
 void ShowElementFields(std::span<const CElementField> fields, const CDesignElement& element,
                        std::span<CShownValue> values)
 {
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        const CShownScale& s = fields[i].parameter->scale;
-        CShownValue& shown = values[i];
-        std::visit(Overloaded{
-                       [&](double CDesignElement::* m) { shown.real = (element.*m - s.offset) * s.toShown; },
-                       [&](float CDesignElement::* m) { shown.real = (element.*m - s.offset) * s.toShown; },
-                       [&](int CDesignElement::* m) { shown.integer = element.*m; },
-                       [&](bool CDesignElement::* m) { shown.integer = element.*m ? 1 : 0; },
-                       [&](std::uint32_t CDesignElement::* m) { shown.color = element.*m; },
-                   },
-                   fields[i].parameter->member);
-    }
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        VisitValue(fields[i].parameter->member, element,
+                   [&](const auto& value) { Show(value, fields[i].parameter->scale, values[i]); });
 }
 
 void TakeElementFields(std::span<const CElementField> fields, std::span<const CShownValue> values,
                        CDesignElement& element)
 {
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        const CShownScale& s = fields[i].parameter->scale;
-        const CShownValue& shown = values[i];
-        std::visit(Overloaded{
-                       [&](double CDesignElement::* m) { element.*m = shown.real * s.fromShown + s.offset; },
-                       [&](float CDesignElement::* m) { element.*m = float(shown.real * s.fromShown + s.offset); },
-                       [&](int CDesignElement::* m) { element.*m = shown.integer; },
-                       [&](bool CDesignElement::* m) { element.*m = shown.integer != 0; },
-                       [&](std::uint32_t CDesignElement::* m) { element.*m = shown.color; },
-                   },
-                   fields[i].parameter->member);
-    }
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        VisitValue(fields[i].parameter->member, element,
+                   [&](auto& value) { Take(values[i], fields[i].parameter->scale, value); });
 }
 
 void AddExchangeFields(std::span<const CElementField> fields, std::span<CShownValue> values,

@@ -31,13 +31,18 @@ struct CElementField {
     double spinMaximum = 0.0;    // real fields: the spin's top; integer fields: the spin's upper end
     int row = 0;                 // place in the layout, which is also the tab order
     const char* group = nullptr; // caption of the group box the control sits in, or none
+    const char* choices = nullptr;  // a drop-down list's items, indices from the range's minimum
 };
 
-// The row of Table() that keeps member, for a field table.
-template <std::span<const CElementParameter> (*Table)(), class Element, class T>
-const CElementParameter* ParameterRow(T Element::* member)
+// The row of Table() that keeps member (of an element or a planet model),
+// for a field table.
+template <std::span<const CElementParameter> (*Table)(), class Owner, class T>
+const CElementParameter* ParameterRow(T Owner::* member)
 {
-    return &ParameterOf(Table(), ElementMember(member));
+    if constexpr (std::is_base_of_v<CDesignElement, Owner>)
+        return &ParameterOf(Table(), ElementMember(member));
+    else
+        return &ParameterOf(Table(), PlanetMember(member));
 }
 
 // The value a dialog holds for one field: a double for real fields, an int

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstdio>
 
+#include "planets/PlanetElement.h"
+
 namespace {
 
 template <class T, class... Precision>
@@ -14,17 +16,27 @@ std::string ToChars(T value, Precision... precision)
     return error == std::errc() ? std::string(text.data(), end) : std::string("?");
 }
 
+template <class Owner>
+std::string HeldText(const CElementMember& member, const Owner& owner)
+{
+    std::string text;
+    VisitValue(member, owner, [&]<class T>(const T& value) {
+        if constexpr (std::is_floating_point_v<T>)
+            text = ExactNumber(value);
+        else if constexpr (std::is_same_v<T, std::uint32_t> || std::is_same_v<T, CColor>)
+            text = ColorText(std::uint32_t(StoredInteger(value)));
+        else
+            text = std::to_string(StoredInteger(value));
+    });
+    return text;
+}
+
+// A planet's parameters are its model's.
 std::string HeldText(const CElementMember& member, const CDesignElement& element)
 {
-    if (auto real = std::get_if<double CDesignElement::*>(&member))
-        return ExactNumber(element.**real);
-    if (auto single = std::get_if<float CDesignElement::*>(&member))
-        return ExactNumber(element.**single);
-    if (auto integer = std::get_if<int CDesignElement::*>(&member))
-        return std::to_string(element.**integer);
-    if (auto flag = std::get_if<bool CDesignElement::*>(&member))
-        return element.**flag ? "1" : "0";
-    return ColorText(element.*std::get<std::uint32_t CDesignElement::*>(member));
+    if (auto planet = dynamic_cast<const CPlanetElement*>(&element))
+        return HeldText(member, planet->Model());
+    return HeldText<CDesignElement>(member, element);
 }
 
 std::string Trimmed(std::string text)
@@ -82,6 +94,7 @@ CParameterFacts FactsOfField(const CElementField& field, const CDesignElement& e
             .maximum = p.maximum,
             .spinMaximum = field.spinId ? field.spinMaximum : 0.0,
             .scale = p.scale,
+            .choices = field.choices,
             .defaultText = HeldText(p.member, element),
             .help = p.help,
             .row = field.row};

@@ -9,18 +9,15 @@
 #include "dialogs/GasFields.h"
 #include "dialogs/LensFlareFields.h"
 #include "dialogs/NebulaFields.h"
-#include "dialogs/PlanetParameters.h"
+#include "dialogs/PlanetDialogFields.h"
 #include "dialogs/StarFieldFields.h"
 #include "dialogs/StarFields.h"
 #include "dialogs/VortexFields.h"
 #include "elements/Random.h"
 #include "host/MemorySettingsStore.h"
-#include "planets/PlanetElement.h"
 #include "tools/ToolSet.h"
 
-namespace {
-
-std::span<const CElementField> ElementFields(int tool)
+std::span<const CElementField> ToolFields(int tool)
 {
     switch (tool) {
     case kToolStarField:
@@ -36,10 +33,18 @@ std::span<const CElementField> ElementFields(int tool)
         return VortexFields();
     case kToolLensFlare:
         return LensFlareFields();
+    case kToolVenus:
+        return VenusFields();
+    case kToolMoon:
+        return MoonFields();
+    case kToolEarth:
+        return EarthFields();
     default:
         return {};
     }
 }
+
+namespace {
 
 // The element as a fresh editor holds it when the settings have no values.
 // Planet models draw their noise from the random generator when made.
@@ -167,13 +172,11 @@ std::vector<CParameterFacts> ElementParameters(int tool, const CDesignElement& e
     if (!HasParameterHelp(tool))
         return {};
     std::vector<CParameterFacts> facts;
-    if (auto planet = dynamic_cast<const CPlanetElement*>(&element))
-        facts = PlanetParameters(*planet);
-    for (const CElementField& field : ElementFields(tool)) {
+    for (const CElementField& field : ToolFields(tool)) {
         facts.push_back(FactsOfField(field, element));
         // The star field's dialog is the cluster's with the rotation hidden.
         facts.back().hidden =
-            tool == kToolStarField && field.parameter->member == CElementMember(&CDesignElement::m_dRotation);
+            tool == kToolStarField && field.parameter->member == CElementMember(ElementMember(&CDesignElement::m_dRotation));
     }
     std::stable_sort(facts.begin(), facts.end(), [](const auto& a, const auto& b) { return a.row < b.row; });
     return facts;

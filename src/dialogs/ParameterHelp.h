@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,9 @@
 bool HasParameterHelp(int tool);
 // The short names of those tools, comma-separated: "starfield, cluster, ...".
 std::string ParameterHelpTools();
+
+// The field table of the tool's dialog, in exchange order; empty for Select.
+std::span<const CElementField> ToolFields(int tool);
 
 // The tool's stored parameters in its dialog's layout order, those without a
 // control last; the defaults are what the tool's element holds after

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+
+#include "dialogs/ElementField.h"
 
 class CEarthModel;
 class CMoonModel;
@@ -43,3 +46,8 @@ void ShowPlanet(const CMoonModel& model, CMoonDialogFields& fields);
 void TakePlanet(const CMoonDialogFields& fields, CMoonModel& model);
 void ShowPlanet(const CEarthModel& model, CEarthDialogFields& fields);
 void TakePlanet(const CEarthDialogFields& fields, CEarthModel& model);
+
+// The planets' parameters as their dialogs lay them out, in exchange order.
+std::span<const CElementField> VenusFields();
+std::span<const CElementField> MoonFields();
+std::span<const CElementField> EarthFields();

@@ -31,6 +31,11 @@ public:
     {
         SetBytes(colorRef & 0xFF, (colorRef >> 8) & 0xFF, (colorRef >> 16) & 0xFF);
     }
+    // 0x00BBGGRR.
+    std::uint32_t ColorRef() const
+    {
+        return std::uint32_t(Red()) | std::uint32_t(Green()) << 8 | std::uint32_t(Blue()) << 16;
+    }
     // 0x00RRGGBB.
     std::uint32_t Packed() const { return m_value & 0x00FFFFFF; }
 

@@ -18,12 +18,12 @@ void CDesignElement::Render(CImageBuffer&, const CPixelRect&, const CImageBuffer
 
 void CDesignElement::LoadDefaults()
 {
-    LoadParameters(m_parameters, *this);
+    LoadParameters(m_parameters, m_strSection, *this);
 }
 
 void CDesignElement::SaveDefaults()
 {
-    SaveParameters(m_parameters, *this);
+    SaveParameters(m_parameters, m_strSection, *this);
 }
 
 void CDesignElement::SetBuiltinDefaults()

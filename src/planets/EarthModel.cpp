@@ -1,5 +1,6 @@
 #include "planets/EarthModel.h"
 
+#include <array>
 #include <cmath>
 
 #include "elements/Random.h"
@@ -10,8 +11,34 @@ const std::uint32_t CEarthModel::kClimateKnots[kKnotCount] = {
     0x003C643C, 0x00507E50, 0x00766A4B, 0x00738161, 0x00FFD2D2, 0x00FFFFFF, 0x00FFFFFF,
 };
 
+namespace {
+// Without a stored value the coverage reads as 0.3, not its built-in 0.25.
+constexpr std::array<CElementParameter, 7> kParameters = {{
+    {.key = "SeaLevel", .member = PlanetMember(&CEarthModel::m_fSeaLevel), .builtin = 0.16,
+     .scale = {.offset = -0.8, .toShown = 0.625, .fromShown = 1.6}, .help = "How much of the planet is water."},
+    {.key = "Clouds", .member = PlanetMember(&CEarthModel::m_bClouds), .builtin = 1,
+     .help = "Switches the clouds on."},
+    {.key = "IceCaps", .member = PlanetMember(&CEarthModel::m_fIceCaps), .builtin = 0.8,
+     .help = "The polar ice: how far from the equator, 0 to 1, the sea starts to freeze."},
+    {.key = "CloudCoverage", .member = PlanetMember(&CEarthModel::m_dCloudCoverage), .builtin = 0.25,
+     .loadDefault = "0.3", .help = "How much of the sky the clouds cover."},
+    {.key = "Fractal", .member = PlanetMember(&CPlanetModel::m_dFractalDimension), .builtin = 1.0,
+     .ranged = true, .minimum = 0, .maximum = 1, .help = "The roughness of the coastlines."},
+    {.key = "CloudFractal", .member = PlanetMember(&CEarthModel::m_dCloudFractal), .builtin = 1.0,
+     .ranged = true, .minimum = 0, .maximum = 1, .help = "How rough the clouds are."},
+    {.key = "Climate", .member = PlanetMember(&CEarthModel::m_dClimate), .builtin = 0.6, .ranged = true,
+     .minimum = 0, .maximum = 1, .help = "Shifts the land from desert and forest toward snow; 0 is warmest."},
+}};
+}  // namespace
+
+std::span<const CElementParameter> EarthParameters()
+{
+    return kParameters;
+}
+
 CEarthModel::CEarthModel()
 {
+    m_parameters = kParameters;
     // The order fixes which random numbers each lattice receives.
     m_climateNoise.Init(0.7, 2.0, 6.0, 0.0);
     m_distortion.Init();
@@ -35,15 +62,13 @@ void CEarthModel::InitClouds()
 void CEarthModel::SetBuiltinDefaults()
 {
     m_rimColor.SetRGB(32, 64, 128);
-    m_fSeaLevel = 0.16f;
-    m_fIceCaps = 0.8f;
-    m_bClouds = 1;
-    m_dFractalDimension = 1.0;
+    CPlanetModel::SetBuiltinDefaults();
+}
+
+void CEarthModel::ValuesTaken()
+{
     InitLandscape();
-    m_dCloudFractal = 1.0;
-    m_dCloudCoverage = 0.25;
     InitClouds();
-    m_dClimate = 0.6;
 }
 
 void CEarthModel::Prepare()
@@ -55,31 +80,6 @@ void CEarthModel::Prepare()
     InitClouds();
     const double u = RandomUnit();
     m_cloudOffset = {u, u, u};
-}
-
-void CEarthModel::LoadDefaults(const std::string& section)
-{
-    m_fSeaLevel = float(GetProfileReal(section, "SeaLevel", "0.16"));
-    m_bClouds = Profile().GetProfileInt(section, "Clouds", 1);
-    m_fIceCaps = float(GetProfileReal(section, "IceCaps", "0.8"));
-    m_dCloudCoverage = GetProfileReal(section, "CloudCoverage", "0.3");
-    m_dFractalDimension = GetProfileReal(section, "Fractal", "1.0");
-    m_dCloudFractal = GetProfileReal(section, "CloudFractal", "1.0");
-    m_dClimate = GetProfileReal(section, "Climate", "0.6");
-    InitLandscape();
-    InitClouds();
-}
-
-void CEarthModel::SaveDefaults(const std::string& section) const
-{
-    // "%f" and "%lf" format a double alike.
-    WriteProfileReal(section, "SeaLevel", double(m_fSeaLevel));
-    Profile().WriteProfileInt(section, "Clouds", m_bClouds);
-    WriteProfileReal(section, "IceCaps", double(m_fIceCaps));
-    WriteProfileReal(section, "CloudCoverage", m_dCloudCoverage);
-    WriteProfileReal(section, "Fractal", m_dFractalDimension);
-    WriteProfileReal(section, "CloudFractal", m_dCloudFractal);
-    WriteProfileReal(section, "Climate", m_dClimate);
 }
 
 void CEarthModel::ColorLand(CSurfacePoint& point, const CPoint3D& q, float h, float ay) const

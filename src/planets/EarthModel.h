@@ -20,8 +20,7 @@ public:
 
     void ComputeSurface(CSurfacePoint& point) const override;
     void Prepare() override;
-    void LoadDefaults(const std::string& section) override;
-    void SaveDefaults(const std::string& section) const override;
+    // The parameters' defaults and the rim colour, which no setting holds.
     void SetBuiltinDefaults() override;
 
     // Rebuild the landscape and the cloud noise for the current dimensions
@@ -44,7 +43,12 @@ public:
     double m_dCloudCoverage = 0.25;
 
 private:
+    // The landscape and the clouds for the dimensions and the coverage.
+    void ValuesTaken() override;
     void ColorLand(CSurfacePoint& point, const CPoint3D& q, float h, float ay) const;
     void ColorWater(CSurfacePoint& point, const CPoint3D& q, float h, float ay) const;
     void AddClouds(CSurfacePoint& point, CPoint3D q) const;
 };
+
+// The Earth model's parameters, in the order its section is written.
+std::span<const CElementParameter> EarthParameters();

@@ -1,5 +1,6 @@
 #include "planets/MoonModel.h"
 
+#include <array>
 #include <cmath>
 
 #include "host/SettingsStore.h"
@@ -16,11 +17,33 @@ int Shade(int c, double k)
     return v >= 255.0 ? 255 : int(v);
 }
 
+constexpr std::array<CElementParameter, 6> kParameters = {{
+    {.key = "Craters", .member = PlanetMember(&CMoonModel::m_nCraters), .builtin = 0,
+     .help = "Kept in the settings; changes nothing in the picture."},
+    {.key = "BumpMap", .member = PlanetMember(&CPlanetModel::m_nBumpMode), .builtin = 0, .ranged = true,
+     .minimum = 0, .maximum = 2, .help = "Lets the light bring out the relief."},
+    {.key = "MariaColor", .member = PlanetMember(&CMoonModel::m_mariaColor), .builtin = 8421504,
+     .help = "The colour of the maria."},
+    {.key = "HighlandColor", .member = PlanetMember(&CMoonModel::m_highlandColor), .builtin = 12632256,
+     .help = "The colour of the highlands."},
+    {.key = "Fractal", .member = PlanetMember(&CPlanetModel::m_dFractalDimension), .builtin = 1.0,
+     .ranged = true, .minimum = 0, .maximum = 1, .help = "The roughness of the surface."},
+    {.key = "Maria", .member = PlanetMember(&CMoonModel::m_fMariaThreshold), .builtin = 0.1, .ranged = true,
+     .minimum = 0, .maximum = 1, .scale = {.offset = -1, .toShown = 0.5, .fromShown = 2},
+     .help = "How much of the surface is dark plain."},
+}};
+
 }  // namespace
 
 CMoonModel::CMoonModel()
 {
+    m_parameters = kParameters;
     CMoonModel::SetBuiltinDefaults();
+}
+
+std::span<const CElementParameter> MoonParameters()
+{
+    return kParameters;
 }
 
 void CMoonModel::InitNoise()
@@ -28,44 +51,15 @@ void CMoonModel::InitNoise()
     m_surfaceNoise.Init(m_dFractalDimension, 2.0, 8.0, 0.0);
 }
 
-void CMoonModel::SetBuiltinDefaults()
+void CMoonModel::ValuesTaken()
 {
-    m_mariaColor.SetRGB(128, 128, 128);
-    m_highlandColor.SetRGB(192, 192, 192);
-    m_nCraters = 0;
-    m_nBumpMode = kBumpOff;
-    m_dFractalDimension = 1.0;
+    m_rimColor = QuarterOf(m_mariaColor);
     InitNoise();
-    m_fMariaThreshold = 0.1f;
-    m_rimColor = QuarterOf(CColor(128, 128, 128));
 }
 
 void CMoonModel::Prepare()
 {
     InitNoise();
-}
-
-void CMoonModel::LoadDefaults(const std::string& section)
-{
-    m_nCraters = Profile().GetProfileInt(section, "Craters", 0);
-    const std::uint32_t maria = std::uint32_t(Profile().GetProfileInt(section, "MariaColor", 8421504));
-    m_mariaColor.SetColorRef(maria);
-    m_rimColor = QuarterOf(CColor(maria, true));
-    m_highlandColor.SetColorRef(std::uint32_t(Profile().GetProfileInt(section, "HighlandColor", 12632256)));
-    m_nBumpMode = Profile().GetProfileInt(section, "BumpMap", 0);
-    m_dFractalDimension = GetProfileReal(section, "Fractal", "1.0");
-    m_fMariaThreshold = float(GetProfileReal(section, "Maria", "0.1"));
-    InitNoise();
-}
-
-void CMoonModel::SaveDefaults(const std::string& section) const
-{
-    Profile().WriteProfileInt(section, "Craters", m_nCraters);
-    Profile().WriteProfileInt(section, "BumpMap", m_nBumpMode);
-    Profile().WriteProfileInt(section, "MariaColor", int(ColorRefOf(m_mariaColor)));
-    Profile().WriteProfileInt(section, "HighlandColor", int(ColorRefOf(m_highlandColor)));
-    WriteProfileReal(section, "Fractal", m_dFractalDimension);
-    WriteProfileReal(section, "Maria", double(m_fMariaThreshold));
 }
 
 void CMoonModel::ComputeSurface(CSurfacePoint& point) const

@@ -12,9 +12,6 @@ public:
 
     void ComputeSurface(CSurfacePoint& point) const override;
     void Prepare() override;
-    void LoadDefaults(const std::string& section) override;
-    void SaveDefaults(const std::string& section) const override;
-    void SetBuiltinDefaults() override;
 
     void InitNoise();
 
@@ -23,4 +20,11 @@ public:
     CColor m_highlandColor;
     float m_fMariaThreshold = 0.1f;  // m in [-1, 1]: sine values up to m are maria
     int m_nCraters = 0;              // kept in the settings, used by nothing
+
+private:
+    // The rim a quarter of the maria colour, and the noise for the dimension.
+    void ValuesTaken() override;
 };
+
+// The Moon model's parameters, in the order its section is written.
+std::span<const CElementParameter> MoonParameters();

@@ -62,3 +62,20 @@ CColor CPlanetModel::QuarterOf(const CColor& color)
 {
     return CColor(int(color.Red() * 0.25), int(color.Green() * 0.25), int(color.Blue() * 0.25));
 }
+
+void CPlanetModel::LoadDefaults(const std::string& section)
+{
+    LoadParameters(m_parameters, section, *this);
+    ValuesTaken();
+}
+
+void CPlanetModel::SaveDefaults(const std::string& section) const
+{
+    SaveParameters(m_parameters, section, *this);
+}
+
+void CPlanetModel::SetBuiltinDefaults()
+{
+    SetParameterDefaults(m_parameters, *this);
+    ValuesTaken();
+}

@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "elements/Color.h"
+#include "elements/ElementParameter.h"
 #include "planets/SurfacePoint.h"
 
 // A planet's surface: given a point of the unit sphere, its colour and
@@ -29,9 +31,14 @@ public:
     // Redraws the noise lattices from the random generator without changing
     // a parameter, so the surface depends only on the seed set just before.
     virtual void Prepare() = 0;
-    virtual void LoadDefaults(const std::string& section) = 0;
-    virtual void SaveDefaults(const std::string& section) const = 0;
-    virtual void SetBuiltinDefaults() {}
+    // The parameters from and into the settings section, and their built-in
+    // defaults, each followed by ValuesTaken.
+    virtual void LoadDefaults(const std::string& section);
+    virtual void SaveDefaults(const std::string& section) const;
+    virtual void SetBuiltinDefaults();
+    // The model's stored parameters, in the order its section is written.
+    std::span<const CElementParameter> Parameters() const { return m_parameters; }
+    double BuiltinDefault(const CElementParameter& parameter) const { return parameter.builtin; }
     // A model of the same type in the same state, lattices included.
     virtual std::unique_ptr<CPlanetModel> Clone() const = 0;
 
@@ -47,10 +54,13 @@ public:
     // Each channel trunc(c * 0.25): the rim colour a quarter of another.
     static CColor QuarterOf(const CColor& color);
     // The colour as a COLORREF (0x00BBGGRR), the form the settings keep.
-    static std::uint32_t ColorRefOf(const CColor& color)
-    {
-        return std::uint32_t(color.Red()) | std::uint32_t(color.Green()) << 8 | std::uint32_t(color.Blue()) << 16;
-    }
+    static std::uint32_t ColorRefOf(const CColor& color) { return color.ColorRef(); }
+
+protected:
+    // What follows from the values just taken (noise set-up, the rim colour).
+    virtual void ValuesTaken() {}
+
+    std::span<const CElementParameter> m_parameters;  // set by the model's constructor
 };
 
 // The row form of ComputeSurface for a model class: calls Model's own

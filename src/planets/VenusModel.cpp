@@ -1,12 +1,32 @@
 #include "planets/VenusModel.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "host/SettingsStore.h"
 
+namespace {
+constexpr std::array<CElementParameter, 4> kParameters = {{
+    {.key = "Coriolis", .member = PlanetMember(&CVenusModel::m_bCoriolis), .builtin = 1,
+     .help = "Twists the cloud bands by latitude."},
+    {.key = "CloudColor", .member = PlanetMember(&CVenusModel::m_cloudColor), .builtin = 16777215,
+     .help = "The colour of the clouds."},
+    {.key = "SurfaceColor", .member = PlanetMember(&CVenusModel::m_surfaceColor), .builtin = 16319,
+     .help = "The colour of the surface where the clouds open."},
+    {.key = "Fractal", .member = PlanetMember(&CPlanetModel::m_dFractalDimension), .builtin = 0.5,
+     .ranged = true, .minimum = 0, .maximum = 1, .help = "How rough the clouds are."},
+}};
+}  // namespace
+
+std::span<const CElementParameter> VenusParameters()
+{
+    return kParameters;
+}
+
 CVenusModel::CVenusModel()
 {
+    m_parameters = kParameters;
     CVenusModel::SetBuiltinDefaults();
     m_nRing = 0;
 }
@@ -16,14 +36,10 @@ void CVenusModel::InitNoise()
     m_surfaceNoise.Init(m_dFractalDimension, 2.0, 8.0, 0.5);
 }
 
-void CVenusModel::SetBuiltinDefaults()
+void CVenusModel::ValuesTaken()
 {
-    m_cloudColor.SetRGB(255, 255, 255);
-    m_surfaceColor.SetRGB(191, 63, 0);
-    m_bCoriolis = 1;
-    m_dFractalDimension = 0.5;
+    m_rimColor = QuarterOf(m_cloudColor);
     InitNoise();
-    m_rimColor = QuarterOf(CColor(255, 255, 255));
 }
 
 void CVenusModel::Prepare()
@@ -31,25 +47,6 @@ void CVenusModel::Prepare()
     // Same parameters, so the octave weights come out as they were; only the
     // lattice changes.
     InitNoise();
-}
-
-void CVenusModel::LoadDefaults(const std::string& section)
-{
-    m_bCoriolis = Profile().GetProfileInt(section, "Coriolis", 1);
-    const std::uint32_t cloud = std::uint32_t(Profile().GetProfileInt(section, "CloudColor", 16777215));
-    m_cloudColor.SetColorRef(cloud);
-    m_rimColor = QuarterOf(CColor(cloud, true));
-    m_surfaceColor.SetColorRef(std::uint32_t(Profile().GetProfileInt(section, "SurfaceColor", 16319)));
-    m_dFractalDimension = GetProfileReal(section, "Fractal", "0.5");
-    InitNoise();
-}
-
-void CVenusModel::SaveDefaults(const std::string& section) const
-{
-    Profile().WriteProfileInt(section, "Coriolis", m_bCoriolis);
-    Profile().WriteProfileInt(section, "CloudColor", int(ColorRefOf(m_cloudColor)));
-    Profile().WriteProfileInt(section, "SurfaceColor", int(ColorRefOf(m_surfaceColor)));
-    WriteProfileReal(section, "Fractal", m_dFractalDimension);
 }
 
 void CVenusModel::ComputeSurface(CSurfacePoint& point) const

@@ -12,9 +12,6 @@ public:
 
     void ComputeSurface(CSurfacePoint& point) const override;
     void Prepare() override;
-    void LoadDefaults(const std::string& section) override;
-    void SaveDefaults(const std::string& section) const override;
-    void SetBuiltinDefaults() override;
 
     // Rebuilds the noise for the current fractal dimension (redrawing its lattice).
     void InitNoise();
@@ -23,4 +20,11 @@ public:
     CColor m_cloudColor;             // where the noise is 0 or below
     CColor m_surfaceColor;           // where the noise is 1 or above
     int m_bCoriolis = 1;
+
+private:
+    // The rim a quarter of the cloud colour, and the noise for the dimension.
+    void ValuesTaken() override;
 };
+
+// The Venus model's parameters, in the order its section is written.
+std::span<const CElementParameter> VenusParameters();
