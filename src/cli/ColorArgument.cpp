@@ -1,21 +1,21 @@
 #include "cli/ColorArgument.h"
 
-#include <cctype>
+#include <charconv>
 
+#include "elements/Color.h"
 #include "host/SettingsStore.h"
 
 bool CColorArgument::ParseHashColor(const std::string& text, std::uint32_t& colorRef)
 {
     if (text.size() != 7 || text[0] != '#')
         return false;
-    std::uint32_t rgb = 0;
-    for (std::size_t i = 1; i < text.size(); ++i) {
-        const int c = std::tolower(static_cast<unsigned char>(text[i]));
-        if (!std::isxdigit(c))
-            return false;
-        rgb = rgb << 4 | std::uint32_t(std::isdigit(c) ? c - '0' : c - 'a' + 10);
-    }
-    colorRef = (rgb & 0xFF) << 16 | (rgb & 0xFF00) | rgb >> 16;
+    // #RRGGBB is the packed pixel value written in hexadecimal.
+    std::uint32_t packed = 0;
+    const char* end = text.data() + text.size();
+    const auto [at, failure] = std::from_chars(text.data() + 1, end, packed, 16);
+    if (failure != std::errc() || at != end)
+        return false;
+    colorRef = CColor(packed, false).ColorRef();
     return true;
 }
 

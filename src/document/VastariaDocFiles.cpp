@@ -98,10 +98,10 @@ bool CVastariaDoc::OnSaveDocument(const QString& path)
 std::optional<bool> CVastariaDoc::AskBeforeLossy(const QString& path)
 {
     const CQtPictureFormat* qt = CPictureFileWriter::QtFormat(FormatFor(path));
-    const QString agreed = QFileInfo(path).absoluteFilePath();
+    const QFileInfo file(path);
+    const QString agreed = file.absoluteFilePath();
     if (!qt || !qt->lossy || agreed == m_strLossyAgreed)
         return std::nullopt;
-    const QFileInfo file(path);
     const PromptAnswer answer = ShowMessageBox(
         m_pWindow,
         QString("Saving as %1 loses some of the picture's detail, a little more each time.\n"
