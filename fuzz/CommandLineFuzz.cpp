@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "cli/RenderOptions.h"
-#include "dialogs/ParameterHelp.h"
+#include "tools/ParameterHelp.h"
 #include "host/MemorySettingsStore.h"
 #include "host/OverlaySettingsStore.h"
 #include "tools/ToolSet.h"

@@ -9,7 +9,7 @@
 #include "EditorFixture.h"
 #include "FakePreviewClock.h"
 #include "app/VastariaApp.h"
-#include "dialogs/ParameterHelp.h"
+#include "tools/ParameterHelp.h"
 #include "dialogs/PropertyDlg.h"
 #include "tools/ToolSet.h"
 #include "view/ToolDialogs.h"

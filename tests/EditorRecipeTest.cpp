@@ -24,7 +24,7 @@
 #include "app/MainFrame.h"
 #include "app/VastariaApp.h"
 #include "dialogs/ImageSizeDlg.h"
-#include "dialogs/ParameterHelp.h"
+#include "tools/ParameterHelp.h"
 #include "document/VastariaDoc.h"
 #include "elements/Random.h"
 #include "host/SettingsStore.h"

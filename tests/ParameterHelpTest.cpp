@@ -5,7 +5,7 @@
 
 #include <set>
 
-#include "dialogs/ParameterHelp.h"
+#include "tools/ParameterHelp.h"
 #include "elements/Random.h"
 #include "host/MemorySettingsStore.h"
 #include "tools/ToolSet.h"

@@ -6,7 +6,7 @@
 #include <set>
 
 #include "TestHosts.h"
-#include "dialogs/ParameterHelp.h"
+#include "tools/ParameterHelp.h"
 #include "image/ImageBuffer.h"
 #include "planets/LightSettings.h"
 #include "tools/Recipe.h"

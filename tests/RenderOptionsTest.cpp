@@ -9,7 +9,7 @@
 #include "cli/ColorArgument.h"
 #include "cli/RenderOptions.h"
 #include "cli/SettingCheck.h"
-#include "dialogs/ParameterHelp.h"
+#include "tools/ParameterHelp.h"
 #include "elements/Random.h"
 #include "host/MemorySettingsStore.h"
 #include "tools/ToolSet.h"

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "dialogs/ParameterHelp.h"
+#include "tools/ParameterHelp.h"
 #include "image/AtomicFileWriter.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "cli/ColorArgument.h"
 #include "cli/RecipeReader.h"
 #include "cli/SettingCheck.h"
-#include "dialogs/ParameterHelp.h"
+#include "tools/ParameterHelp.h"
 #include "image/PngCodec.h"
 #include "tools/ToolSet.h"
 

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "cli/ColorArgument.h"
-#include "dialogs/ParameterHelp.h"
+#include "tools/ParameterHelp.h"
 #include "host/SettingsStore.h"
 #include "planets/LightSettings.h"
 #include "tools/ToolSet.h"

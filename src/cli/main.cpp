@@ -7,7 +7,7 @@
 #include "cli/RenderJob.h"
 #include "cli/RenderOptions.h"
 #include "cli/TerminalRenderHost.h"
-#include "dialogs/ParameterHelp.h"
+#include "tools/ParameterHelp.h"
 #include "host/MemorySettingsStore.h"
 #include "host/OverlaySettingsStore.h"
 #include "host/PortableMath.h"

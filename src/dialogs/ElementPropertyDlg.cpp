@@ -10,6 +10,7 @@
 #include <numeric>
 
 #include "dialogs/ColorChooser.h"
+#include "dialogs/FieldExchange.h"
 #include "dialogs/ElementPreviewWnd.h"
 #include "dialogs/SpinButton.h"
 #include "elements/DesignElement.h"

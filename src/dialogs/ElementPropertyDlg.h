@@ -6,7 +6,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include "dialogs/ElementField.h"
+#include "tools/ElementField.h"
 #include "dialogs/PropertyDlg.h"
 #include "dialogs/SpinField.h"
 

@@ -1,6 +1,6 @@
 #include "dialogs/GasDlg.h"
 
-#include "dialogs/GasFields.h"
+#include "tools/GasFields.h"
 #include "elements/InterstellarGas.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "dialogs/LensFlareDlg.h"
 
-#include "dialogs/LensFlareFields.h"
+#include "tools/LensFlareFields.h"
 #include "elements/LensFlare.h"
 
 namespace {

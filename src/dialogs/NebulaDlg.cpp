@@ -1,6 +1,6 @@
 #include "dialogs/NebulaDlg.h"
 
-#include "dialogs/NebulaFields.h"
+#include "tools/NebulaFields.h"
 #include "elements/Nebula.h"
 
 namespace {

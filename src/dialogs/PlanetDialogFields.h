@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-#include "dialogs/ElementField.h"
+#include "tools/ElementField.h"
 
 class CEarthModel;
 class CMoonModel;
@@ -46,8 +46,3 @@ void ShowPlanet(const CMoonModel& model, CMoonDialogFields& fields);
 void TakePlanet(const CMoonDialogFields& fields, CMoonModel& model);
 void ShowPlanet(const CEarthModel& model, CEarthDialogFields& fields);
 void TakePlanet(const CEarthDialogFields& fields, CEarthModel& model);
-
-// The planets' parameters as their dialogs lay them out, in exchange order.
-std::span<const CElementField> VenusFields();
-std::span<const CElementField> MoonFields();
-std::span<const CElementField> EarthFields();

@@ -1,6 +1,6 @@
 #include "dialogs/StarDlg.h"
 
-#include "dialogs/StarFields.h"
+#include "tools/StarFields.h"
 #include "elements/Star.h"
 
 namespace {

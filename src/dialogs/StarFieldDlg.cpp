@@ -1,6 +1,6 @@
 #include "dialogs/StarFieldDlg.h"
 
-#include "dialogs/StarFieldFields.h"
+#include "tools/StarFieldFields.h"
 #include "elements/Cluster.h"
 
 namespace {

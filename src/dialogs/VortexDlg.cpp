@@ -1,6 +1,6 @@
 #include "dialogs/VortexDlg.h"
 
-#include "dialogs/VortexFields.h"
+#include "tools/VortexFields.h"
 #include "elements/Vortex.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <thread>
 #include <zlib.h>
 
-#include "dialogs/ParameterHelp.h"
+#include "tools/ParameterHelp.h"
 #include "image/ImageBuffer.h"
 #include "image/ParallelRows.h"
 #include "planets/LightSettings.h"

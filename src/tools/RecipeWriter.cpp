@@ -3,7 +3,7 @@
 #include <map>
 #include <span>
 
-#include "dialogs/ParameterHelp.h"
+#include "tools/ParameterHelp.h"
 #include "image/AtomicFileWriter.h"
 #include "image/ImageBuffer.h"
 #include "planets/LightSettings.h"

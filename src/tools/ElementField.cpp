@@ -1,6 +1,5 @@
-#include "dialogs/ElementField.h"
+#include "tools/ElementField.h"
 
-#include "dialogs/DataExchange.h"
 #include "elements/Truncate.h"
 
 namespace {
@@ -43,33 +42,4 @@ void TakeElementFields(std::span<const CElementField> fields, std::span<const CS
     for (std::size_t i = 0; i < fields.size(); ++i)
         VisitValue(fields[i].parameter->member, element,
                    [&](auto& value) { Take(values[i], fields[i].parameter->scale, value); });
-}
-
-void AddExchangeFields(std::span<const CElementField> fields, std::span<CShownValue> values,
-                       CDataExchange& exchange)
-{
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        const CElementField& f = fields[i];
-        const CElementParameter& p = *f.parameter;
-        switch (f.control) {
-        case FieldControl::kReal:
-            if (p.ranged)
-                exchange.Real(f.controlId, values[i].real, p.minimum, p.maximum);
-            else
-                exchange.Real(f.controlId, values[i].real);
-            break;
-        case FieldControl::kInteger:
-            if (p.ranged)
-                exchange.Int(f.controlId, values[i].integer, SaturatingTrunc(p.minimum), SaturatingTrunc(p.maximum));
-            else
-                exchange.Int(f.controlId, values[i].integer);
-            break;
-        case FieldControl::kCheck:
-            exchange.Check(f.controlId, values[i].integer);
-            break;
-        case FieldControl::kColor:
-        case FieldControl::kCarried:
-            break;
-        }
-    }
 }

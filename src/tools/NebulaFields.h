@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "dialogs/ElementField.h"
+#include "tools/ElementField.h"
 
 // The parameters of the nebula as its dialog shows them, in exchange order.
 std::span<const CElementField> NebulaFields();

@@ -1,4 +1,4 @@
-#include "dialogs/NebulaFields.h"
+#include "tools/NebulaFields.h"
 
 #include <array>
 

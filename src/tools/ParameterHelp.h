@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/ParameterFacts.h"
+#include "tools/ParameterFacts.h"
 
 // What `vastaria-render --help TOOL` prints and the help page's parameter
 // tables, both drawn from the dialogs' field tables. Tools are the indices

@@ -1,4 +1,4 @@
-#include "dialogs/ParameterFacts.h"
+#include "tools/ParameterFacts.h"
 
 #include <array>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "dialogs/VortexFields.h"
+#include "tools/VortexFields.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "dialogs/StarFields.h"
+#include "tools/StarFields.h"
 
 #include <array>
 

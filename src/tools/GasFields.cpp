@@ -1,4 +1,4 @@
-#include "dialogs/GasFields.h"
+#include "tools/GasFields.h"
 
 #include <array>
 

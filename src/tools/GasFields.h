@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "dialogs/ElementField.h"
+#include "tools/ElementField.h"
 
 // The parameters of the interstellar gas as its dialog shows them, in exchange
 // order.

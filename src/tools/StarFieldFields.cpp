@@ -1,4 +1,4 @@
-#include "dialogs/StarFieldFields.h"
+#include "tools/StarFieldFields.h"
 
 #include <array>
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "dialogs/ElementField.h"
+#include "tools/ElementField.h"
 
 // One stored parameter of a tool as `vastaria-render --help TOOL` and the
 // help page describe it. The range and the spin's top are in the units the

@@ -1,4 +1,4 @@
-#include "dialogs/LensFlareFields.h"
+#include "tools/LensFlareFields.h"
 
 #include <array>
 

@@ -5,8 +5,6 @@
 
 #include "elements/DesignElement.h"
 
-class CDataExchange;
-
 // What a properties dialog shows for one parameter of its element. A dialog
 // lays out its element's parameters in a table of these in its exchange
 // order (the order in which a commit reads and checks them); transfer,
@@ -59,6 +57,3 @@ void ShowElementFields(std::span<const CElementField> fields, const CDesignEleme
                        std::span<CShownValue> values);
 void TakeElementFields(std::span<const CElementField> fields, std::span<const CShownValue> values,
                        CDesignElement& element);
-// Adds the exchanged fields (all but colours) to exchange in table order.
-void AddExchangeFields(std::span<const CElementField> fields, std::span<CShownValue> values,
-                       CDataExchange& exchange);

@@ -1,4 +1,4 @@
-#include "dialogs/ParameterHelp.h"
+#include "tools/ParameterHelp.h"
 
 #include <algorithm>
 #include <array>
@@ -6,13 +6,13 @@
 #include <span>
 #include <string_view>
 
-#include "dialogs/GasFields.h"
-#include "dialogs/LensFlareFields.h"
-#include "dialogs/NebulaFields.h"
-#include "dialogs/PlanetDialogFields.h"
-#include "dialogs/StarFieldFields.h"
-#include "dialogs/StarFields.h"
-#include "dialogs/VortexFields.h"
+#include "tools/GasFields.h"
+#include "tools/LensFlareFields.h"
+#include "tools/NebulaFields.h"
+#include "tools/PlanetFields.h"
+#include "tools/StarFieldFields.h"
+#include "tools/StarFields.h"
+#include "tools/VortexFields.h"
 #include "elements/Random.h"
 #include "host/MemorySettingsStore.h"
 #include "tools/ToolSet.h"

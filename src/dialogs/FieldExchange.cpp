@@ -1,0 +1,33 @@
+#include "dialogs/FieldExchange.h"
+
+#include "dialogs/DataExchange.h"
+#include "elements/Truncate.h"
+
+void AddExchangeFields(std::span<const CElementField> fields, std::span<CShownValue> values,
+                       CDataExchange& exchange)
+{
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const CElementField& f = fields[i];
+        const CElementParameter& p = *f.parameter;
+        switch (f.control) {
+        case FieldControl::kReal:
+            if (p.ranged)
+                exchange.Real(f.controlId, values[i].real, p.minimum, p.maximum);
+            else
+                exchange.Real(f.controlId, values[i].real);
+            break;
+        case FieldControl::kInteger:
+            if (p.ranged)
+                exchange.Int(f.controlId, values[i].integer, SaturatingTrunc(p.minimum), SaturatingTrunc(p.maximum));
+            else
+                exchange.Int(f.controlId, values[i].integer);
+            break;
+        case FieldControl::kCheck:
+            exchange.Check(f.controlId, values[i].integer);
+            break;
+        case FieldControl::kColor:
+        case FieldControl::kCarried:
+            break;
+        }
+    }
+}
