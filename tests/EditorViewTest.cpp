@@ -389,7 +389,7 @@ TEST_F(EditorTest, EveryToolHasItsOwnCursor)
 {
     std::set<QByteArray> looks;
     for (int tool = 0; tool < kToolCount; ++tool) {
-        QImage image = ToolCursor(tool).pixmap().toImage();
+        QImage image = ToolCursor(ToolInfo(tool).commandId).pixmap().toImage();
         looks.insert(QByteArray(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes()));
     }
     EXPECT_EQ(looks.size(), std::size_t(kToolCount));

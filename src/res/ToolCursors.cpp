@@ -4,9 +4,8 @@
 #include <QPixmap>
 
 #include "res/ToolbarIcons.h"
-#include "view/ToolTable.h"
 
-QCursor ToolCursor(int tool)
+QCursor ToolCursor(int commandId)
 {
     QPixmap pixmap(32, 32);
     pixmap.fill(Qt::transparent);
@@ -22,7 +21,7 @@ QCursor ToolCursor(int tool)
     p.translate(15, 15);
     const QColor backing(255, 255, 255, 200);
     p.fillRect(QRect(-1, -1, 18, 18), backing);
-    DrawCommandPicture(p, ToolInfo(tool).commandId, backing);
+    DrawCommandPicture(p, commandId, backing);
     p.end();
     return QCursor(pixmap, 8, 8);
 }

@@ -14,6 +14,7 @@
 #include "shell/EventLog.h"
 #include "shell/UserPrompts.h"
 #include "view/ToolDialogs.h"
+#include "view/ToolTable.h"
 
 CVastariaView::CVastariaView(CVastariaDoc& doc, QWidget* parent) : QAbstractScrollArea(parent), m_doc(doc)
 {
@@ -64,7 +65,7 @@ void CVastariaView::SelectTool(int tool, bool force)
         return;
     CloseToolDialog();
     m_nCurrentTool = tool;
-    m_toolCursor = ToolCursor(tool);
+    m_toolCursor = ToolCursor(ToolInfo(tool).commandId);
     viewport()->setCursor(*m_toolCursor);
     CEventLog::Write("tool " + std::to_string(tool));
     g_pToolDialog = OpenPropertiesDialog(tool, *m_tools[tool], window());
@@ -83,7 +84,7 @@ void CVastariaView::ResetToSelectTool()
     bool changed = m_nCurrentTool != kToolSelect;
     m_nCurrentTool = kToolSelect;
     if (m_toolCursor) {
-        m_toolCursor = ToolCursor(kToolSelect);
+        m_toolCursor = ToolCursor(ToolInfo(kToolSelect).commandId);
         viewport()->setCursor(*m_toolCursor);
     }
     if (changed) {
