@@ -1,8 +1,8 @@
-# Refuses an include of one folder from the folders below it in the build:
-#   cmake -DSOURCE_DIR=src -DFOLDERS=image,host -DREFUSED=app [-DSTAMP=file] -P FolderIncludes.cmake
-# Every #include "REFUSED/..." (or <REFUSED/...>) in the .h and .cpp files of
-# FOLDERS is named with its file and line, and the step fails; STAMP is
-# touched when there is none.
+# Refuses an include of folders from the folders below them in the build:
+#   cmake -DSOURCE_DIR=src -DFOLDERS=image,host -DREFUSED=app[,view] [-DSTAMP=file] -P FolderIncludes.cmake
+# Every #include "R/..." (or <R/...>) of a REFUSED folder R in the .h and
+# .cpp files of FOLDERS is named with its file and line, and the step fails;
+# STAMP is touched when there is none.
 cmake_minimum_required(VERSION 3.25)
 
 foreach(variable SOURCE_DIR FOLDERS REFUSED)
@@ -11,8 +11,9 @@ foreach(variable SOURCE_DIR FOLDERS REFUSED)
   endif()
 endforeach()
 string(REPLACE "," ";" folders "${FOLDERS}")
+string(REPLACE "," "|" refused "${REFUSED}")
 
-set(include_pattern "^[ \t]*#[ \t]*include[ \t]*[\"<]${REFUSED}/[^\">]*")
+set(include_pattern "^[ \t]*#[ \t]*include[ \t]*[\"<](${refused})/[^\">]*")
 set(refusals)
 foreach(folder IN LISTS folders)
   file(GLOB_RECURSE sources "${SOURCE_DIR}/${folder}/*.h" "${SOURCE_DIR}/${folder}/*.cpp")
@@ -43,7 +44,8 @@ endforeach()
 
 if(refusals)
   list(JOIN refusals "\n  " listed)
-  message(FATAL_ERROR "These files include from src/${REFUSED}/, which is above their folder in "
+  string(REPLACE "," "/, src/" named "${REFUSED}")
+  message(FATAL_ERROR "These files include from src/${named}/, which is above their folder in "
                       "the build:\n  ${listed}")
 endif()
 if(DEFINED STAMP)
