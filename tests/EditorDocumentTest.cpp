@@ -169,8 +169,8 @@ TEST(ImageSizeDlgTest, TheLargestSizeShowsInFull)
     EXPECT_EQ(dialog.Height(), 16384);
 }
 
-// The largest picture there is: New makes it, a placement saves only its own
-// region, and Undo puts that back.
+// The largest picture there is: New makes it, a placement's step holds only
+// its own region, and Undo puts that back.
 TEST_F(EditorTest, ANewPictureOfTheLargestSizeTakesAPlacementAndUndoesIt)
 {
     if (MemAvailableMiB() < 6 * 1024)
@@ -187,8 +187,9 @@ TEST_F(EditorTest, ANewPictureOfTheLargestSizeTakesAPlacementAndUndoesIt)
     SelectTool(kToolStar);
     Drag({100, 100}, {200, 200});
     ASSERT_TRUE(Doc().CanUndo());
-    EXPECT_LE(Doc().Picture().UndoImage()->Width(), 200);
-    EXPECT_LE(Doc().Picture().UndoImage()->Height(), 200);
+    EXPECT_EQ(Doc().Picture().UndoImage(), nullptr);  // the step holds it compressed
+    EXPECT_LE(Doc().History().NextUndo()->Region().Width(), 200);
+    EXPECT_LE(Doc().History().NextUndo()->Region().Height(), 200);
     EXPECT_NE(Doc().Image().GetPixel(150, 16384 - 1 - 150), before);
     Frame().Action(ID_EDIT_UNDO)->trigger();
     EXPECT_EQ(Doc().Image().GetPixel(150, 16384 - 1 - 150), before);

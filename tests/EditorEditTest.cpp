@@ -311,7 +311,8 @@ TEST_F(EditTest, TheRightButtonMenuHoldsTheEditCommandsAndStaysAwayDuringAPaste)
     QStringList texts;
     for (QAction* action : Frame().ContextMenu()->actions())
         texts.append(action->isSeparator() ? QString("-") : action->text());
-    EXPECT_EQ(texts.mid(0, 9), (QStringList{"&Undo", "-", "Cu&t", "&Copy", "&Paste", "-", "C&lear", "-", "&Select"}));
+    EXPECT_EQ(texts.mid(0, 10),
+              (QStringList{"&Undo", "&Redo", "-", "Cu&t", "&Copy", "&Paste", "-", "C&lear", "-", "&Select"}));
 
     Clipboard().setImage(FilledImage(8, 8, 0xFFFFFF));
     Trigger(ID_EDIT_PASTE);

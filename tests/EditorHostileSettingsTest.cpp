@@ -18,6 +18,7 @@
 #include "document/VastariaDoc.h"
 #include "host/RenderHost.h"
 #include "settings/QtSettingsStore.h"
+#include "history/EditHistory.h"
 #include "shell/AppSettings.h"
 #include "tools/ToolSet.h"
 #include "view/ToolDialogs.h"
@@ -36,7 +37,7 @@ const char* const kKeys[] = {"Density",     "Brightness",    "LargeStars",   "Ro
                              "Climate",     "CloudColor",    "SurfaceColor", "Coriolis",   "Maria",
                              "MariaColor",  "HighlandColor", "Craters",      "BumpMap",    "x",
                              "y",           "LightOrient",   "LightElevation", "LightInten", "FOV",
-                             "PreviewDelay", "BkgndColor"};
+                             "PreviewDelay", "BkgndColor", "HistoryMemory"};
 const char* const kSections[] = {"StarField", "Cluster", "Nebula", "Star", "Gas", "Vortex", "Lens Flare", "Venus",
                                  "Moon", "Earth", "Options", "Lighting", "Starfield Properties",
                                  "Globular Cluster Properties", "Nebula Properties", "Star Properties",
@@ -226,16 +227,25 @@ TEST_F(HostileSettingsTest, ASettingsFileOfRandomBytesIsLeftAsItWasAndTheMessage
 // and placement on a field the user cannot see.
 TEST_F(HostileSettingsTest, OptionsAndAStarFieldRotationOutOfRangeComeIntoRangeAsTheyAreRead)
 {
+    // The history's memory: out of range it is held to the range, and what
+    // is no positive number of MiB gives the default.
+    const int history = int(CEditHistory::DefaultBudgetMiB());
     const struct {
         const char* delay;
         int previewDelay;
-    } delays[] = {{"2147483647", CAppSettings::kMaxPreviewDelay}, {"-3", 0}};
+        const char* memory;
+        int historyMemory;
+    } delays[] = {{"2147483647", CAppSettings::kMaxPreviewDelay, "2147483647", int(CEditHistory::kMaxBudgetMiB)},
+                  {"-3", 0, "-3", history},
+                  {"5", 5, "1", int(CEditHistory::kMinBudgetMiB)},
+                  {"1", 1, "lots", history}};
     for (const auto& c : delays) {
         SCOPED_TRACE(c.delay);
         Stop();
         {
             CQtSettingsStore store(SettingsPath());
             store.WriteProfileString("Options", "PreviewDelay", c.delay);
+            store.WriteProfileString("Options", "HistoryMemory", c.memory);
             store.WriteProfileString("Options", "BkgndColor", "-1");
             store.WriteProfileString("Paste", "TransColor", "16777216");
             store.WriteProfileString("Paste", "Tolerance", "-2147483648");
@@ -245,6 +255,7 @@ TEST_F(HostileSettingsTest, OptionsAndAStarFieldRotationOutOfRangeComeIntoRangeA
         }
         Start();
         EXPECT_EQ(g_appSettings.previewDelay, c.previewDelay);
+        EXPECT_EQ(g_appSettings.historyMemory, c.historyMemory);
         EXPECT_EQ(g_appSettings.bkgndColor, 0xFFFFFFu);
         EXPECT_EQ(g_appSettings.transColor, 0u);
         EXPECT_EQ(g_appSettings.tolerance, 0u);

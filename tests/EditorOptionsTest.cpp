@@ -91,7 +91,7 @@ protected:
     }
 };
 
-TEST_F(OptionsTest, TheSheetShowsItsThreePagesFromTheSettings)
+TEST_F(OptionsTest, TheSheetShowsItsPagesFromTheSettings)
 {
     g_appSettings.transColor = 0x00FF00;
     g_appSettings.tolerance = 0x203040;
@@ -106,10 +106,11 @@ TEST_F(OptionsTest, TheSheetShowsItsThreePagesFromTheSettings)
         g_appSettings.previewDelay = c.previewDelay;
         WithSheet([&](COptionsSheet& sheet) {
             EXPECT_EQ(sheet.windowTitle(), "Options");
-            ASSERT_EQ(sheet.Tabs()->count(), 3);
+            ASSERT_EQ(sheet.Tabs()->count(), 4);
             EXPECT_EQ(sheet.Tabs()->tabText(0), "Transparent Paste");
             EXPECT_EQ(sheet.Tabs()->tabText(1), "Preview");
             EXPECT_EQ(sheet.Tabs()->tabText(2), "Background");
+            EXPECT_EQ(sheet.Tabs()->tabText(3), "History");
             EXPECT_EQ(sheet.Tabs()->currentIndex(), kPastePage);
             EXPECT_FALSE(sheet.Buttons()->button(QDialogButtonBox::Apply)->isEnabled());
 

@@ -249,7 +249,9 @@ TEST_F(RecipeTest, UndoTakesBackAPlacementAndOtherEditsRestartFromThePicture)
     ASSERT_EQ(Doc().Recipe().Steps().size(), 2u);
     View().OnEditUndo();
     EXPECT_EQ(Doc().Recipe().Steps().size(), 1u);
-    View().OnEditUndo();  // nothing left to undo: the recipe keeps its placement
+    View().OnEditUndo();
+    EXPECT_TRUE(Doc().Recipe().Steps().empty());
+    View().OnEditRedo();  // the placement comes back
     EXPECT_EQ(Doc().Recipe().Steps().size(), 1u);
     EXPECT_TRUE(Doc().Recipe().IsBlank());
 

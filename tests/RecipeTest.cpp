@@ -85,8 +85,11 @@ TEST(RecipeTest, TheTextSetsOnlyWhatDiffersFromWhatTheRendererWouldUse)
               "--set Star/Radius=0.30000000000000004\n--seed -6\n--place star@1,2,60,70\n"
               "--seed 7\n--place star@1,2,60,70\n"
               "--state 99\n--place starfield@0,0,320,200\n");
-    recipe.Undone();
-    EXPECT_EQ(recipe.Steps().size(), 3u);
+    for (std::size_t left : {3u, 2u, 1u, 0u}) {
+        recipe.Undone();
+        EXPECT_EQ(recipe.Steps().size(), left);
+        EXPECT_TRUE(recipe.IsBlank());
+    }
     recipe.Undone();  // an Undo that takes back no placement starts the recipe again
     EXPECT_TRUE(recipe.Steps().empty());
     EXPECT_FALSE(recipe.IsBlank());

@@ -51,7 +51,12 @@ void CMainFrame::UpdateCommands()
 {
     setWindowTitle(m_doc.Title() + "[*] - Vastaria");
     setWindowModified(m_doc.IsModified());
+    // The menus name the step that Undo or Redo would take: "&Undo Nebula".
+    const std::string undo = m_doc.UndoName(), redo = m_doc.RedoName();
+    m_actions[ID_EDIT_UNDO]->setText(undo.empty() ? QString("&Undo") : "&Undo " + QString::fromStdString(undo));
+    m_actions[ID_EDIT_REDO]->setText(redo.empty() ? QString("&Redo") : "&Redo " + QString::fromStdString(redo));
     m_actions[ID_EDIT_UNDO]->setEnabled(m_doc.CanUndo());
+    m_actions[ID_EDIT_REDO]->setEnabled(m_doc.CanRedo());
     m_actions[ID_EDIT_PASTE]->setEnabled(m_pView->CanPaste());
     UpdateStatusPanes();
 }

@@ -34,6 +34,7 @@ const CCommandText kCommands[] = {
      "Save the placements as a command file for vastaria-render\nExport Recipe"},
     {ID_APP_EXIT, "E&xit", "Quit the application; prompts to save the picture\nExit"},
     {ID_EDIT_UNDO, "&Undo", "Undo the last action\nUndo"},
+    {ID_EDIT_REDO, "&Redo", "Redo the previously undone action\nRedo"},
     {ID_EDIT_CUT, "Cu&t", "Cut the selection and put it on the Clipboard\nCut"},
     {ID_EDIT_COPY, "&Copy", "Copy the selection and put it on the Clipboard\nCopy"},
     {ID_EDIT_PASTE, "&Paste", "Insert Clipboard contents into the current image\nPaste"},
@@ -85,6 +86,7 @@ void CMainFrame::CreateActions()
     Action(ID_APP_EXIT)->setShortcuts(StandardKeys(QKeySequence::Quit, Qt::CTRL | Qt::Key_Q));
     Action(ID_HELP_CONTENTS)->setShortcuts(StandardKeys(QKeySequence::HelpContents, Qt::Key_F1));
     Action(ID_EDIT_UNDO)->setShortcuts(Keys({Qt::CTRL | Qt::Key_Z, Qt::ALT | Qt::Key_Backspace}));
+    Action(ID_EDIT_REDO)->setShortcuts(Keys({Qt::CTRL | Qt::Key_Y, Qt::CTRL | Qt::SHIFT | Qt::Key_Z}));
     Action(ID_EDIT_CUT)->setShortcuts(Keys({Qt::CTRL | Qt::Key_X, Qt::SHIFT | Qt::Key_Delete}));
     Action(ID_EDIT_COPY)->setShortcuts(Keys({Qt::CTRL | Qt::Key_C, Qt::CTRL | Qt::Key_Insert}));
     Action(ID_EDIT_PASTE)->setShortcuts(Keys({Qt::CTRL | Qt::Key_V, Qt::SHIFT | Qt::Key_Insert}));
@@ -96,6 +98,7 @@ void CMainFrame::CreateActions()
     connect(Action(ID_FILE_EXPORT_RECIPE), &QAction::triggered, &m_doc, [this] { m_doc.OnExportRecipe(); });
     connect(Action(ID_APP_EXIT), &QAction::triggered, this, &QWidget::close);
     connect(Action(ID_EDIT_UNDO), &QAction::triggered, m_pView, &CVastariaView::OnEditUndo);
+    connect(Action(ID_EDIT_REDO), &QAction::triggered, m_pView, &CVastariaView::OnEditRedo);
     connect(Action(ID_EDIT_CUT), &QAction::triggered, m_pView, &CVastariaView::OnEditCut);
     connect(Action(ID_EDIT_COPY), &QAction::triggered, m_pView, &CVastariaView::OnEditCopy);
     connect(Action(ID_EDIT_PASTE), &QAction::triggered, m_pView, &CVastariaView::OnEditPaste);
@@ -161,6 +164,7 @@ void CMainFrame::CreateMenus()
 
     QMenu* edit = menuBar()->addMenu("&Edit");
     edit->addAction(Action(ID_EDIT_UNDO));
+    edit->addAction(Action(ID_EDIT_REDO));
     edit->addSeparator();
     for (int id : {ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_PASTE_FILE})
         edit->addAction(Action(id));
@@ -183,6 +187,7 @@ void CMainFrame::CreateMenus()
 
     m_pContextMenu = new QMenu(this);
     m_pContextMenu->addAction(Action(ID_EDIT_UNDO));
+    m_pContextMenu->addAction(Action(ID_EDIT_REDO));
     m_pContextMenu->addSeparator();
     for (int id : {ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE})
         m_pContextMenu->addAction(Action(id));
@@ -212,7 +217,7 @@ void CMainFrame::CreateToolBar()
     m_pToolBar->setIconSize(QSize(16, 16));
     const int buttons[] = {ID_FILE_NEW,     ID_FILE_OPEN,     ID_FILE_SAVE,   0,
                            ID_EDIT_CUT,     ID_EDIT_COPY,     ID_EDIT_PASTE,  ID_EDIT_UNDO,
-                           ID_EDIT_CLEAR,   0,                ID_TOOL_SELECT, ID_TOOL_STARFIELD,
+                           ID_EDIT_REDO,    ID_EDIT_CLEAR,    0,              ID_TOOL_SELECT, ID_TOOL_STARFIELD,
                            ID_TOOL_CLUSTER, ID_TOOL_NEBULA,   ID_TOOL_STAR,   ID_TOOL_GAS,
                            ID_TOOL_VORTEX,  0,                ID_TOOL_LENSFLARE, 0,
                            ID_TOOL_VENUS,   ID_TOOL_MOON,     ID_TOOL_EARTH};

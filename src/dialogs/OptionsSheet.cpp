@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "dialogs/BackgroundOptionsDlg.h"
+#include "dialogs/HistoryOptionsDlg.h"
 #include "dialogs/PasteOptionsDlg.h"
 #include "dialogs/PreviewOptionsDlg.h"
 #include "shell/AppSettings.h"
@@ -15,12 +16,13 @@ COptionsSheet::COptionsSheet(QWidget* parent)
       m_pPaste(new CPasteOptionsDlg),
       m_pPreview(new CPreviewOptionsDlg),
       m_pBackground(new CBackgroundOptionsDlg),
+      m_pHistory(new CHistoryOptionsDlg),
       m_pTabs(new QTabWidget),
       m_pButtons(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply))
 {
     setWindowTitle("Options");
     for (COptionsPage* page : {static_cast<COptionsPage*>(m_pPaste), static_cast<COptionsPage*>(m_pPreview),
-                               static_cast<COptionsPage*>(m_pBackground)})
+                               static_cast<COptionsPage*>(m_pBackground), static_cast<COptionsPage*>(m_pHistory)})
         m_pTabs->addTab(page, page->Title());
     m_pTabs->setCurrentIndex(0);
     m_pButtons->button(QDialogButtonBox::Apply)->setEnabled(false);
@@ -47,6 +49,7 @@ void COptionsSheet::LoadFrom(const CAppSettings& settings)
     m_pPreview->m_nUpdateMethod = manual ? CPreviewOptionsDlg::kManual : CPreviewOptionsDlg::kAutomatic;
     m_pPreview->m_nDelay = manual ? 1 : unsigned(settings.previewDelay);
     m_pBackground->m_crBkgndColor = settings.bkgndColor;
+    m_pHistory->m_nMemory = unsigned(settings.historyMemory);
 }
 
 void COptionsSheet::StoreIn(CAppSettings& settings) const
@@ -57,6 +60,7 @@ void COptionsSheet::StoreIn(CAppSettings& settings) const
     settings.previewDelay =
         m_pPreview->m_nUpdateMethod == CPreviewOptionsDlg::kManual ? 0 : int(m_pPreview->m_nDelay);
     settings.bkgndColor = m_pBackground->m_crBkgndColor;
+    settings.historyMemory = int(m_pHistory->m_nMemory);
 }
 
 void COptionsSheet::showEvent(QShowEvent* event)

@@ -4,14 +4,15 @@
 
 struct CAppSettings;
 class CBackgroundOptionsDlg;
+class CHistoryOptionsDlg;
 class COptionsPage;
 class CPasteOptionsDlg;
 class CPreviewOptionsDlg;
 class QDialogButtonBox;
 class QTabWidget;
 
-// The modal "Options" sheet: the pages "Transparent Paste", "Preview" and
-// "Background", the first shown first. Leaving a page or pressing OK
+// The modal "Options" sheet: the pages "Transparent Paste", "Preview",
+// "Background" and "History", the first shown first. Leaving a page or pressing OK
 // commits the current page; a refusal keeps the sheet open on that page.
 // No page marks itself modified, so Apply stays disabled.
 class COptionsSheet : public QDialog {
@@ -31,6 +32,7 @@ public:
     CPasteOptionsDlg* PastePage() const { return m_pPaste; }
     CPreviewOptionsDlg* PreviewPage() const { return m_pPreview; }
     CBackgroundOptionsDlg* BackgroundPage() const { return m_pBackground; }
+    CHistoryOptionsDlg* HistoryPage() const { return m_pHistory; }
 
 public slots:
     void accept() override;
@@ -45,6 +47,7 @@ private:
     CPasteOptionsDlg* m_pPaste;
     CPreviewOptionsDlg* m_pPreview;
     CBackgroundOptionsDlg* m_pBackground;
+    CHistoryOptionsDlg* m_pHistory;
     QTabWidget* m_pTabs;
     QDialogButtonBox* m_pButtons;
     int m_nCurrent = 0;           // the page that commits when left

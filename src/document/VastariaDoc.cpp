@@ -37,29 +37,83 @@ void CVastariaDoc::ShowMessage(const QString& text) const
     ShowMessageBox(m_pWindow, text, PromptButtons::kOk, PromptIcon::kExclamation);
 }
 
-void CVastariaDoc::SaveUndo(const CPixelRect& rect)
+CPixelRect CVastariaDoc::ToRows(const CPixelRect& rect) const
 {
-    m_picture.SaveUndo(rect);
+    CPixelRect rows = rect;
+    Image().FlipRect(rows);
+    return rows;
+}
+
+CPixelRect CVastariaDoc::FromRows(const CPixelRect& rows) const
+{
+    return CPixelRect(rows.left, m_nHeight - rows.bottom, rows.right, m_nHeight - rows.top);
+}
+
+void CVastariaDoc::StartHistory()
+{
+    m_picture.DiscardUndo();
+    m_history.Clear();
+}
+
+void CVastariaDoc::RecordStep(CHistoryStep step, const CPixelRect& rows, const std::function<void()>& change)
+{
+    m_history.SetBudget(HistoryBudget());
+    m_history.Record(std::move(step), Image(), rows, change);
     emit StateChanged();
 }
 
-void CVastariaDoc::Undo()
+std::size_t CVastariaDoc::HistoryBudget()
 {
-    if (!m_picture.CanUndo())
-        return;
-    m_picture.Undo();
+    return std::size_t(g_appSettings.historyMemory) * CEditHistory::kMiB;
+}
+
+CPixelRect CVastariaDoc::Undo()
+{
+    const CHistoryStep* step = m_history.Undo(Image());
+    if (!step)
+        return CPixelRect();
     m_recipe.Undone();
     // The picture differs from what was last saved or opened, even when the
     // undone change came after a save.
     m_bModified = true;
     emit StateChanged();
+    return FromRows(step->Region());
 }
 
-void CVastariaDoc::ClearRect(const CPixelRect& rect)
+CPixelRect CVastariaDoc::Redo()
 {
-    CPixelRect rows = rect;
-    Image().FlipRect(rows);
-    Image().FillRect(CColor(g_appSettings.bkgndColor, true).Packed(), rows);
+    const CHistoryStep* next = m_history.NextRedo();
+    // A recipe that starts from the picture takes it as it is before the
+    // placement comes back, as before any placement.
+    if (next && next->Placement())
+        m_recipe.BeforePlacement(Image());
+    const CHistoryStep* step = m_history.Redo(Image());
+    if (!step)
+        return CPixelRect();
+    if (step->Placement())
+        m_recipe.Add(*step->Placement());
+    else
+        m_recipe.StartFromPicture(m_nWidth, m_nHeight, g_appSettings.bkgndColor);
+    m_bModified = true;  // as after Undo: the picture is not the saved one
+    emit StateChanged();
+    return FromRows(step->Region());
+}
+
+std::string CVastariaDoc::UndoName() const
+{
+    return m_history.CanUndo() ? m_history.NextUndo()->Name() : std::string();
+}
+
+std::string CVastariaDoc::RedoName() const
+{
+    return m_history.CanRedo() ? m_history.NextRedo()->Name() : std::string();
+}
+
+void CVastariaDoc::ClearRect(const CPixelRect& rect, HistoryStepKind kind)
+{
+    const CPixelRect rows = ToRows(rect);
+    RecordStep(CHistoryStep::Fill(kind, rect, g_appSettings.bkgndColor), rows,
+               [&] { Image().FillRect(CColor(g_appSettings.bkgndColor, true).Packed(), rows); });
     m_recipe.StartFromPicture(m_nWidth, m_nHeight, g_appSettings.bkgndColor);
     SetModifiedFlag();
 }
@@ -67,9 +121,9 @@ void CVastariaDoc::ClearRect(const CPixelRect& rect)
 void CVastariaDoc::PasteImage(const CImageBuffer& source, const CPixelRect& rect, bool transparent,
                               std::uint32_t transparentColor, std::uint32_t tolerance)
 {
-    CPixelRect rows = rect;
-    Image().FlipRect(rows);
-    Image().Blit(source, rows, transparent, transparentColor, tolerance);
+    const CPixelRect rows = ToRows(rect);
+    RecordStep(CHistoryStep::Paste(source, rect, transparent, transparentColor, tolerance), rows,
+               [&] { Image().Blit(source, rows, transparent, transparentColor, tolerance); });
     m_recipe.StartFromPicture(m_nWidth, m_nHeight, g_appSettings.bkgndColor);
     SetModifiedFlag();
 }
@@ -152,7 +206,7 @@ bool CVastariaDoc::OnNewDocument()
     m_strPathName.clear();
     m_strLossyAgreed.clear();
     m_bModified = false;
-    m_picture.SaveUndo(CPixelRect());  // an undo copy of another picture has no place in this one
+    StartHistory();  // steps of another picture have no place in this one
     Image().Fill(CColor(g_appSettings.bkgndColor, true).Packed());
     m_recipe.StartBlank(m_nWidth, m_nHeight, g_appSettings.bkgndColor);
     emit UpdateAllViews();

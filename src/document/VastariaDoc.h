@@ -2,16 +2,18 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <optional>
 
 #include "elements/Placement.h"
+#include "history/EditHistory.h"
 #include "image/UndoableImage.h"
 #include "shell/UserPrompts.h"
 #include "tools/Recipe.h"
 
 class QWidget;
 
-// The one document of the editor: the picture, one level of undo, the path
+// The one document of the editor: the picture, its edit history, the path
 // and title, the modified flag and the format that Save writes. The main
 // window reuses it for every New and Open. Rectangles are in image
 // coordinates (y from the top) unless a name says otherwise.
@@ -46,34 +48,43 @@ public:
     // says none (UserPrompts.h numbers them).
     bool OnSaveDocument(const QString& path);
 
-    void SaveUndo(const CPixelRect& rect);
-    // The Undo command: puts the undo copy back and marks the document
-    // modified; nothing when there is no copy. A cancelled render undoes
-    // through Picture() instead and leaves the flag alone.
-    void Undo();
-    bool CanUndo() const { return m_picture.CanUndo(); }
-    // Tells the window that a placement took or used the undo copy.
-    void UndoStateChanged() { emit StateChanged(); }
-    // Fills rect with the background colour and marks the document modified.
-    void ClearRect(const CPixelRect& rect);
+    // Edit > Undo and Edit > Redo: the next step's pixels go back into the
+    // picture and the document is marked modified. The changed region in
+    // image coordinates, empty when there was nothing to do.
+    CPixelRect Undo();
+    CPixelRect Redo();
+    bool CanUndo() const { return m_history.CanUndo(); }
+    bool CanRedo() const { return m_history.CanRedo(); }
+    // The names of the steps Undo and Redo would take ("Nebula"), or empty.
+    std::string UndoName() const;
+    std::string RedoName() const;
+    // The steps since the picture was made or opened; Push only through the
+    // commands here.
+    const CEditHistory& History() const { return m_history; }
+    // Fills rect with the background colour and marks the document modified;
+    // kind says whether the step is a Cut or a Clear.
+    void ClearRect(const CPixelRect& rect, HistoryStepKind kind = HistoryStepKind::kClear);
     // Copies source into rect (its size), leaving out with transparent the
     // pixels within tolerance of transparentColor (COLORREF; the tolerance
     // holds red in bits 0-7, green 8-15, blue 16-23); marks the document
-    // modified. The caller takes the undo copy first.
+    // modified.
     void PasteImage(const CImageBuffer& source, const CPixelRect& rect, bool transparent,
                     std::uint32_t transparentColor, std::uint32_t tolerance);
     // The packed 24-bit block of rect, clipped to the picture; empty when
     // nothing of rect lies inside.
     std::vector<std::uint8_t> CopyRectToGlobal(const CPixelRect& rect) const;
 
-    // The recipe's hooks around a placement: before it changes the picture,
-    // and once it has ended. element is the tool's prototype; start is the
-    // seed, or for a star field's click the generator state it found.
+    // The hooks around a placement: before it changes the picture, and once
+    // it has ended. Placed, it becomes a step named name (the placement's
+    // undo copy, the element's backdrop, goes into it compressed) and the
+    // document is marked modified. element is the tool's prototype; start is
+    // the seed, or for a star field's click the generator state it found.
     void BeginPlacement();
     void EndPlacement(PlacementResult result, int tool, const CPixelRect& rect, bool continuesSequence,
-                      std::int32_t start, const CDesignElement& element);
+                      std::int32_t start, const CDesignElement& element, const std::string& name);
     const CRecipe& Recipe() const { return m_recipe; }
 
+    // The picture with the live undo copy of a placement in progress.
     CUndoableImage& Picture() { return m_picture; }
     CImageBuffer& Image() { return m_picture.Image(); }
     const CImageBuffer& Image() const { return m_picture.Image(); }
@@ -105,6 +116,15 @@ signals:
 
 private:
     bool MakePicture(int width, int height);
+    // A new history for a new or opened picture.
+    void StartHistory();
+    // A command's change of rows (buffer rows) made by change, as a step.
+    void RecordStep(CHistoryStep step, const CPixelRect& rows, const std::function<void()>& change);
+    // The memory the history may hold, in bytes, from the Options.
+    static std::size_t HistoryBudget();
+    // The rectangle in buffer rows, as the steps hold it, and back.
+    CPixelRect ToRows(const CPixelRect& rect) const;
+    CPixelRect FromRows(const CPixelRect& rows) const;
     bool SaveAs(const QString& proposedName, int preselected);
     int FormatFor(const QString& path) const;
     std::optional<bool> AskBeforeLossy(const QString& path);
@@ -112,6 +132,7 @@ private:
     void ShowMessage(const QString& text) const;
 
     CUndoableImage m_picture;
+    CEditHistory m_history;
     CRecipe m_recipe;  // the placements since the picture was made, opened or last edited otherwise
     bool m_bFirstNew = true;
     int m_nWidth = 0;

@@ -61,7 +61,7 @@ bool CVastariaDoc::OnOpenDocument(const QString& path)
     m_nHeight = Image().Height();
     m_bModified = false;
     m_strLossyAgreed.clear();
-    m_picture.SaveUndo(CPixelRect());
+    StartHistory();
     m_recipe.StartFromPicture(m_nWidth, m_nHeight, g_appSettings.bkgndColor);
     SetPathName(path);
     CEventLog::Write("opened " + QFile::encodeName(path).toStdString());

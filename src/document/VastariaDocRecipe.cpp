@@ -16,17 +16,20 @@ void CVastariaDoc::BeginPlacement()
 }
 
 void CVastariaDoc::EndPlacement(PlacementResult result, int tool, const CPixelRect& rect, bool continuesSequence,
-                                std::int32_t start, const CDesignElement& element)
+                                std::int32_t start, const CDesignElement& element, const std::string& name)
 {
-    if (result == PlacementResult::kCancelled)
-        m_recipe.UndoCopyDropped();
     if (result != PlacementResult::kPlaced)
         return;
-    m_recipe.Add({.tool = tool,
-                  .rect = rect,
-                  .continuesSequence = continuesSequence,
-                  .start = start,
-                  .settings = CRecipe::SettingsOf(tool, element, g_lightSettings)});
+    CRecipeStep placement{.tool = tool,
+                          .rect = rect,
+                          .continuesSequence = continuesSequence,
+                          .start = start,
+                          .settings = CRecipe::SettingsOf(tool, element, g_lightSettings)};
+    m_recipe.Add(placement);
+    m_bModified = true;
+    m_history.SetBudget(HistoryBudget());
+    m_history.RecordPlacement(CHistoryStep::Placement(name, std::move(placement)), m_picture);
+    emit StateChanged();
 }
 
 bool CVastariaDoc::OnExportRecipe()

@@ -132,7 +132,12 @@ void DrawEdit(QPainter& p, const Ink& ink, int id)
         p.drawRect(QRectF(4.5, 1.5, 4, 2));
         Page(p, ink, QRectF(7.5, 6.5, 7, 8));
         break;
-    case ID_EDIT_UNDO: {
+    case ID_EDIT_UNDO:
+    case ID_EDIT_REDO: {
+        if (id == ID_EDIT_REDO) {  // Undo's arrow, turning the other way
+            p.translate(16, 0);
+            p.scale(-1, 1);
+        }
         const QColor arrow = ink.Line(QColor(30, 70, 160));
         QPainterPath arc;
         arc.moveTo(4, 7);
@@ -253,6 +258,7 @@ bool DrawCommandPicture(QPainter& p, int id, const QColor& window)
     case ID_EDIT_COPY:
     case ID_EDIT_PASTE:
     case ID_EDIT_UNDO:
+    case ID_EDIT_REDO:
     case ID_EDIT_CLEAR:
         DrawEdit(p, ink, id);
         break;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "history/EditHistory.h"
 #include "host/SettingsStore.h"
 #include "planets/LightSettings.h"
 
@@ -25,7 +26,7 @@ std::uint32_t LoadBits24(const char* section, const std::string& entry, std::uin
 }
 }  // namespace
 
-CAppSettings::CAppSettings()
+CAppSettings::CAppSettings() : historyMemory(int(CEditHistory::DefaultBudgetMiB()))
 {
     customColors.fill(kWhite);
 }
@@ -42,6 +43,10 @@ void CAppSettings::Load()
     previewDelay = std::clamp(Profile().GetProfileInt("Options", "PreviewDelay", 1), 0, kMaxPreviewDelay);
     pasteFilePath = Profile().GetProfileString("Options", "PasteFilePath", "");
     fileFolder = Profile().GetProfileString("Options", "FileFolder", "");
+    const int memory = int(CEditHistory::DefaultBudgetMiB());
+    const int stored = Profile().GetProfileInt("Options", "HistoryMemory", memory);
+    historyMemory = stored <= 0 ? memory
+                                : std::clamp(stored, int(CEditHistory::kMinBudgetMiB), int(CEditHistory::kMaxBudgetMiB));
     g_lightSettings.Load();
 }
 
@@ -56,5 +61,6 @@ void CAppSettings::Save() const
     store.WriteProfileInt("Options", "PreviewDelay", previewDelay);
     store.WriteProfileString("Options", "PasteFilePath", pasteFilePath);
     store.WriteProfileString("Options", "FileFolder", fileFolder);
+    store.WriteProfileInt("Options", "HistoryMemory", historyMemory);
     g_lightSettings.Save();
 }

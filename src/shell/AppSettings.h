@@ -17,6 +17,7 @@ struct CAppSettings {
     int previewDelay = 1;                        // "Options": seconds; 0 renders previews on a click only
     std::string pasteFilePath;                   // "Options": where Paste File starts
     std::string fileFolder;                      // "Options": where a picture was last opened or saved
+    int historyMemory;                           // "Options": MiB the edit history may hold
 
     // The longest preview delay, in seconds, that the Options sheet offers.
     static constexpr int kMaxPreviewDelay = 10;
@@ -24,7 +25,9 @@ struct CAppSettings {
     CAppSettings();
     // Reads every value, each with its default when absent, and brings it
     // into the range the Options sheet keeps it in: colours and tolerance to
-    // their 24 bits, the preview delay to 0..kMaxPreviewDelay.
+    // their 24 bits, the preview delay to 0..kMaxPreviewDelay, the history's
+    // memory to the range CEditHistory names (a value that is no positive
+    // whole number gives the default).
     void Load();
     void Save() const;
 };

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "image/CompressedPixels.h"
 #include "tools/RecipeStep.h"
 
 class CDesignElement;
@@ -15,8 +16,7 @@ struct CLightSettings;
 //
 // The base is either blank (a size and a background colour) or a copy of
 // the picture. That copy is taken only when the next placement begins, and
-// kept deflated (zlib, fastest level, in stripes on all cores): a space picture is mostly black, so a
-// 16384 x 16384 one of 805 MB shrinks to a few MB for a sparse picture.
+// kept deflated (CCompressedPixels).
 class CRecipe {
 public:
     // A new blank picture (background a COLORREF).
@@ -29,12 +29,11 @@ public:
     // waiting for. False when there was no memory for it; the recipe then
     // cannot be exported until the next restart.
     bool BeforePlacement(const CImageBuffer& image);
-    // A placement finished; it owns the document's undo copy from now on.
+    // A placement finished, or was redone.
     void Add(CRecipeStep step);
-    // A cancelled placement gave the undo copy up.
-    void UndoCopyDropped() { m_bLastIsUndoable = false; }
-    // Undo put the undo copy back: a placement leaves the recipe, any other
-    // edit restarts it from the picture.
+    // Undo took back the newest change. The recipe's steps are the newest
+    // changes, all placements: its last step leaves; with none left, the
+    // change was made otherwise and the recipe starts again from the picture.
     void Undone();
 
     bool IsBlank() const { return !m_bPictureBase; }
@@ -60,11 +59,8 @@ private:
     bool m_bPictureBase = false;
     bool m_bPending = false;
     bool m_bBroken = false;
-    bool m_bLastIsUndoable = false;
     int m_nWidth = 0, m_nHeight = 0;
     std::uint32_t m_background = 0;
-    // The picture's bytes in stripes, each deflated on its own so that all
-    // cores share the work.
-    std::vector<std::vector<std::uint8_t>> m_base;
+    CCompressedPixels m_base;
     std::vector<CRecipeStep> m_steps;
 };

@@ -24,6 +24,12 @@ const CToolInfo& ToolInfo(int tool)
     return kTools[tool >= 0 && tool < kToolCount ? tool : 0];
 }
 
+std::string ToolTitle(int tool)
+{
+    const std::string prompt = ToolInfo(tool).prompt;
+    return prompt.substr(prompt.find('\n') + 1);
+}
+
 int ToolFromCommand(int commandId)
 {
     for (int i = 0; i < kToolCount; ++i)

@@ -216,10 +216,16 @@ void CVastariaView::RecordOutlineRegion()
 
 void CVastariaView::OnEditUndo()
 {
-    if (m_doc.CanUndo()) {  // the undo rectangle counts buffer rows from the bottom
-        CPixelRect rows = m_doc.Picture().UndoRect();
-        m_reduced.Invalidate(CPixelRect(rows.left, m_doc.Height() - rows.bottom, rows.right, m_doc.Height() - rows.top));
-    }
-    m_doc.Undo();
+    RepaintChange(m_doc.Undo());
+}
+
+void CVastariaView::OnEditRedo()
+{
+    RepaintChange(m_doc.Redo());
+}
+
+void CVastariaView::RepaintChange(const CPixelRect& changed)
+{
+    m_reduced.Invalidate(changed);
     viewport()->update();
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "elements/DesignElement.h"
+#include "history/HistoryStep.h"
 #include "tools/ToolSet.h"
 #include "image/PixelRect.h"
 #include "view/ReducedPicture.h"
@@ -83,8 +84,10 @@ public:
     void OnUpdate();
     // The right-button menu; owned by the caller.
     void SetContextMenu(QMenu* menu) { m_pContextMenu = menu; }
-    // Undoes the document's last change and repaints.
+    // Undo the document's last change, or Redo the last undone one, and
+    // repaint what changed.
     void OnEditUndo();
+    void OnEditRedo();
 
     // The edit commands act on GetEditRect(). Copy and Cut end with no
     // selection; Clear keeps it.
@@ -134,6 +137,8 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    void RepaintChange(const CPixelRect& changed);
+    void ClearEditRect(HistoryStepKind kind);
     void OnLButtonDown(QPoint client);
     void OnMouseMove(QPoint client);
     void OnLButtonUp(QPoint client);

@@ -44,15 +44,19 @@ void CVastariaView::OnEditCut()
     OnEditCopy();
     // The picture is cleared even when nothing reached the clipboard.
     m_selection = rect;
-    OnEditClear();
+    ClearEditRect(HistoryStepKind::kCut);
     SetSelection(CPixelRect());
 }
 
 void CVastariaView::OnEditClear()
 {
+    ClearEditRect(HistoryStepKind::kClear);
+}
+
+void CVastariaView::ClearEditRect(HistoryStepKind kind)
+{
     CPixelRect rect = GetEditRect();
-    m_doc.SaveUndo(rect);
-    m_doc.ClearRect(rect);
+    m_doc.ClearRect(rect, kind);
     InvalidateImageRect(rect);
 }
 
@@ -160,7 +164,6 @@ void CVastariaView::CommitPaste(bool transparent)
     viewport()->releaseMouse();
     CPixelRect inside;
     if (inside.Intersect(m_pasteRect, m_doc.ImageRect())) {
-        m_doc.SaveUndo(m_pasteRect);
         m_doc.PasteImage(*m_pPasteImage, m_pasteRect, transparent, g_appSettings.transColor,
                          g_appSettings.tolerance);
         InvalidateImageRect(m_pasteRect);

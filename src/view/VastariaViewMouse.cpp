@@ -12,6 +12,7 @@
 #include "shell/AppSettings.h"
 #include "shell/EventLog.h"
 #include "view/ToolDialogs.h"
+#include "view/ToolTable.h"
 #include "view/VastariaView.h"
 #include "view/ViewOutlinePainter.h"
 
@@ -88,11 +89,8 @@ void CVastariaView::StarFieldClick()
     const std::int32_t state = GetRandomSeed();
     m_doc.BeginPlacement();
     PlacementOutcome outcome = RenderIntoRect(m_doc.Picture(), tool, rect);
-    m_doc.EndPlacement(outcome.result, kToolStarField, rect, true, state, tool);
+    m_doc.EndPlacement(outcome.result, kToolStarField, rect, true, state, tool, ToolTitle(kToolStarField));
     LogPlacement(outcome.result, kToolStarField, rect, " state " + std::to_string(state));
-    m_doc.UndoStateChanged();
-    if (outcome.result == PlacementResult::kPlaced)
-        m_doc.SetModifiedFlag();
     InvalidateImageRect(outcome.changed);
 }
 
@@ -200,10 +198,7 @@ void CVastariaView::PlaceElement(const CPixelRect& rect)
     const std::int32_t seed = g_nLastPreviewSeed;
     m_doc.BeginPlacement();
     PlacementOutcome outcome = PlaceDraggedElement(m_doc.Picture(), tool, rect, seed);
-    m_doc.EndPlacement(outcome.result, m_nCurrentTool, rect, false, seed, tool);
+    m_doc.EndPlacement(outcome.result, m_nCurrentTool, rect, false, seed, tool, ToolTitle(m_nCurrentTool));
     LogPlacement(outcome.result, m_nCurrentTool, rect, " seed " + std::to_string(seed));
-    m_doc.UndoStateChanged();
-    if (outcome.result == PlacementResult::kPlaced)
-        m_doc.SetModifiedFlag();
     InvalidateImageRect(outcome.changed);
 }
