@@ -12,6 +12,7 @@
 #include "tools/ParameterHelp.h"
 #include "host/MemorySettingsStore.h"
 #include "host/OverlaySettingsStore.h"
+#include "image/ImageBuffer.h"
 #include "tools/ToolSet.h"
 
 namespace {
@@ -48,10 +49,12 @@ void CheckAccepted(const CRenderOptions& options)
         std::abort();
     if (options.transparent && options.OutputFormat() != PictureFormat::kPng)
         std::abort();
-    for (const CPlaceStep& step : options.steps) {
-        if (step.tool < 0 || step.tool >= kToolCount || (!step.rect && step.tool != kToolStarField))
+    for (const CRecipeStep& step : options.RecipeSteps()) {
+        if (step.tool < 0 || step.tool >= kToolCount || (step.fillsSelection && step.tool != kToolStarField))
             std::abort();
-        if (step.rect && (step.rect->left > step.rect->right || step.rect->top > step.rect->bottom))
+        if (step.rect.left > step.rect.right || step.rect.top > step.rect.bottom)
+            std::abort();
+        if ((step.kind == CRecipeStep::Kind::kPaste) != bool(step.picture))
             std::abort();
     }
     CMemorySettingsStore base;
@@ -64,7 +67,7 @@ void CheckAccepted(const CRenderOptions& options)
     }
     SetSettingsStore(&store);
     for (const CPlaceStep& step : options.steps)
-        if (auto element = CreateToolElement(step.tool))
+        if (auto element = CreateToolElement(step.step.tool))
             element->LoadDefaults();
     SetSettingsStore(nullptr);
 }

@@ -46,8 +46,10 @@ bool ParseLine(std::string_view line, int number, const std::string& folder, CRe
     // In a recipe they would print instead of render, and write nothing.
     if (parsed.option == "--help" || parsed.option == "-h" || parsed.option == "--version")
         return LineError(number, parsed.option + " belongs on the command line, not in a recipe", error);
-    if (parsed.option == "--input" && !parsed.value.empty() && parsed.value[0] != '/' && parsed.value != "-" &&
-        !folder.empty())
+    // A pasted file is named before the last '@'.
+    const bool paste = parsed.option == "--paste" || parsed.option == "--paste-transparent";
+    const bool named = paste ? parsed.value.rfind('@') != 0 : parsed.option == "--input" && parsed.value != "-";
+    if (named && !parsed.value.empty() && parsed.value[0] != '/' && !folder.empty())
         parsed.value = (folder.back() == '/' ? folder : folder + "/") + parsed.value;
     return true;
 }

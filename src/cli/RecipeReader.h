@@ -15,8 +15,8 @@ struct CRecipeLine {
 // starting with '#' are skipped; blanks around a line are dropped; the
 // option and its value are split at the first blank, so the value may hold
 // blanks. A UTF-8 byte-order mark before the first line is skipped. A
-// relative --input is taken from folder (the recipe's own); "--input -" is
-// standard input. No shell is involved and nothing else is expanded.
+// relative --input or pasted file is taken from folder (the recipe's own);
+// "--input -" is standard input. No shell is involved and nothing else is expanded.
 class CRecipeReader {
 public:
     static constexpr std::size_t kMaxFileBytes = std::size_t(1) << 20;

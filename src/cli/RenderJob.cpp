@@ -1,7 +1,5 @@
 #include "cli/RenderJob.h"
 
-#include <array>
-#include <memory>
 #include <optional>
 #include <string>
 #include <unistd.h>
@@ -9,17 +7,13 @@
 #include "cli/SpooledInput.h"
 #include "cli/TerminalRenderHost.h"
 #include "elements/Color.h"
-#include "elements/Placement.h"
 #include "elements/Random.h"
-#include "host/OverlaySettingsStore.h"
 #include "host/SettingsStore.h"
 #include "image/AlphaLayer.h"
 #include "image/GLContext.h"
 #include "image/PngCodec.h"
 #include "image/UndoableImage.h"
-#include "planets/LightSettings.h"
-#include "planets/LightSource.h"
-#include "planets/PlanetElement.h"
+#include "tools/RecipePlayer.h"
 #include "tools/ToolSet.h"
 
 namespace {
@@ -40,10 +34,7 @@ bool ReadInput(const std::string& path, std::uint32_t background, CImageBuffer& 
     BmpReadResult outcome;
     if (image.LoadPicture(standardInput ? spooled.Path() : path, background, &outcome))
         return true;
-    host.ShowMessage("cannot read " + name + ": " +
-                     (outcome == BmpReadResult::kOutOfMemory ? "Out of memory."
-                      : outcome == BmpReadResult::kCannotOpen ? "cannot open the file"
-                                                              : "not a bitmap or PNG file this program reads"));
+    host.ShowMessage("cannot read " + name + ": " + PictureReadFailure(outcome));
     return false;
 }
 
@@ -63,64 +54,6 @@ bool MakePicture(const CRenderOptions& options, std::optional<std::uint32_t> bac
     image.Fill(CColor(colour, true).Packed());
     return true;
 }
-
-// A planet that could not be drawn fails the job: the picture would lack it.
-bool PlanetFailed(const CDesignElement& element, CTerminalRenderHost& host)
-{
-    const auto* planet = dynamic_cast<const CPlanetElement*>(&element);
-    if (!planet)
-        return false;
-    switch (planet->LastRenderStatus()) {
-    case CPlanetElement::RenderStatus::kDrawn:
-        return false;
-    case CPlanetElement::RenderStatus::kNoContext:
-        host.ShowMessage("cannot draw planets: " + CGLContext::LastError() + "; nothing written");
-        return true;
-    case CPlanetElement::RenderStatus::kNoMemory:
-        host.ShowMessage("nothing written");  // the element said why
-        return true;
-    }
-    return true;
-}
-
-using CToolElements = std::array<std::unique_ptr<CDesignElement>, kToolCount>;
-
-// The settings changed between placements: every tool and the sun read them
-// again. Reading may draw random numbers (the planets' lattices, which their
-// placement draws afresh), so the generator is left where it was.
-void ReloadSettings(CToolElements& tools)
-{
-    const std::int32_t state = GetRandomSeed();
-    for (auto& tool : tools)
-        if (tool)
-            tool->LoadDefaults();
-    g_lightSettings.Load();
-    SetRandomSeed(state);
-}
-
-// A step's --set options, then its --seed and --state (the state as --vary
-// moves it).
-void ApplyStepOptions(const CRenderOptions& options, const CStepOptions& before, CToolElements& tools,
-                      COverlaySettingsStore& settings, std::int32_t& seed)
-{
-    for (const auto& [key, text] : before.overrides)
-        settings.Override(key.substr(0, key.find('/')), key.substr(key.find('/') + 1), text);
-    if (!before.overrides.empty())
-        ReloadSettings(tools);
-    seed = before.seed.value_or(seed);
-    if (before.state)
-        SetRandomSeed(options.Varied(*before.state));
-}
-
-// Puts the store back when a pass ends, however it ends.
-class CInstalledStore {
-public:
-    explicit CInstalledStore(CSettingsStore& store) : m_previous(Profile()) { SetSettingsStore(&store); }
-    ~CInstalledStore() { SetSettingsStore(&m_previous); }
-
-private:
-    CSettingsStore& m_previous;
-};
 
 }  // namespace
 
@@ -158,62 +91,35 @@ int CRenderJob::Render(std::optional<std::uint32_t> background, CUndoableImage& 
     if (!MakePicture(m_options, background, picture.Image(), m_host))
         return CTerminalRenderHost::Interruption() ? Interrupted("interrupted; nothing written") : kFailed;
 
-    // The --set options between placements go over the installed settings,
-    // afresh for each pass.
-    COverlaySettingsStore stepSettings(Profile());
-    CInstalledStore installed(stepSettings);
-
-    // The editor's view makes every tool's element at start, in tool order;
-    // some draw random numbers as they are made, so do the same here.
-    CToolElements tools;
-    for (int i = 0; i < kToolCount; ++i)
-        if ((tools[i] = CreateToolElement(i)))
-            tools[i]->LoadDefaults();
-
-    // The view's light and the application's light settings, as the editor
-    // sets them up at start.
-    g_lightSettings.Load();
-    if (g_lightList.empty() && !CreateSunLight(g_lightList)) {
+    // Afresh for each pass: the tools, the settings the steps set, and the
+    // generator.
+    CRecipePlayer player;
+    const std::vector<CRecipeStep> steps = m_options.RecipeSteps();
+    player.onStep = [&](std::size_t i) { m_host.SetLabel(m_options.steps[i].text); };
+    player.stopRequested = [] { return CTerminalRenderHost::Interruption() != 0; };
+    // Without --state the state the tools left is where --vary starts.
+    CRecipePlayer::Result result = player.Begin(m_options.state, m_options.vary * CRenderOptions::kVaryStep);
+    if (result == CRecipePlayer::Result::kDone)
+        result = player.Play(steps, picture);
+    switch (result) {
+    case CRecipePlayer::Result::kDone:
+        break;
+    case CRecipePlayer::Result::kCancelled:
+        return Interrupted("interrupted; nothing written");
+    case CRecipePlayer::Result::kNoLight:
         m_host.ShowMessage("no memory for the light");
         return kFailed;
+    case CRecipePlayer::Result::kToolMissing:
+        m_host.ShowMessage("the " + std::string(ToolName(steps[player.LastStep()].tool)) +
+                           " tool is not available in this build");
+        return kUsage;
+    case CRecipePlayer::Result::kNoPlanetContext:
+        m_host.ShowMessage("cannot draw planets: " + CGLContext::LastError() + "; nothing written");
+        return kFailed;
+    case CRecipePlayer::Result::kNoPlanetMemory:
+        m_host.ShowMessage("nothing written");  // the element said why
+        return kFailed;
     }
-
-    // Without --state the state the tools left is where --vary starts.
-    SetRandomSeed(m_options.Varied(m_options.state.value_or(GetRandomSeed())));
-    CPixelRect selection;
-    const CImageBuffer& image = picture.Image();
-    std::int32_t seed = m_options.seed;
-    for (const CPlaceStep& step : m_options.steps) {
-        ApplyStepOptions(m_options, step.before, tools, stepSettings, seed);
-        CDesignElement* element = tools[step.tool].get();
-        if (!element) {
-            m_host.ShowMessage("the " + std::string(ToolName(step.tool)) + " tool is not available in this build");
-            return kUsage;
-        }
-        if (element->ClearsSelection())
-            selection = CPixelRect();
-        m_host.SetLabel(step.text);
-        if (step.tool == kToolSelect) {
-            CPixelRect inside;
-            if (!step.rect->IsEmpty() && inside.Intersect(*step.rect, CPixelRect(0, 0, image.Width(), image.Height())))
-                selection = *step.rect;
-            continue;
-        }
-        PlacementOutcome outcome;
-        if (step.tool == kToolStarField) {
-            CPixelRect target = step.rect ? *step.rect
-                                : selection.IsEmpty() ? CPixelRect(0, 0, image.Width(), image.Height())
-                                                      : selection;
-            outcome = RenderIntoRect(picture, *element, target);
-        } else {
-            outcome = PlaceDraggedElement(picture, *element, *step.rect, m_options.Varied(seed));
-        }
-        if (outcome.result == PlacementResult::kCancelled || CTerminalRenderHost::Interruption())
-            return Interrupted("interrupted; nothing written");
-        if (outcome.result == PlacementResult::kPlaced && PlanetFailed(*element, m_host))
-            return kFailed;
-    }
-
     if (CTerminalRenderHost::Interruption())
         return Interrupted("interrupted; nothing written");
     return kOk;

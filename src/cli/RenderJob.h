@@ -11,8 +11,8 @@ class CImageBuffer;
 class CUndoableImage;
 class CTerminalRenderHost;
 
-// Carries out one command line: makes or reads the picture, applies the
-// placements as the editor's view would, and writes the result. The
+// Carries out one command line: makes or reads the picture, has the recipe
+// player apply the steps as the editor made them, and writes the result. The
 // installed settings store supplies the element parameters.
 class CRenderJob {
 public:
@@ -25,7 +25,7 @@ public:
 
 private:
     // Makes the picture on background (a COLORREF; unset: the settings') and
-    // places the steps into it; kOk or the exit code of the failure.
+    // applies the steps to it; kOk or the exit code of the failure.
     int Render(std::optional<std::uint32_t> background, CUndoableImage& picture);
     int Interrupted(const std::string& message);
     int Save(const CImageBuffer& image);

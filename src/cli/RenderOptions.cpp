@@ -6,12 +6,14 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <span>
 #include <string_view>
 
 #include "cli/ColorArgument.h"
 #include "cli/RecipeReader.h"
 #include "cli/SettingCheck.h"
 #include "tools/ParameterHelp.h"
+#include "image/ImageBuffer.h"
 #include "image/PngCodec.h"
 #include "tools/ToolSet.h"
 
@@ -19,7 +21,10 @@ const char* const kRenderUsage =
     "usage: vastaria-render [--size WxH | --input FILE|-] [--background COLOUR]\n"
     "                       [--seed N] [--state N] [--vary N] [--settings FILE.ini]\n"
     "                       [--set Section/Value=TEXT]... [--select L,T,R,B]\n"
-    "                       [--place TOOL[@L,T,R,B]]... -o OUT.bmp|OUT.png|-\n"
+    "                       [--place TOOL[@L,T,R,B]]... [--paste FILE@L,T]...\n"
+    "                       [--paste-transparent FILE@L,T,COLOUR,R,G,B]...\n"
+    "                       [--cut L,T,R,B,COLOUR]... [--clear L,T,R,B,COLOUR]...\n"
+    "                       [--hidden] -o OUT.bmp|OUT.png|-\n"
     "                       [--format 24|8|png] [--transparent] [--quiet]\n"
     "       vastaria-render --recipe FILE [--vary N] [OPTION]... -o OUT.bmp|OUT.png|-\n"
     "       vastaria-render --help [TOOL]\n"
@@ -43,22 +48,34 @@ const char* const kRenderUsage =
     "--set takes the settings --help TOOL lists and Options/BkgndColor, LightOrient,\n"
     "LightElevation, LightInten and FOV, spelt as the settings file spells them, with\n"
     "a value of their kind (a number, a whole number, a colour); others are refused.\n"
-    "--set, --seed and --state take effect at the next --place and hold for those after\n"
-    "it; given after the last --place they count as given before the first.\n"
-    "Colours, in --background and in --set for a colour setting, are #RRGGBB (red\n"
-    "first, as web pages write them) or 0xBBGGRR (blue first, as the settings file\n"
-    "and recipes hold them): #FF8000 and 0x0080FF are the same orange. A shell takes\n"
-    "a word that starts with # for a comment: write --background '#FF8000'.\n"
+    "--set, --seed and --state take effect at the next step (--place, --select,\n"
+    "--paste, --cut ...) and hold for those after it; given after the last step they\n"
+    "count as given before the first.\n"
+    "--paste FILE@L,T puts the picture in FILE (a bitmap or a PNG file, its\n"
+    "transparent parts over black) down with its top-left corner at L,T, as the\n"
+    "editor's Paste does; parts outside the picture are dropped.\n"
+    "--paste-transparent FILE@L,T,COLOUR,R,G,B leaves out the pixels whose red, green\n"
+    "and blue differ from COLOUR's by at most R, G and B (0 to 255), as a SHIFT-click\n"
+    "paste does. --cut L,T,R,B,COLOUR and --clear L,T,R,B,COLOUR fill the rectangle\n"
+    "with COLOUR, as Cut and Clear do; a cut or a paste ends the selection.\n"
+    "--hidden before a step (--place, --select, --paste, --cut ...) keeps it without\n"
+    "applying it; the --set, --seed and --state before it still hold for the steps\n"
+    "after.\n"
+    "Colours, in --background, the pastes, cuts and clears and in --set for a colour\n"
+    "setting, are #RRGGBB (red first, as web pages write them) or 0xBBGGRR (blue\n"
+    "first, as the settings file and recipes hold them): #FF8000 and 0x0080FF are\n"
+    "the same orange. A shell takes a word that starts with # for a comment: write\n"
+    "--background '#FF8000'.\n"
     "--vary N (0 to 1073741823) keeps the design and changes its random numbers:\n"
     "every seed S (each --seed, 0 when none is given), each --state, and the state\n"
     "before the first placement when no --state gives it, becomes\n"
     "(S + N x 2654435761) mod 2^32. --vary 0 changes nothing; each other N gives a\n"
     "picture of its own, the same on every run.\n"
     "--recipe FILE reads options from FILE, one to a line (# starts a comment), as the\n"
-    "editor's File > Export Recipe writes them; a relative --input there is taken from\n"
-    "FILE's folder, and the settings start from the built-in defaults, not the\n"
-    "editor's file (--settings FILE puts one under them). --help, --version and\n"
-    "--recipe are refused in a recipe.\n"
+    "editor's File > Export Recipe writes them; a relative --input or pasted FILE there\n"
+    "is taken from the recipe's folder, and the settings start from the built-in\n"
+    "defaults, not the editor's file (--settings FILE puts one under them). --help,\n"
+    "--version and --recipe are refused in a recipe.\n"
     "-o - writes the picture to standard output (a bitmap, or PNG with --format png);\n"
     "a pipe or a terminal named by -o is written to as it is, never replaced.\n"
     "--transparent writes the placed elements alone, with alpha, as a PNG layer to lay\n"
@@ -124,11 +141,10 @@ bool ParseHelpTool(const std::string& name, CRenderOptions& options, std::string
     return false;
 }
 
-bool ParsePlace(const std::string& text, CPlaceStep& step, std::string& error)
+bool ParsePlace(const std::string& text, CRecipeStep& step, std::string& error)
 {
     std::size_t at = text.find('@');
     std::string name = text.substr(0, at);
-    step.text = text;
     step.tool = ToolFromName(name);
     if (step.tool < 0) {
         error = "unknown tool '" + name +
@@ -136,16 +152,95 @@ bool ParsePlace(const std::string& text, CPlaceStep& step, std::string& error)
         return false;
     }
     if (at != std::string::npos) {
-        CPixelRect rect;
-        if (!ParseRect(text.substr(at + 1), rect)) {
+        if (!ParseRect(text.substr(at + 1), step.rect)) {
             error = "malformed rectangle in '" + text + "' (expected TOOL@LEFT,TOP,RIGHT,BOTTOM)";
             return false;
         }
-        step.rect = rect;
     } else if (step.tool != kToolStarField) {
         error = "'" + name + "' needs a rectangle: " + name + "@LEFT,TOP,RIGHT,BOTTOM";
         return false;
     }
+    step.fillsSelection = at == std::string::npos;
+    return true;
+}
+
+// The text's comma-separated fields after the first count, which are left in
+// head; false when there are fewer than count + 1 fields.
+bool SplitTail(const std::string& text, std::size_t count, std::string& head, std::vector<std::string>& tail)
+{
+    tail.assign(count, "");
+    std::size_t end = text.size();
+    for (std::size_t i = count; i-- > 0;) {
+        const std::size_t comma = end == 0 ? std::string::npos : text.rfind(',', end - 1);
+        if (comma == std::string::npos)
+            return false;
+        tail[i] = text.substr(comma + 1, end - comma - 1);
+        end = comma;
+    }
+    head = text.substr(0, end);
+    return true;
+}
+
+// --cut and --clear: L,T,R,B,COLOUR.
+bool ParseFill(const std::string& option, const std::string& text, CRecipeStep& step, std::string& error)
+{
+    std::string rect;
+    std::vector<std::string> color;
+    if (SplitTail(text, 1, rect, color) && ParseRect(rect, step.rect) &&
+        CColorArgument::ParseColor(color[0], step.color))
+        return true;
+    error = "malformed " + option + " '" + text + "' (expected LEFT,TOP,RIGHT,BOTTOM,COLOUR)";
+    return false;
+}
+
+// Red, green and blue, each 0 to 255, into the bytes a tolerance holds them in.
+bool ParseTolerance(std::span<const std::string> fields, std::uint32_t& tolerance)
+{
+    tolerance = 0;
+    for (int i = 0; i < 3; ++i) {
+        long long v;
+        if (!ParseLong(fields[i], 0, 255, v))
+            return false;
+        tolerance |= std::uint32_t(v) << (8 * i);
+    }
+    return true;
+}
+
+// --paste FILE@L,T and --paste-transparent FILE@L,T,COLOUR,R,G,B; the
+// picture is read at once, so that a bad file is refused with its line.
+bool ParsePaste(const std::string& option, const std::string& text, CRenderOptions& options, CRecipeStep& step,
+                std::string& error)
+{
+    step.transparent = option == "--paste-transparent";
+    const std::size_t at = text.rfind('@');
+    std::string position;
+    std::vector<std::string> fields;
+    int left = 0, top = 0;
+    if (at == 0 || at == std::string::npos ||
+        !SplitTail(text.substr(at + 1), step.transparent ? 5 : 1, position, fields) ||
+        !ParseInt(position, left) || !ParseInt(fields[0], top) ||
+        (step.transparent && !(CColorArgument::ParseColor(fields[1], step.color) &&
+                               ParseTolerance(std::span(fields).subspan(2), step.tolerance)))) {
+        error = "malformed " + option + " '" + text + "' (expected FILE@LEFT,TOP" +
+                (step.transparent ? ",COLOUR,RED,GREEN,BLUE with tolerances from 0 to 255)" : ")");
+        return false;
+    }
+    const std::string path = text.substr(0, at);
+    auto picture = std::make_shared<CImageBuffer>();
+    BmpReadResult outcome;
+    if (!picture->LoadPicture(path, 0, &outcome)) {
+        error = "cannot read pasted '" + path + "': " + PictureReadFailure(outcome);
+        return false;
+    }
+    options.pastedPixels += std::int64_t(picture->Width()) * picture->Height();
+    if (options.pastedPixels > CImageBuffer::kMaxPixels) {
+        error = "the pasted pictures hold more than " + std::to_string(CImageBuffer::kMaxPixels) +
+                " pixels together";
+        return false;
+    }
+    step.kind = CRecipeStep::Kind::kPaste;
+    step.rect = CPixelRect(left, top, left + picture->Width(), top + picture->Height());
+    step.picture = std::move(picture);
     return true;
 }
 
@@ -160,15 +255,18 @@ bool NonEmptyPath(const char* option, const std::string& text, std::string& path
     return true;
 }
 
-// The step takes the --set, --seed and --state options given since the last.
-bool AddStep(const std::string& text, CRenderOptions& options, std::string& error)
+// A parser of one kind of step: false with the reason in error.
+using StepParser = std::function<bool(const std::string&, CRenderOptions&, CRecipeStep&, std::string&)>;
+
+// The step takes the --set, --seed, --state and --hidden options given since
+// the last.
+bool TakeStep(const std::string& text, CRenderOptions& options, std::string& error, const StepParser& parse)
 {
-    CPlaceStep step;
-    if (!ParsePlace(text, step, error))
+    CRecipeStep step;
+    if (!parse(text, options, step, error))
         return false;
-    step.before = std::move(options.pending);
+    options.steps.push_back({std::move(step), text, std::move(options.pending)});
     options.pending = CStepOptions();
-    options.steps.push_back(std::move(step));
     return true;
 }
 
@@ -249,11 +347,40 @@ const std::map<std::string, Handler>& ValueOptions()
          }},
         {"--select",
          [](const std::string& v, CRenderOptions& o, std::string& e) {
-             return AddStep("select@" + v, o, e);
+             return TakeStep("select@" + v, o, e, [](const std::string& t, CRenderOptions&, CRecipeStep& s,
+                                                     std::string& e) { return ParsePlace(t, s, e); });
          }},
         {"--place",
          [](const std::string& v, CRenderOptions& o, std::string& e) {
-             return AddStep(v, o, e);
+             return TakeStep(v, o, e, [](const std::string& t, CRenderOptions&, CRecipeStep& s, std::string& e) {
+                 return ParsePlace(t, s, e);
+             });
+         }},
+        {"--paste",
+         [](const std::string& v, CRenderOptions& o, std::string& e) {
+             return TakeStep(v, o, e, [](const std::string& t, CRenderOptions& o, CRecipeStep& s, std::string& e) {
+                 return ParsePaste("--paste", t, o, s, e);
+             });
+         }},
+        {"--paste-transparent",
+         [](const std::string& v, CRenderOptions& o, std::string& e) {
+             return TakeStep(v, o, e, [](const std::string& t, CRenderOptions& o, CRecipeStep& s, std::string& e) {
+                 return ParsePaste("--paste-transparent", t, o, s, e);
+             });
+         }},
+        {"--cut",
+         [](const std::string& v, CRenderOptions& o, std::string& e) {
+             return TakeStep(v, o, e, [](const std::string& t, CRenderOptions&, CRecipeStep& s, std::string& e) {
+                 s.kind = CRecipeStep::Kind::kCut;
+                 return ParseFill("--cut", t, s, e);
+             });
+         }},
+        {"--clear",
+         [](const std::string& v, CRenderOptions& o, std::string& e) {
+             return TakeStep(v, o, e, [](const std::string& t, CRenderOptions&, CRecipeStep& s, std::string& e) {
+                 s.kind = CRecipeStep::Kind::kClear;
+                 return ParseFill("--clear", t, s, e);
+             });
          }},
         {"-o",
          [](const std::string& v, CRenderOptions& o, std::string&) {
@@ -278,7 +405,8 @@ const std::map<std::string, Handler>& ValueOptions()
 
 bool IsFlag(const std::string& name)
 {
-    return name == "--quiet" || name == "-q" || name == "--transparent" || name == "--version";
+    return name == "--quiet" || name == "-q" || name == "--transparent" || name == "--version" ||
+           name == "--hidden";
 }
 
 // A flag, --help, or an option of ValueOptions() with its value; hasValue
@@ -313,6 +441,10 @@ bool TakeRecipe(const std::string& path, CRenderOptions& options, std::string& e
 bool TakeOption(const std::string& name, std::string value, bool hasValue, const std::vector<std::string>& args,
                 std::size_t& i, CRenderOptions& options, std::string& error)
 {
+    if (name == "--hidden") {
+        options.pending.hidden = true;
+        return true;
+    }
     if (IsFlag(name)) {
         (name == "--transparent" ? options.transparent : name == "--version" ? options.version : options.quiet) = true;
         return true;
@@ -389,7 +521,7 @@ bool CheckOutputName(const CRenderOptions& options, std::string& error)
     return error.empty();
 }
 
-// Options after the last --place count as given before the first.
+// Options after the last step count as given before the first.
 void HoistTrailingOptions(CRenderOptions& options)
 {
     options.overrides = std::move(options.pending.overrides);
@@ -416,9 +548,14 @@ bool ParseRenderOptions(const std::vector<std::string>& args, CRenderOptions& op
             return false;
         }
     }
+    const bool trailingHidden = options.pending.hidden;
     HoistTrailingOptions(options);
     if (options.help || options.version)
         return true;
+    if (trailingHidden) {
+        error = "--hidden hides the step after it, and none follows";
+        return false;
+    }
     if (options.sizeGiven && !options.inputPath.empty()) {
         error = "--size and --input exclude each other";
         return false;
@@ -438,6 +575,35 @@ bool ParseRenderOptions(const std::vector<std::string>& args, CRenderOptions& op
         return false;
     }
     return true;
+}
+
+std::string PictureReadFailure(BmpReadResult outcome)
+{
+    return outcome == BmpReadResult::kOutOfMemory ? "Out of memory."
+           : outcome == BmpReadResult::kCannotOpen ? "cannot open the file"
+                                                   : "not a bitmap or PNG file this program reads";
+}
+
+std::vector<CRecipeStep> CRenderOptions::RecipeSteps() const
+{
+    std::vector<CRecipeStep> recipe;
+    std::int32_t current = seed;
+    for (const CPlaceStep& given : steps) {
+        CRecipeStep step = given.step;
+        step.settings = given.before.overrides;
+        step.hidden = given.before.hidden;
+        current = given.before.seed.value_or(current);
+        step.start = current;
+        // A star field starts from its --state, as the editor records it.
+        if (step.kind == CRecipeStep::Kind::kPlace && step.tool == kToolStarField && given.before.state) {
+            step.continuesSequence = true;
+            step.start = *given.before.state;
+        } else {
+            step.state = given.before.state;
+        }
+        recipe.push_back(std::move(step));
+    }
+    return recipe;
 }
 
 PictureFormat CRenderOptions::OutputFormat() const

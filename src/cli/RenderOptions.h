@@ -6,22 +6,27 @@
 #include <utility>
 #include <vector>
 
+#include "image/BitmapReadResult.h"
 #include "image/PixelRect.h"
+#include "tools/RecipeStep.h"
 
-// The --set, --seed and --state options given before a --place: they take
-// effect there, in the order given, and hold for the placements after it.
+// The --set, --seed, --state and --hidden options given before a step: they
+// take effect there, in the order given, and (but --hidden) hold for the
+// steps after it.
 struct CStepOptions {
     std::vector<std::pair<std::string, std::string>> overrides;  // "Section/Value", text
     std::optional<std::int32_t> seed;
     // The random generator's state to start this placement from.
     std::optional<std::int32_t> state;
+    bool hidden = false;
 };
 
-// One --place (or --select) of the command line, in the order given.
+// One step of the command line (--place, --select, --paste,
+// --paste-transparent, --cut or --clear) in the order given. step says what
+// it does; the options before it are kept apart until RecipeSteps.
 struct CPlaceStep {
-    int tool = 0;
-    std::optional<CPixelRect> rect;  // image coordinates, normalised
-    std::string text;                // as written, for messages
+    CRecipeStep step;
+    std::string text;  // as written, for messages
     CStepOptions before;
 };
 
@@ -64,8 +69,14 @@ struct CRenderOptions {
     // (under --settings FILE when given), not from the editor's file.
     bool recipe = false;
     bool sizeGiven = false;
-    CStepOptions pending;  // while parsing: the options for the next --place
+    // While parsing: the options for the next step, and the pixels the
+    // pastes hold so far.
+    CStepOptions pending;
+    std::int64_t pastedPixels = 0;
 
+    // The steps as a recipe holds them, each with the options given before
+    // it: a step's seed is the last --seed before it, else seed.
+    std::vector<CRecipeStep> RecipeSteps() const;
     // What -o gets: PNG for --format png or a name ending in .png.
     PictureFormat OutputFormat() const;
     // A seed or state as --vary moves it; --vary 0 leaves it as it is.
@@ -79,5 +90,8 @@ struct CRenderOptions {
 // argument. --recipe FILE reads the options of a recipe file (see
 // CRecipeReader) in its place; a bad line's message names the file and line.
 bool ParseRenderOptions(const std::vector<std::string>& args, CRenderOptions& options, std::string& error);
+
+// Why a picture file could not be read, as the renderer says it.
+std::string PictureReadFailure(BmpReadResult outcome);
 
 extern const char* const kRenderUsage;
