@@ -1,7 +1,7 @@
 // Replaying recipes: placements, pastes, cuts, clears and hidden steps,
 // applied by hand as the editor applies them, give the same picture when the
-// player replays them, when the writer's recipe is read back, and when
-// vastaria-render replays that recipe; and the recipe lines it refuses.
+// player replays them, when the writer's recipe is read back by the core, and
+// when vastaria-render replays that recipe; and the recipe lines refused.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -20,7 +20,9 @@
 #include "planets/LightSettings.h"
 #include "tools/Recipe.h"
 #include "tools/RecipePlayer.h"
+#include "tools/RecipeReader.h"
 #include "tools/RecipeWriter.h"
+#include "tools/StepList.h"
 #include "tools/ToolSet.h"
 
 namespace {
@@ -167,11 +169,17 @@ TEST_F(RecipePlayerTest, EveryKindOfStepReplaysAsTheEditorMadeIt)
     EXPECT_NE(text.find("--paste sky-paste-1.png@-10,40\n"), std::string::npos) << text;
     EXPECT_NE(text.find("--paste-transparent sky-paste-2.png@70,-5,0x" ), std::string::npos) << text;
     EXPECT_NE(text.find(",20,30,40\n--hidden\n--clear 0,0,96,64,0xFFFFFF\n"), std::string::npos) << text;
-    CRenderOptions options;
-    ASSERT_TRUE(ParseRenderOptions({"--recipe", recipe, "-o", Path("out.png")}, options, reason)) << reason;
+    // The steps come back through the core alone, as the editor reads them.
+    std::vector<CRecipeLine> lines;
+    ASSERT_TRUE(CRecipeReader::Read(recipe, lines, reason)) << reason;
+    CStepList list;
+    for (const CRecipeLine& line : lines)
+        if (CStepList::Takes(line.option))
+            ASSERT_TRUE(list.Take(line.option, line.value, reason)) << reason;
+    ASSERT_TRUE(list.Finish(reason)) << reason;
     CUndoableImage read;
-    MakeBlank(read, options.width, options.height, *options.background);
-    ASSERT_EQ(Replay(options.RecipeSteps(), read), CRecipePlayer::Result::kDone);
+    MakeBlank(read, 96, 64, 0x102030);
+    ASSERT_EQ(Replay(list.RecipeSteps(), read), CRecipePlayer::Result::kDone);
     EXPECT_TRUE(SamePicture(read.Image(), expected));
 
     // And by the program.
