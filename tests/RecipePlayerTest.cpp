@@ -239,11 +239,17 @@ TEST_F(RecipePlayerTest, BadStepLinesAreRefusedWithTheirLine)
     ASSERT_TRUE(small.SavePng(Path("small.png")));
     Write("notes.png", "not a picture\n");
     ASSERT_EQ(mkfifo(Path("fifo.png").c_str(), 0600), 0);
+    // A bitmap header that claims 30000 x 30000 pixels, more than a picture may hold.
+    const unsigned char header[54] = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0,
+                                      0x30, 0x75, 0, 0, 0x30, 0x75, 0, 0, 1, 0, 24};
+    const std::string huge = std::string(reinterpret_cast<const char*>(header), 54) + std::string(100, '\0');
+    Write("huge.bmp", huge);
     const std::pair<std::string, std::string> cases[] = {
         {"--paste missing.png@0,0", "cannot read pasted '" + Path("missing.png") + "': cannot open the file"},
         {"--paste fifo.png@0,0", "cannot read pasted '" + Path("fifo.png") + "': cannot open the file"},
         {"--paste notes.png@0,0",
          "cannot read pasted '" + Path("notes.png") + "': not a bitmap or PNG file this program reads"},
+        {"--paste huge.bmp@0,0", "cannot read pasted '" + Path("huge.bmp") + "': Out of memory."},
         {"--paste small.png", "malformed --paste '" + Path("small.png") + "' (expected FILE@LEFT,TOP)"},
         {"--paste small.png@1,2,3", "malformed --paste"},
         {"--paste @1,2", "malformed --paste"},
