@@ -1,7 +1,7 @@
 // Replaying recipes: placements, pastes, cuts, clears and hidden steps,
 // applied by hand as the editor applies them, give the same picture when the
-// player replays them, when the writer's recipe is read back, and when
-// vastaria-render replays that recipe; and the recipe lines it refuses.
+// player replays them, when the writer's recipe is read back by the core, and
+// when vastaria-render replays that recipe; and the recipe lines refused.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -20,7 +20,9 @@
 #include "planets/LightSettings.h"
 #include "tools/Recipe.h"
 #include "tools/RecipePlayer.h"
+#include "tools/RecipeReader.h"
 #include "tools/RecipeWriter.h"
+#include "tools/StepList.h"
 #include "tools/ToolSet.h"
 
 namespace {
@@ -167,11 +169,17 @@ TEST_F(RecipePlayerTest, EveryKindOfStepReplaysAsTheEditorMadeIt)
     EXPECT_NE(text.find("--paste sky-paste-1.png@-10,40\n"), std::string::npos) << text;
     EXPECT_NE(text.find("--paste-transparent sky-paste-2.png@70,-5,0x" ), std::string::npos) << text;
     EXPECT_NE(text.find(",20,30,40\n--hidden\n--clear 0,0,96,64,0xFFFFFF\n"), std::string::npos) << text;
-    CRenderOptions options;
-    ASSERT_TRUE(ParseRenderOptions({"--recipe", recipe, "-o", Path("out.png")}, options, reason)) << reason;
+    // The steps come back through the core alone, as the editor reads them.
+    std::vector<CRecipeLine> lines;
+    ASSERT_TRUE(CRecipeReader::Read(recipe, lines, reason)) << reason;
+    CStepList list;
+    for (const CRecipeLine& line : lines)
+        if (CStepList::Takes(line.option))
+            ASSERT_TRUE(list.Take(line.option, line.value, reason)) << reason;
+    ASSERT_TRUE(list.Finish(reason)) << reason;
     CUndoableImage read;
-    MakeBlank(read, options.width, options.height, *options.background);
-    ASSERT_EQ(Replay(options.RecipeSteps(), read), CRecipePlayer::Result::kDone);
+    MakeBlank(read, 96, 64, 0x102030);
+    ASSERT_EQ(Replay(list.RecipeSteps(), read), CRecipePlayer::Result::kDone);
     EXPECT_TRUE(SamePicture(read.Image(), expected));
 
     // And by the program.
@@ -231,11 +239,17 @@ TEST_F(RecipePlayerTest, BadStepLinesAreRefusedWithTheirLine)
     ASSERT_TRUE(small.SavePng(Path("small.png")));
     Write("notes.png", "not a picture\n");
     ASSERT_EQ(mkfifo(Path("fifo.png").c_str(), 0600), 0);
+    // A bitmap header that claims 30000 x 30000 pixels, more than a picture may hold.
+    const unsigned char header[54] = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0,
+                                      0x30, 0x75, 0, 0, 0x30, 0x75, 0, 0, 1, 0, 24};
+    const std::string huge = std::string(reinterpret_cast<const char*>(header), 54) + std::string(100, '\0');
+    Write("huge.bmp", huge);
     const std::pair<std::string, std::string> cases[] = {
         {"--paste missing.png@0,0", "cannot read pasted '" + Path("missing.png") + "': cannot open the file"},
         {"--paste fifo.png@0,0", "cannot read pasted '" + Path("fifo.png") + "': cannot open the file"},
         {"--paste notes.png@0,0",
          "cannot read pasted '" + Path("notes.png") + "': not a bitmap or PNG file this program reads"},
+        {"--paste huge.bmp@0,0", "cannot read pasted '" + Path("huge.bmp") + "': Out of memory."},
         {"--paste small.png", "malformed --paste '" + Path("small.png") + "' (expected FILE@LEFT,TOP)"},
         {"--paste small.png@1,2,3", "malformed --paste"},
         {"--paste @1,2", "malformed --paste"},

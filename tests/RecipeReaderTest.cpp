@@ -6,7 +6,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
-#include "cli/RecipeReader.h"
+#include "tools/RecipeReader.h"
 #include "cli/RenderOptions.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <numeric>
 #include <set>
 
-#include "cli/ColorArgument.h"
+#include "tools/ColorArgument.h"
 #include "cli/RenderOptions.h"
-#include "cli/SettingCheck.h"
+#include "tools/SettingCheck.h"
 #include "tools/ParameterHelp.h"
 #include "elements/Random.h"
 #include "host/MemorySettingsStore.h"

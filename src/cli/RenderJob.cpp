@@ -34,7 +34,7 @@ bool ReadInput(const std::string& path, std::uint32_t background, CImageBuffer& 
     BmpReadResult outcome;
     if (image.LoadPicture(standardInput ? spooled.Path() : path, background, &outcome))
         return true;
-    host.ShowMessage("cannot read " + name + ": " + PictureReadFailure(outcome));
+    host.ShowMessage("cannot read " + name + ": " + CStepList::PictureReadFailure(outcome));
     return false;
 }
 
@@ -98,7 +98,7 @@ int CRenderJob::Render(std::optional<std::uint32_t> background, CUndoableImage& 
     player.onStep = [&](std::size_t i) { m_host.SetLabel(m_options.steps[i].text); };
     player.stopRequested = [] { return CTerminalRenderHost::Interruption() != 0; };
     // Without --state the state the tools left is where --vary starts.
-    CRecipePlayer::Result result = player.Begin(m_options.state, m_options.vary * CRenderOptions::kVaryStep);
+    CRecipePlayer::Result result = player.Begin(m_options.state, m_options.StartOffset());
     if (result == CRecipePlayer::Result::kDone)
         result = player.Play(steps, picture);
     switch (result) {

@@ -6,14 +6,11 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
-#include <span>
 #include <string_view>
 
-#include "cli/ColorArgument.h"
-#include "cli/RecipeReader.h"
-#include "cli/SettingCheck.h"
+#include "tools/ColorArgument.h"
+#include "tools/RecipeReader.h"
 #include "tools/ParameterHelp.h"
-#include "image/ImageBuffer.h"
 #include "image/PngCodec.h"
 #include "tools/ToolSet.h"
 
@@ -87,49 +84,11 @@ const char* const kRenderUsage =
 
 namespace {
 
-bool ParseLong(const std::string& text, long long low, long long high, long long& value)
-{
-    if (text.empty())
-        return false;
-    const char* begin = text.c_str();
-    char* end = nullptr;
-    errno = 0;
-    int base = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X') ? 16 : 10;
-    long long v = std::strtoll(begin, &end, base);
-    if (*end || errno == ERANGE || v < low || v > high)
-        return false;
-    value = v;
-    return true;
-}
-
-bool ParseInt(const std::string& text, int& value)
-{
-    long long v;
-    if (!ParseLong(text, -1000000000, 1000000000, v))
-        return false;
-    value = int(v);
-    return true;
-}
-
 bool ParseSize(const std::string& text, int& width, int& height)
 {
     std::size_t x = text.find_first_of("xX");
-    return x != std::string::npos && ParseInt(text.substr(0, x), width) &&
-           ParseInt(text.substr(x + 1), height) && width > 0 && height > 0;
-}
-
-bool ParseRect(const std::string& text, CPixelRect& rect)
-{
-    int v[4];
-    std::size_t start = 0;
-    for (int i = 0; i < 4; ++i) {
-        std::size_t comma = i < 3 ? text.find(',', start) : text.size();
-        if (comma == std::string::npos || !ParseInt(text.substr(start, comma - start), v[i]))
-            return false;
-        start = comma + 1;
-    }
-    rect = CPixelRect(CPixelPoint{v[0], v[1]}, CPixelPoint{v[2], v[3]});
-    return true;
+    return x != std::string::npos && CStepList::ParseInt(text.substr(0, x), width) &&
+           CStepList::ParseInt(text.substr(x + 1), height) && width > 0 && height > 0;
 }
 
 bool ParseHelpTool(const std::string& name, CRenderOptions& options, std::string& error)
@@ -141,109 +100,6 @@ bool ParseHelpTool(const std::string& name, CRenderOptions& options, std::string
     return false;
 }
 
-bool ParsePlace(const std::string& text, CRecipeStep& step, std::string& error)
-{
-    std::size_t at = text.find('@');
-    std::string name = text.substr(0, at);
-    step.tool = ToolFromName(name);
-    if (step.tool < 0) {
-        error = "unknown tool '" + name +
-                "' (tools: select, starfield, cluster, nebula, star, gas, vortex, lensflare, venus, moon, earth)";
-        return false;
-    }
-    if (at != std::string::npos) {
-        if (!ParseRect(text.substr(at + 1), step.rect)) {
-            error = "malformed rectangle in '" + text + "' (expected TOOL@LEFT,TOP,RIGHT,BOTTOM)";
-            return false;
-        }
-    } else if (step.tool != kToolStarField) {
-        error = "'" + name + "' needs a rectangle: " + name + "@LEFT,TOP,RIGHT,BOTTOM";
-        return false;
-    }
-    step.fillsSelection = at == std::string::npos;
-    return true;
-}
-
-// The text's comma-separated fields after the first count, which are left in
-// head; false when there are fewer than count + 1 fields.
-bool SplitTail(const std::string& text, std::size_t count, std::string& head, std::vector<std::string>& tail)
-{
-    tail.assign(count, "");
-    std::size_t end = text.size();
-    for (std::size_t i = count; i-- > 0;) {
-        const std::size_t comma = end == 0 ? std::string::npos : text.rfind(',', end - 1);
-        if (comma == std::string::npos)
-            return false;
-        tail[i] = text.substr(comma + 1, end - comma - 1);
-        end = comma;
-    }
-    head = text.substr(0, end);
-    return true;
-}
-
-// --cut and --clear: L,T,R,B,COLOUR.
-bool ParseFill(const std::string& option, const std::string& text, CRecipeStep& step, std::string& error)
-{
-    std::string rect;
-    std::vector<std::string> color;
-    if (SplitTail(text, 1, rect, color) && ParseRect(rect, step.rect) &&
-        CColorArgument::ParseColor(color[0], step.color))
-        return true;
-    error = "malformed " + option + " '" + text + "' (expected LEFT,TOP,RIGHT,BOTTOM,COLOUR)";
-    return false;
-}
-
-// Red, green and blue, each 0 to 255, into the bytes a tolerance holds them in.
-bool ParseTolerance(std::span<const std::string> fields, std::uint32_t& tolerance)
-{
-    tolerance = 0;
-    for (int i = 0; i < 3; ++i) {
-        long long v;
-        if (!ParseLong(fields[i], 0, 255, v))
-            return false;
-        tolerance |= std::uint32_t(v) << (8 * i);
-    }
-    return true;
-}
-
-// --paste FILE@L,T and --paste-transparent FILE@L,T,COLOUR,R,G,B; the
-// picture is read at once, so that a bad file is refused with its line.
-bool ParsePaste(const std::string& option, const std::string& text, CRenderOptions& options, CRecipeStep& step,
-                std::string& error)
-{
-    step.transparent = option == "--paste-transparent";
-    const std::size_t at = text.rfind('@');
-    std::string position;
-    std::vector<std::string> fields;
-    int left = 0, top = 0;
-    if (at == 0 || at == std::string::npos ||
-        !SplitTail(text.substr(at + 1), step.transparent ? 5 : 1, position, fields) ||
-        !ParseInt(position, left) || !ParseInt(fields[0], top) ||
-        (step.transparent && !(CColorArgument::ParseColor(fields[1], step.color) &&
-                               ParseTolerance(std::span(fields).subspan(2), step.tolerance)))) {
-        error = "malformed " + option + " '" + text + "' (expected FILE@LEFT,TOP" +
-                (step.transparent ? ",COLOUR,RED,GREEN,BLUE with tolerances from 0 to 255)" : ")");
-        return false;
-    }
-    const std::string path = text.substr(0, at);
-    auto picture = std::make_shared<CImageBuffer>();
-    BmpReadResult outcome;
-    if (!picture->LoadPicture(path, 0, &outcome)) {
-        error = "cannot read pasted '" + path + "': " + PictureReadFailure(outcome);
-        return false;
-    }
-    options.pastedPixels += std::int64_t(picture->Width()) * picture->Height();
-    if (options.pastedPixels > CImageBuffer::kMaxPixels) {
-        error = "the pasted pictures hold more than " + std::to_string(CImageBuffer::kMaxPixels) +
-                " pixels together";
-        return false;
-    }
-    step.kind = CRecipeStep::Kind::kPaste;
-    step.rect = CPixelRect(left, top, left + picture->Width(), top + picture->Height());
-    step.picture = std::move(picture);
-    return true;
-}
-
 // An empty name would quietly mean "no file" and be ignored.
 bool NonEmptyPath(const char* option, const std::string& text, std::string& path, std::string& error)
 {
@@ -252,21 +108,6 @@ bool NonEmptyPath(const char* option, const std::string& text, std::string& path
         return false;
     }
     path = text;
-    return true;
-}
-
-// A parser of one kind of step: false with the reason in error.
-using StepParser = std::function<bool(const std::string&, CRenderOptions&, CRecipeStep&, std::string&)>;
-
-// The step takes the --set, --seed, --state and --hidden options given since
-// the last.
-bool TakeStep(const std::string& text, CRenderOptions& options, std::string& error, const StepParser& parse)
-{
-    CRecipeStep step;
-    if (!parse(text, options, step, error))
-        return false;
-    options.steps.push_back({std::move(step), text, std::move(options.pending)});
-    options.pending = CStepOptions();
     return true;
 }
 
@@ -296,31 +137,10 @@ const std::map<std::string, Handler>& ValueOptions()
              o.background = c;
              return true;
          }},
-        {"--seed",
-         [](const std::string& v, CRenderOptions& o, std::string& e) {
-             long long s;
-             // Tick counts past 2^31 ms are seeds too; they wrap into the int.
-             if (!ParseLong(v, INT32_MIN, UINT32_MAX, s)) {
-                 e = "malformed seed '" + v + "' (expected an integer)";
-                 return false;
-             }
-             o.pending.seed = std::int32_t(std::uint32_t(s));
-             return true;
-         }},
-        {"--state",
-         [](const std::string& v, CRenderOptions& o, std::string& e) {
-             long long s;
-             if (!ParseLong(v, INT32_MIN, UINT32_MAX, s)) {
-                 e = "malformed state '" + v + "' (expected an integer)";
-                 return false;
-             }
-             o.pending.state = std::int32_t(std::uint32_t(s));
-             return true;
-         }},
         {"--vary",
          [](const std::string& v, CRenderOptions& o, std::string& e) {
              long long n;
-             if (!ParseLong(v, 0, CRenderOptions::kMaxVary, n)) {
+             if (!CStepList::ParseNumber(v, 0, CRenderOptions::kMaxVary, n)) {
                  e = "malformed --vary '" + v + "' (expected a whole number from 0 to " +
                      std::to_string(CRenderOptions::kMaxVary) + ")";
                  return false;
@@ -331,56 +151,6 @@ const std::map<std::string, Handler>& ValueOptions()
         {"--settings",
          [](const std::string& v, CRenderOptions& o, std::string& e) {
              return NonEmptyPath("--settings", v, o.settingsPath, e);
-         }},
-        {"--set",
-         [](const std::string& v, CRenderOptions& o, std::string& e) {
-             std::size_t slash = v.find('/'), eq = v.find('=');
-             if (slash == 0 || slash == std::string::npos || eq == std::string::npos || eq < slash + 2) {
-                 e = "malformed setting '" + v + "' (expected Section/Value=TEXT)";
-                 return false;
-             }
-             std::string setting = v.substr(0, eq), value = v.substr(eq + 1);
-             if (!CSettingCheck::Renderer().Check(setting, value, e))
-                 return false;
-             o.pending.overrides.emplace_back(std::move(setting), std::move(value));
-             return true;
-         }},
-        {"--select",
-         [](const std::string& v, CRenderOptions& o, std::string& e) {
-             return TakeStep("select@" + v, o, e, [](const std::string& t, CRenderOptions&, CRecipeStep& s,
-                                                     std::string& e) { return ParsePlace(t, s, e); });
-         }},
-        {"--place",
-         [](const std::string& v, CRenderOptions& o, std::string& e) {
-             return TakeStep(v, o, e, [](const std::string& t, CRenderOptions&, CRecipeStep& s, std::string& e) {
-                 return ParsePlace(t, s, e);
-             });
-         }},
-        {"--paste",
-         [](const std::string& v, CRenderOptions& o, std::string& e) {
-             return TakeStep(v, o, e, [](const std::string& t, CRenderOptions& o, CRecipeStep& s, std::string& e) {
-                 return ParsePaste("--paste", t, o, s, e);
-             });
-         }},
-        {"--paste-transparent",
-         [](const std::string& v, CRenderOptions& o, std::string& e) {
-             return TakeStep(v, o, e, [](const std::string& t, CRenderOptions& o, CRecipeStep& s, std::string& e) {
-                 return ParsePaste("--paste-transparent", t, o, s, e);
-             });
-         }},
-        {"--cut",
-         [](const std::string& v, CRenderOptions& o, std::string& e) {
-             return TakeStep(v, o, e, [](const std::string& t, CRenderOptions&, CRecipeStep& s, std::string& e) {
-                 s.kind = CRecipeStep::Kind::kCut;
-                 return ParseFill("--cut", t, s, e);
-             });
-         }},
-        {"--clear",
-         [](const std::string& v, CRenderOptions& o, std::string& e) {
-             return TakeStep(v, o, e, [](const std::string& t, CRenderOptions&, CRecipeStep& s, std::string& e) {
-                 s.kind = CRecipeStep::Kind::kClear;
-                 return ParseFill("--clear", t, s, e);
-             });
          }},
         {"-o",
          [](const std::string& v, CRenderOptions& o, std::string&) {
@@ -406,7 +176,7 @@ const std::map<std::string, Handler>& ValueOptions()
 bool IsFlag(const std::string& name)
 {
     return name == "--quiet" || name == "-q" || name == "--transparent" || name == "--version" ||
-           name == "--hidden";
+           CStepList::IsFlag(name);
 }
 
 // A flag, --help, or an option of ValueOptions() with its value; hasValue
@@ -441,10 +211,8 @@ bool TakeRecipe(const std::string& path, CRenderOptions& options, std::string& e
 bool TakeOption(const std::string& name, std::string value, bool hasValue, const std::vector<std::string>& args,
                 std::size_t& i, CRenderOptions& options, std::string& error)
 {
-    if (name == "--hidden") {
-        options.pending.hidden = true;
-        return true;
-    }
+    if (CStepList::IsFlag(name))
+        return options.Take(name, "", error);
     if (IsFlag(name)) {
         (name == "--transparent" ? options.transparent : name == "--version" ? options.version : options.quiet) = true;
         return true;
@@ -463,7 +231,8 @@ bool TakeOption(const std::string& name, std::string value, bool hasValue, const
         return TakeRecipe(hasValue ? value : args[++i], options, error);
     }
     auto handler = ValueOptions().find(name);
-    if (handler == ValueOptions().end()) {
+    const bool step = CStepList::Takes(name);
+    if (!step && handler == ValueOptions().end()) {
         error = "unknown argument '" + name + "'";
         return false;
     }
@@ -475,7 +244,7 @@ bool TakeOption(const std::string& name, std::string value, bool hasValue, const
         value = args[++i];
     }
     options.sizeGiven = options.sizeGiven || name == "--size";
-    return handler->second(value, options, error);
+    return step ? options.Take(name, value, error) : handler->second(value, options, error);
 }
 
 // Picture formats that -o does not write, by the extensions that name them:
@@ -521,15 +290,6 @@ bool CheckOutputName(const CRenderOptions& options, std::string& error)
     return error.empty();
 }
 
-// Options after the last step count as given before the first.
-void HoistTrailingOptions(CRenderOptions& options)
-{
-    options.overrides = std::move(options.pending.overrides);
-    options.seed = options.pending.seed.value_or(0);
-    options.state = options.pending.state;
-    options.pending = CStepOptions();
-}
-
 }  // namespace
 
 bool ParseRenderOptions(const std::vector<std::string>& args, CRenderOptions& options, std::string& error)
@@ -548,12 +308,13 @@ bool ParseRenderOptions(const std::vector<std::string>& args, CRenderOptions& op
             return false;
         }
     }
-    const bool trailingHidden = options.pending.hidden;
-    HoistTrailingOptions(options);
+    // Options after the last step count as given before the first.
+    std::string trailing;
+    const bool finished = options.Finish(trailing);
     if (options.help || options.version)
         return true;
-    if (trailingHidden) {
-        error = "--hidden hides the step after it, and none follows";
+    if (!finished) {
+        error = trailing;
         return false;
     }
     if (options.sizeGiven && !options.inputPath.empty()) {
@@ -575,35 +336,6 @@ bool ParseRenderOptions(const std::vector<std::string>& args, CRenderOptions& op
         return false;
     }
     return true;
-}
-
-std::string PictureReadFailure(BmpReadResult outcome)
-{
-    return outcome == BmpReadResult::kOutOfMemory ? "Out of memory."
-           : outcome == BmpReadResult::kCannotOpen ? "cannot open the file"
-                                                   : "not a bitmap or PNG file this program reads";
-}
-
-std::vector<CRecipeStep> CRenderOptions::RecipeSteps() const
-{
-    std::vector<CRecipeStep> recipe;
-    std::int32_t current = seed;
-    for (const CPlaceStep& given : steps) {
-        CRecipeStep step = given.step;
-        step.settings = given.before.overrides;
-        step.hidden = given.before.hidden;
-        current = given.before.seed.value_or(current);
-        step.start = current;
-        // A star field starts from its --state, as the editor records it.
-        if (step.kind == CRecipeStep::Kind::kPlace && step.tool == kToolStarField && given.before.state) {
-            step.continuesSequence = true;
-            step.start = *given.before.state;
-        } else {
-            step.state = given.before.state;
-        }
-        recipe.push_back(std::move(step));
-    }
-    return recipe;
 }
 
 PictureFormat CRenderOptions::OutputFormat() const

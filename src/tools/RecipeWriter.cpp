@@ -161,10 +161,15 @@ bool CRecipeWriter::Export(const CRecipe& recipe, const CImageBuffer& picture, c
             return false;
     }
     int pastes = 0;
-    for (const CRecipeStep& step : recipe.Steps())
-        if (step.kind == CRecipeStep::Kind::kPaste && step.picture &&
-            !save(*step.picture, BesideRecipe(path, PasteFileName(path, ++pastes))))
+    for (const CRecipeStep& step : recipe.Steps()) {
+        if (step.kind != CRecipeStep::Kind::kPaste)
+            continue;
+        const std::string name = PasteFileName(path, ++pastes);
+        if (!step.picture || !save(*step.picture, BesideRecipe(path, name))) {
+            reason = step.picture ? reason : name + ": the pasted picture was not kept";
             return false;
+        }
+    }
     const std::string text = Text(recipe, inputName, path);
     return CAtomicFileWriter::SaveFile(
         path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), &reason);

@@ -1,4 +1,4 @@
-#include "cli/ColorArgument.h"
+#include "tools/ColorArgument.h"
 
 #include <charconv>
 

@@ -1,4 +1,4 @@
-#include "cli/RecipeReader.h"
+#include "tools/RecipeReader.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "cli/SettingCheck.h"
+#include "tools/SettingCheck.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,7 +8,7 @@
 #include <locale.h>
 #include <string_view>
 
-#include "cli/ColorArgument.h"
+#include "tools/ColorArgument.h"
 #include "tools/ParameterHelp.h"
 #include "host/SettingsStore.h"
 #include "planets/LightSettings.h"
