@@ -129,49 +129,20 @@ void CElementPropertyDlg::AddField(QGridLayout& grid, int row, std::size_t index
 {
     const CElementField& field = m_design.fields[index];
     QWidget* owner = grid.parentWidget() ? grid.parentWidget() : this;
-    CFieldWidgets& widgets = m_widgets[index];
     switch (field.control) {
     case FieldControl::kInteger:
-        if (field.choices) {
-            auto* label = new QLabel(field.label, owner);
-            auto* list = new QComboBox(owner);
-            list->addItems(ChoiceItems(field.choices));
-            label->setBuddy(list);
-            grid.addWidget(label, row, 0);
-            grid.addWidget(list, row, 1, 1, 2);
-            widgets = {label, list, nullptr};
-            AddControl(field.controlId, list);
-            connect(list, &QComboBox::activated, this, [this] { PostPreviewMessage(this, WM_PREVIEW_NOW); });
-            break;
-        }
-        [[fallthrough]];
-    case FieldControl::kReal: {
-        auto* label = new QLabel(field.label, owner);
-        auto* edit = new QLineEdit(owner);
-        edit->setFixedWidth(DialogUnits(32, 0).width());
-        label->setBuddy(edit);
-        grid.addWidget(label, row, 0);
-        grid.addWidget(edit, row, 1);
-        widgets = {label, edit, nullptr};
-        AddControl(field.controlId, edit);
-        if (field.spinId) {
-            auto* spin = new CSpinButton(owner);
-            spin->setFixedHeight(edit->sizeHint().height());
-            spin->TakeArrowKeysOf(edit);
-            grid.addWidget(spin, row, 2);
-            widgets.spin = spin;
-            AddControl(field.spinId, spin);
-            if (field.control == FieldControl::kReal)
-                BindSpinField(m_spinFields[index], edit, spin);
-        }
-        if (field.control == FieldControl::kInteger)
-            connect(edit, &QLineEdit::textChanged, this, [this] { PostPreviewMessage(this, WM_PREVIEW_NOW); });
+        if (field.choices)
+            AddList(grid, row, index);
+        else
+            AddEditField(grid, row, index);
         break;
-    }
+    case FieldControl::kReal:
+        AddEditField(grid, row, index);
+        break;
     case FieldControl::kCheck: {
         auto* check = new QCheckBox(field.label, owner);
         grid.addWidget(check, row, 0, 1, 3);
-        widgets = {nullptr, check, nullptr};
+        m_widgets[index] = {nullptr, check, nullptr};
         AddControl(field.controlId, check);
         connect(check, &QCheckBox::clicked, this, [this] { PostPreviewMessage(this, WM_PREVIEW_NOW); });
         break;
@@ -184,6 +155,48 @@ void CElementPropertyDlg::AddField(QGridLayout& grid, int row, std::size_t index
     }
     if (field.note)
         grid.addWidget(new QLabel(field.note, owner), row + 1, 0);
+}
+
+void CElementPropertyDlg::AddEditField(QGridLayout& grid, int row, std::size_t index)
+{
+    const CElementField& field = m_design.fields[index];
+    QWidget* owner = grid.parentWidget() ? grid.parentWidget() : this;
+    CFieldWidgets& widgets = m_widgets[index];
+    auto* label = new QLabel(field.label, owner);
+    auto* edit = new QLineEdit(owner);
+    edit->setFixedWidth(DialogUnits(32, 0).width());
+    label->setBuddy(edit);
+    grid.addWidget(label, row, 0);
+    grid.addWidget(edit, row, 1);
+    widgets = {label, edit, nullptr};
+    AddControl(field.controlId, edit);
+    if (field.spinId) {
+        auto* spin = new CSpinButton(owner);
+        spin->setFixedHeight(edit->sizeHint().height());
+        spin->TakeArrowKeysOf(edit);
+        grid.addWidget(spin, row, 2);
+        widgets.spin = spin;
+        AddControl(field.spinId, spin);
+        if (field.control == FieldControl::kReal)
+            BindSpinField(m_spinFields[index], edit, spin);
+    }
+    if (field.control == FieldControl::kInteger)
+        connect(edit, &QLineEdit::textChanged, this, [this] { PostPreviewMessage(this, WM_PREVIEW_NOW); });
+}
+
+void CElementPropertyDlg::AddList(QGridLayout& grid, int row, std::size_t index)
+{
+    const CElementField& field = m_design.fields[index];
+    QWidget* owner = grid.parentWidget() ? grid.parentWidget() : this;
+    auto* label = new QLabel(field.label, owner);
+    auto* list = new QComboBox(owner);
+    list->addItems(ChoiceItems(field.choices));
+    label->setBuddy(list);
+    grid.addWidget(label, row, 0);
+    grid.addWidget(list, row, 1, 1, 2);
+    m_widgets[index] = {label, list, nullptr};
+    AddControl(field.controlId, list);
+    connect(list, &QComboBox::activated, this, [this] { PostPreviewMessage(this, WM_PREVIEW_NOW); });
 }
 
 void CElementPropertyDlg::AddColorButton(QGridLayout& grid, int row, std::size_t index)

@@ -97,7 +97,10 @@ private:
     // The group field order[k] sits in, and whether it is the check box that
     // heads that group, standing in its frame's top edge.
     const char* GroupOf(const std::vector<std::size_t>& order, std::size_t k, bool& heads) const;
+    // The controls of field index at row of grid.
     void AddField(QGridLayout& grid, int row, std::size_t index);
+    void AddEditField(QGridLayout& grid, int row, std::size_t index);
+    void AddList(QGridLayout& grid, int row, std::size_t index);
     void AddColorButton(QGridLayout& grid, int row, std::size_t index);
     void OnColorButton(std::size_t index);
     // The swatches and the spin positions from the values; setRange: the
