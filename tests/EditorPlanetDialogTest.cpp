@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -112,6 +113,36 @@ TEST_F(PlanetDialogTest, TheMoonAndTheEarthOpenWithTheirBuiltInValuesAndAFirstPr
         EXPECT_EQ(Text(id), text) << id;
     EXPECT_TRUE(qobject_cast<QCheckBox*>(earth->Control(1012))->isChecked());
     EXPECT_EQ(g_nTicksAsked, 2);
+}
+
+// Tab goes from "Default properties" through the fields in their layout
+// order; the Earth's clouds sit in a group without a caption, headed by
+// their check box.
+TEST_F(PlanetDialogTest, ThePlanetDialogsTabFromDefaultPropertiesThroughTheirFields)
+{
+    const std::pair<int, std::vector<int>> orders[] = {
+        {kToolVenus, {1052, 1006, 1057, 1005, 1004}},
+        {kToolMoon, {1052, 1056, 1057, 1059, 1020, 1019}},
+        {kToolEarth, {1052, 1011, 1013, 1012, 1015, 1059, 1057, 1017}},
+    };
+    for (const auto& [tool, expected] : orders) {
+        CPlanetDlg* dialog = Open(tool);
+        ASSERT_TRUE(dialog);
+        std::vector<int> tabbed;
+        for (QWidget* w = dialog->nextInFocusChain(); w != dialog; w = w->nextInFocusChain())
+            if (w->focusPolicy() & Qt::TabFocus)
+                for (int id = 1000; id < 1100; ++id)
+                    if (dialog->Control(id) == w)
+                        tabbed.push_back(id);
+        EXPECT_EQ(tabbed, expected) << dialog->windowTitle().toStdString();
+    }
+    auto* clouds = qobject_cast<QGroupBox*>(Dialog()->Control(1012)->parentWidget());
+    ASSERT_TRUE(clouds);
+    EXPECT_EQ(clouds->title(), "");
+    EXPECT_EQ(Dialog()->Control(1059)->parentWidget(), clouds);
+    auto* landscape = qobject_cast<QGroupBox*>(Dialog()->Control(1017)->parentWidget());
+    ASSERT_TRUE(landscape);
+    EXPECT_EQ(landscape->title(), " Landscape ");
 }
 
 TEST_F(PlanetDialogTest, TheLightingDialogGoesWithItsPlanetDialogUnlessTheMainWindowIsClosing)
@@ -294,7 +325,7 @@ TEST_F(PlanetDialogTest, DefaultPropertiesRestoresTheVenusAndRendersAtOnce)
     EXPECT_EQ(Text(1057), "0.5");
     EXPECT_EQ(qobject_cast<CSpinButton*>(venus->Control(1058))->Pos(), 50);
     EXPECT_TRUE(qobject_cast<QCheckBox*>(venus->Control(1006))->isChecked());
-    EXPECT_EQ(venus->Values().cloudColor, 0xFFFFFFu);
+    EXPECT_EQ(venus->ValueOf(1004).color, 0xFFFFFFu);
     EXPECT_EQ(qobject_cast<CColorSwatch*>(venus->Control(1008))->Color(), 0x003FBFu);
     EXPECT_EQ(ToolModel(kToolVenus).m_dFractalDimension, 0.9);  // the tool's model waits for a placement
 }
@@ -315,7 +346,7 @@ TEST_F(PlanetDialogTest, AColourButtonChangesColourAndPreviewOnlyWhenConfirmed)
         qobject_cast<QPushButton*>(moon->Control(1019))->click();
         QCoreApplication::processEvents();
         const std::uint32_t expected = confirm ? 0xFF0000u : 0x808080u;
-        EXPECT_EQ(moon->Values().mariaColor, expected);
+        EXPECT_EQ(moon->ValueOf(1019).color, expected);
         EXPECT_EQ(qobject_cast<CColorSwatch*>(moon->Control(1021))->Color(), expected);
         EXPECT_EQ(g_nTicksAsked, before + (confirm ? 1 : 0));
     }

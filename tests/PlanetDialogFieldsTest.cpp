@@ -2,18 +2,26 @@
 // of single-precision fields and drop-down lists, and the light's intensity.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <limits>
 #include <map>
+#include <vector>
 
 #include "dialogs/DataExchange.h"
 #include "dialogs/DialogControls.h"
-#include "dialogs/PlanetDialogFields.h"
+#include "dialogs/FieldExchange.h"
+#include "elements/Random.h"
 #include "image/ImageBuffer.h"
 #include "planets/EarthModel.h"
 #include "planets/LightSettings.h"
 #include "planets/LightSource.h"
 #include "planets/MoonModel.h"
 #include "planets/SphereRenderer.h"
+#include "planets/Spline.h"
 #include "planets/VenusModel.h"
+#include "tools/ElementField.h"
+#include "tools/PlanetFields.h"
 
 namespace {
 
@@ -29,6 +37,62 @@ public:
     void SetChoice(int id, int index) override { choices[id] = index >= 0 && index < 3 ? index : -1; }
 };
 
+
+// What a planet dialog holds for its model: one shown value per field.
+struct CShownFields {
+    std::span<const CElementField> fields;
+    std::vector<CShownValue> values;
+
+    CShownFields(std::span<const CElementField> table, const CPlanetModel& model)
+        : fields(table), values(table.size())
+    {
+        ShowElementFields(fields, model, values);
+    }
+    CShownValue& operator[](int controlId)
+    {
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            if (fields[i].controlId == controlId)
+                return values[i];
+        throw std::out_of_range("no such field");
+    }
+    void TakeInto(CPlanetModel& model) const { TakeElementFields(fields, values, model); }
+};
+
+std::uint32_t Bits(float value)
+{
+    return std::bit_cast<std::uint32_t>(value);
+}
+
+// Floats to convert: the defaults and the ends of the ranges, values either
+// side of them and of many others, zeros, extremes, and random bit patterns.
+std::vector<float> SampleFloats()
+{
+    std::vector<float> samples;
+    const auto around = [&](float v) {
+        float below = v, above = v;
+        for (int i = 0; i < 3; ++i) {
+            below = std::nextafter(below, -INFINITY);
+            above = std::nextafter(above, INFINITY);
+            samples.insert(samples.end(), {below, above});
+        }
+        samples.push_back(v);
+    };
+    for (float v : {0.0f, -0.0f, 0.1f, 0.16f, 0.25f, 0.55f, 0.6f, 0.8f, -0.8f, 1.0f, -1.0f, 2.4f, 0.5f, 1e-30f,
+                    std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::max(),
+                    -std::numeric_limits<float>::max()})
+        around(v);
+    for (int i = -400; i <= 400; ++i)
+        around(float(i) / 200.0f);
+    std::uint32_t state = 12345;
+    for (int i = 0; i < 5000; ++i) {
+        state = state * 1664525u + 1013904223u;
+        const float v = std::bit_cast<float>(state);
+        if (std::isfinite(v))
+            samples.push_back(v);
+    }
+    return samples;
+}
+
 }  // namespace
 
 TEST(PlanetDialogFields, TheSeaLevelAndTheMariaShowInTheirDialogForm)
@@ -39,57 +103,149 @@ TEST(PlanetDialogFields, TheSeaLevelAndTheMariaShowInTheirDialogForm)
     };
     for (Case c : {Case{0.5f, 0.0f}, Case{1.0f, 0.8f}, Case{0.0f, -0.8f}, Case{2.0f, 2.4f}}) {
         CEarthModel earth;
-        CEarthDialogFields fields;
-        ShowPlanet(earth, fields);
-        fields.seaLevel = c.shown;
-        TakePlanet(fields, earth);
+        CShownFields fields(EarthFields(), earth);
+        fields[1011].single = c.shown;
+        fields.TakeInto(earth);
         EXPECT_NEAR(earth.m_fSeaLevel, c.seaLevel, 1e-6f) << c.shown;
     }
     CMoonModel moon;
-    CMoonDialogFields moonFields;
-    ShowPlanet(moon, moonFields);
-    EXPECT_EQ(FormatExchangeFloat(moonFields.mariaAmount), "0.55");
-    EXPECT_EQ(moonFields.bumpMode, 0);
-    EXPECT_EQ(moonFields.mariaColor, 0x808080u);
-    moonFields.mariaAmount = 0.25f;
-    moonFields.mariaColor = 0x0000FF;
-    TakePlanet(moonFields, moon);
+    CShownFields moonFields(MoonFields(), moon);
+    EXPECT_EQ(FormatExchangeFloat(moonFields[1059].single), "0.55");
+    EXPECT_EQ(moonFields[1056].integer, 0);
+    EXPECT_EQ(moonFields[1019].color, 0x808080u);
+    moonFields[1059].single = 0.25f;
+    moonFields[1019].color = 0x0000FF;
+    moonFields.TakeInto(moon);
     EXPECT_EQ(moon.m_fMariaThreshold, -0.5f);
     EXPECT_EQ(moon.m_rimColor.Red(), 63);  // a quarter of the maria colour
 
     CEarthModel earth;
-    CEarthDialogFields earthFields;
-    ShowPlanet(earth, earthFields);
-    EXPECT_EQ(FormatExchangeFloat(earthFields.seaLevel), "0.6");
-    EXPECT_EQ(FormatExchangeFloat(earthFields.coverage), "0.25");
+    CShownFields earthFields(EarthFields(), earth);
+    EXPECT_EQ(FormatExchangeFloat(earthFields[1011].single), "0.6");
+    EXPECT_EQ(FormatExchangeFloat(earthFields[1015].single), "0.25");
 }
 
+// The single-precision fields show and take back exactly what the dialogs'
+// own formulas always gave, to the last bit, -0 included.
+TEST(PlanetDialogFields, SinglePrecisionFieldsConvertBitForBit)
+{
+    CMoonModel moon;
+    CEarthModel earth;
+    CShownFields moonFields(MoonFields(), moon), earthFields(EarthFields(), earth);
+    int checked = 0;
+    for (float v : SampleFloats()) {
+        SCOPED_TRACE(testing::Message() << std::hexfloat << v);
+        moon.m_fMariaThreshold = v;
+        earth.m_fSeaLevel = v;
+        earth.m_fIceCaps = v;
+        earth.m_dCloudCoverage = double(v) * (1.0 + 1e-12);  // a double between floats
+        ShowElementFields(MoonFields(), moon, moonFields.values);
+        ShowElementFields(EarthFields(), earth, earthFields.values);
+        ASSERT_EQ(Bits(moonFields[1059].single), Bits(float((v + 1.0) * 0.5)));
+        ASSERT_EQ(Bits(earthFields[1011].single), Bits(LineThrough(v, -0.8f, 0.0f, 0.8f, 1.0f)));
+        ASSERT_EQ(Bits(earthFields[1013].single), Bits(v));
+        ASSERT_EQ(Bits(earthFields[1015].single), Bits(float(earth.m_dCloudCoverage)));
+
+        moonFields[1059].single = v;
+        for (int id : {1011, 1013, 1015})
+            earthFields[id].single = v;
+        moonFields.TakeInto(moon);
+        earthFields.TakeInto(earth);
+        ASSERT_EQ(Bits(moon.m_fMariaThreshold), Bits(v * 2.0f - 1.0f));
+        ASSERT_EQ(Bits(earth.m_fSeaLevel), Bits(LineThrough(v, 0.0f, -0.8f, 1.0f, 0.8f)));
+        ASSERT_EQ(Bits(earth.m_fIceCaps), Bits(v));
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(earth.m_dCloudCoverage), std::bit_cast<std::uint64_t>(double(v)));
+        ++checked;
+    }
+    EXPECT_GT(checked, 10000);
+}
+
+// A commit sets the noise up as loading does, in the same order of random
+// draws, and the Moon's craters, which its dialog does not hold, stay as
+// they were even when the dialog shows another model's values.
+TEST(PlanetDialogFields, ATakeSetsTheNoiseUpAndLeavesTheCratersAlone)
+{
+    const auto same = [](const CPlanetModel& a, const CPlanetModel& b) {
+        for (float x : {-0.6f, 0.0f, 0.3f, 0.7f}) {
+            CSurfacePoint p, q;
+            p.m_position[0] = q.m_position[0] = x;
+            p.m_position[1] = q.m_position[1] = 0.5f * x + 0.1f;
+            p.m_position[2] = q.m_position[2] = 0.4f;
+            a.ComputeSurface(p);
+            b.ComputeSurface(q);
+            if (p.m_color.ColorRef() != q.m_color.ColorRef())
+                return false;
+        }
+        return true;
+    };
+    CVenusModel venus;
+    std::unique_ptr<CPlanetModel> venusByHand = venus.Clone();
+    CShownFields venusFields(VenusFields(), venus);
+    venusFields[1057].real = 0.2;
+    SetRandomSeed(7);
+    venusFields.TakeInto(venus);
+    auto& byHand = static_cast<CVenusModel&>(*venusByHand);
+    byHand.m_dFractalDimension = 0.2;
+    SetRandomSeed(7);
+    byHand.InitNoise();
+    EXPECT_TRUE(same(venus, byHand));
+
+    CEarthModel earth;
+    std::unique_ptr<CPlanetModel> earthByHand = earth.Clone();
+    CShownFields earthFields(EarthFields(), earth);
+    earthFields[1057].real = 0.3;
+    earthFields[1059].real = 0.7;
+    earthFields[1015].single = 0.1f;
+    SetRandomSeed(7);
+    earthFields.TakeInto(earth);
+    auto& earthHand = static_cast<CEarthModel&>(*earthByHand);
+    earthHand.m_dFractalDimension = 0.3;
+    earthHand.m_dCloudFractal = 0.7;
+    earthHand.m_dCloudCoverage = double(0.1f);
+    SetRandomSeed(7);
+    earthHand.InitLandscape();
+    earthHand.InitClouds();
+    EXPECT_TRUE(same(earth, earthHand));
+
+    CMoonModel tool, fresh;
+    tool.m_nCraters = 5;
+    CShownFields moonFields(MoonFields(), fresh);  // as after "Default properties"
+    moonFields.TakeInto(tool);
+    EXPECT_EQ(tool.m_nCraters, 5);
+}
+
+// The tables exchange the single-precision fields as floats and the bump
+// map as a list.
 TEST(PlanetDialogFields, FloatsAndListsGoThroughTheExchange)
 {
-    float level = 0.6f, amount = 0.55f;
-    int bump = 3;  // the ramp, which the list does not offer
-    CDataExchange exchange;
-    exchange.Choice(1056, bump).Float(1011, level).Float(1059, amount, 0.0, 1.0);
-    CTableControls controls;
-    exchange.Display(controls);
-    EXPECT_EQ(controls.texts[1011], "0.6");
-    EXPECT_EQ(controls.texts[1059], "0.55");
-    EXPECT_FALSE(exchange.Commit(controls));
-    EXPECT_EQ(bump, -1);  // no item selected: the bump is off
+    CMoonModel moon;
+    moon.m_nBumpMode = 3;  // the ramp, which the list does not offer
+    CEarthModel earth;
+    CShownFields moonFields(MoonFields(), moon), earthFields(EarthFields(), earth);
+    CDataExchange moonExchange, earthExchange;
+    AddExchangeFields(MoonFields(), moonFields.values, moonExchange);
+    AddExchangeFields(EarthFields(), earthFields.values, earthExchange);
+    CTableControls moonControls, earthControls;
+    moonExchange.Display(moonControls);
+    earthExchange.Display(earthControls);
+    EXPECT_EQ(earthControls.texts[1011], "0.6");
+    EXPECT_EQ(moonControls.texts[1059], "0.55");
+    EXPECT_FALSE(moonExchange.Commit(moonControls));
+    EXPECT_EQ(moonFields[1056].integer, -1);  // no item selected: the bump is off
     struct Case {
         const char* text;
         const char* message;  // null: accepted
     };
     for (Case c : {Case{"1e39", "Please enter a number."}, Case{"1.5", "Please enter a number between 0 and 1."},
                    Case{"0.3", nullptr}}) {
-        controls.texts[1059] = c.text;
-        std::optional<CExchangeFailure> failure = exchange.Commit(controls);
+        moonControls.texts[1059] = c.text;
+        std::optional<CExchangeFailure> failure = moonExchange.Commit(moonControls);
         EXPECT_EQ(failure ? failure->message : std::string(), c.message ? c.message : "") << c.text;
     }
-    EXPECT_EQ(amount, 0.3f);
-    controls.texts[1011] = "7";  // no range
-    EXPECT_FALSE(exchange.Commit(controls));
-    EXPECT_EQ(level, 7.0f);
+    EXPECT_EQ(moonFields[1059].single, 0.3f);
+    earthControls.texts[1011] = "7";  // no range
+    EXPECT_FALSE(earthExchange.Commit(earthControls));
+    EXPECT_EQ(earthFields[1011].single, 7.0f);
 }
 
 // With no diffuse light a planet keeps the global ambient 0.2 of its colour.

@@ -1,15 +1,18 @@
 #include "dialogs/ElementPropertyDlg.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
-#include <numeric>
+#include <cstring>
+#include <stdexcept>
 
 #include "dialogs/ColorChooser.h"
+#include "dialogs/ColorSwatch.h"
 #include "dialogs/FieldExchange.h"
 #include "dialogs/ElementPreviewWnd.h"
 #include "dialogs/SpinButton.h"
@@ -18,7 +21,15 @@
 namespace {
 constexpr int kPreviewFrameId = 1046;
 constexpr int kDefaultPropertiesId = 1052;
-constexpr int kPreviewWidth = 84;  // dialog units
+
+// "Off, Linear, Periodic" as its items.
+QStringList ChoiceItems(const char* choices)
+{
+    QStringList items = QString(choices).split(',');
+    for (QString& item : items)
+        item = item.trimmed();
+    return items;
+}
 }  // namespace
 
 CElementPropertyDlg::CElementPropertyDlg(QWidget* parent, const CElementDialogDesign& design)
@@ -48,46 +59,68 @@ void CElementPropertyDlg::OnWindowGone()
         m_onGone();
 }
 
-void CElementPropertyDlg::BuildControls()
+QPushButton* CElementPropertyDlg::AddDefaultsButton()
 {
-    auto* outer = new QGridLayout(this);
-    m_pPreviewFrame = new QWidget(this);
-    m_pPreviewFrame->setFixedSize(DialogUnits(kPreviewWidth, m_design.previewHeight));
-    AddControl(kPreviewFrameId, m_pPreviewFrame);
-    outer->addWidget(m_pPreviewFrame, 0, 0, Qt::AlignLeft | Qt::AlignTop);
-
-    // Controls are made in table row order, which makes the tab order.
-    std::vector<std::size_t> order(m_design.fields.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [this](std::size_t a, std::size_t b) { return m_design.fields[a].row < m_design.fields[b].row; });
-    auto* fields = new QGridLayout;
-    QGroupBox* box = nullptr;
-    QGridLayout* boxGrid = nullptr;
-    int row = 0;
-    for (std::size_t index : order) {
-        if (m_design.fields[index].control == FieldControl::kCarried)
-            continue;
-        const char* group = m_design.fields[index].group;
-        if (!group) {
-            box = nullptr;
-            AddField(*fields, row++, index);
-            continue;
-        }
-        if (!box || box->title() != QString(group)) {
-            box = new QGroupBox(group, this);
-            boxGrid = new QGridLayout(box);
-            fields->addWidget(box, row++, 0, 1, 3);
-        }
-        AddField(*boxGrid, boxGrid->rowCount(), index);
-    }
-    fields->setRowStretch(row, 1);
-    outer->addLayout(fields, 0, 1, 2, 1);
-
     auto* defaults = new QPushButton("Default properties", this);
     defaults->setAutoDefault(false);
     AddControl(kDefaultPropertiesId, defaults);
     connect(defaults, &QPushButton::clicked, this, &CElementPropertyDlg::OnDefaultProperties);
+    return defaults;
+}
+
+const char* CElementPropertyDlg::GroupOf(const std::vector<std::size_t>& order, std::size_t k, bool& heads) const
+{
+    const CElementField& field = m_design.fields[order[k]];
+    heads = false;
+    if (field.group || field.control != FieldControl::kCheck || k + 1 == order.size())
+        return field.group;
+    const char* next = m_design.fields[order[k + 1]].group;
+    heads = next && std::strcmp(next, field.label) == 0;
+    return heads ? next : nullptr;
+}
+
+void CElementPropertyDlg::BuildControls()
+{
+    auto* outer = new QGridLayout(this);
+    m_pPreviewFrame = new QWidget(this);
+    m_pPreviewFrame->setFixedSize(DialogUnits(m_design.previewWidth, m_design.previewHeight));
+    AddControl(kPreviewFrameId, m_pPreviewFrame);
+    outer->addWidget(m_pPreviewFrame, 0, 0, Qt::AlignLeft | Qt::AlignTop);
+    // Controls are made in tab order.
+    QPushButton* defaults = m_design.defaultsFirst ? AddDefaultsButton() : nullptr;
+
+    std::vector<std::size_t> order;
+    for (std::size_t i = 0; i < m_design.fields.size(); ++i)
+        if (m_design.fields[i].control != FieldControl::kCarried)
+            order.push_back(i);
+    std::stable_sort(order.begin(), order.end(),
+                     [this](std::size_t a, std::size_t b) { return m_design.fields[a].row < m_design.fields[b].row; });
+    auto* fields = new QGridLayout;
+    const char* current = nullptr;  // the group being filled
+    QGridLayout* boxGrid = nullptr;
+    int row = 0;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        bool heads = false;
+        const char* group = GroupOf(order, k, heads);
+        if (!group) {
+            current = nullptr;
+            AddField(*fields, row++, order[k]);
+            continue;
+        }
+        if (!current || std::strcmp(current, group) != 0) {
+            // A group headed by its check box has no caption of its own.
+            auto* box = new QGroupBox(heads ? QString() : QString(group), this);
+            boxGrid = new QGridLayout(box);
+            fields->addWidget(box, row++, 0, 1, 3);
+            current = group;
+        }
+        AddField(*boxGrid, boxGrid->rowCount(), order[k]);
+    }
+    fields->setRowStretch(row, 1);
+    outer->addLayout(fields, 0, 1, 2, 1);
+
+    if (!defaults)
+        defaults = AddDefaultsButton();
     outer->addWidget(defaults, 1, 0, Qt::AlignLeft | Qt::AlignBottom);
     outer->setSizeConstraint(QLayout::SetFixedSize);
 }
@@ -96,52 +129,95 @@ void CElementPropertyDlg::AddField(QGridLayout& grid, int row, std::size_t index
 {
     const CElementField& field = m_design.fields[index];
     QWidget* owner = grid.parentWidget() ? grid.parentWidget() : this;
-    CFieldWidgets& widgets = m_widgets[index];
     switch (field.control) {
-    case FieldControl::kReal:
-    case FieldControl::kInteger: {
-        auto* label = new QLabel(field.label, owner);
-        auto* edit = new QLineEdit(owner);
-        edit->setFixedWidth(DialogUnits(32, 0).width());
-        label->setBuddy(edit);
-        grid.addWidget(label, row, 0);
-        grid.addWidget(edit, row, 1);
-        widgets = {label, edit, nullptr};
-        AddControl(field.controlId, edit);
-        if (field.spinId) {
-            auto* spin = new CSpinButton(owner);
-            spin->setFixedHeight(edit->sizeHint().height());
-            spin->TakeArrowKeysOf(edit);
-            grid.addWidget(spin, row, 2);
-            widgets.spin = spin;
-            AddControl(field.spinId, spin);
-            if (field.control == FieldControl::kReal)
-                BindSpinField(m_spinFields[index], edit, spin);
-        }
-        if (field.control == FieldControl::kInteger)
-            connect(edit, &QLineEdit::textChanged, this, [this] { PostPreviewMessage(this, WM_PREVIEW_NOW); });
+    case FieldControl::kInteger:
+        if (field.choices)
+            AddList(grid, row, index);
+        else
+            AddEditField(grid, row, index);
         break;
-    }
+    case FieldControl::kReal:
+        AddEditField(grid, row, index);
+        break;
     case FieldControl::kCheck: {
         auto* check = new QCheckBox(field.label, owner);
         grid.addWidget(check, row, 0, 1, 3);
-        widgets = {nullptr, check, nullptr};
+        m_widgets[index] = {nullptr, check, nullptr};
         AddControl(field.controlId, check);
         connect(check, &QCheckBox::clicked, this, [this] { PostPreviewMessage(this, WM_PREVIEW_NOW); });
         break;
     }
-    case FieldControl::kColor: {
-        auto* button = new QPushButton(field.label, owner);
-        button->setAutoDefault(false);
-        grid.addWidget(button, row, 0, 1, 3, Qt::AlignLeft);
-        widgets = {nullptr, button, nullptr};
-        AddControl(field.controlId, button);
-        connect(button, &QPushButton::clicked, this, [this, index] { OnColorButton(index); });
+    case FieldControl::kColor:
+        AddColorButton(grid, row, index);
         break;
-    }
     case FieldControl::kCarried:
         break;
     }
+    if (field.note)
+        grid.addWidget(new QLabel(field.note, owner), row + 1, 0);
+}
+
+void CElementPropertyDlg::AddEditField(QGridLayout& grid, int row, std::size_t index)
+{
+    const CElementField& field = m_design.fields[index];
+    QWidget* owner = grid.parentWidget() ? grid.parentWidget() : this;
+    CFieldWidgets& widgets = m_widgets[index];
+    auto* label = new QLabel(field.label, owner);
+    auto* edit = new QLineEdit(owner);
+    edit->setFixedWidth(DialogUnits(32, 0).width());
+    label->setBuddy(edit);
+    grid.addWidget(label, row, 0);
+    grid.addWidget(edit, row, 1);
+    widgets = {label, edit, nullptr};
+    AddControl(field.controlId, edit);
+    if (field.spinId) {
+        auto* spin = new CSpinButton(owner);
+        spin->setFixedHeight(edit->sizeHint().height());
+        spin->TakeArrowKeysOf(edit);
+        grid.addWidget(spin, row, 2);
+        widgets.spin = spin;
+        AddControl(field.spinId, spin);
+        if (field.control == FieldControl::kReal)
+            BindSpinField(m_spinFields[index], edit, spin);
+    }
+    if (field.control == FieldControl::kInteger)
+        connect(edit, &QLineEdit::textChanged, this, [this] { PostPreviewMessage(this, WM_PREVIEW_NOW); });
+}
+
+void CElementPropertyDlg::AddList(QGridLayout& grid, int row, std::size_t index)
+{
+    const CElementField& field = m_design.fields[index];
+    QWidget* owner = grid.parentWidget() ? grid.parentWidget() : this;
+    auto* label = new QLabel(field.label, owner);
+    auto* list = new QComboBox(owner);
+    list->addItems(ChoiceItems(field.choices));
+    label->setBuddy(list);
+    grid.addWidget(label, row, 0);
+    grid.addWidget(list, row, 1, 1, 2);
+    m_widgets[index] = {label, list, nullptr};
+    AddControl(field.controlId, list);
+    connect(list, &QComboBox::activated, this, [this] { PostPreviewMessage(this, WM_PREVIEW_NOW); });
+}
+
+void CElementPropertyDlg::AddColorButton(QGridLayout& grid, int row, std::size_t index)
+{
+    const CElementField& field = m_design.fields[index];
+    QWidget* owner = grid.parentWidget() ? grid.parentWidget() : this;
+    auto* button = new QPushButton(field.label, owner);
+    button->setAutoDefault(false);
+    m_widgets[index] = {nullptr, button, nullptr};
+    AddControl(field.controlId, button);
+    connect(button, &QPushButton::clicked, this, [this, index] { OnColorButton(index); });
+    if (!field.swatchId) {
+        grid.addWidget(button, row, 0, 1, 3, Qt::AlignLeft);
+        return;
+    }
+    auto* swatch = new CColorSwatch(owner);
+    swatch->setFixedSize(DialogUnits(16, 12));
+    grid.addWidget(button, row, 0, 1, 2);
+    grid.addWidget(swatch, row, 2);
+    m_widgets[index].swatch = swatch;
+    AddControl(field.swatchId, swatch);
 }
 
 void CElementPropertyDlg::HideField(int controlId)
@@ -149,34 +225,51 @@ void CElementPropertyDlg::HideField(int controlId)
     for (std::size_t i = 0; i < m_design.fields.size(); ++i) {
         if (m_design.fields[i].controlId != controlId)
             continue;
-        for (QWidget* w : {m_widgets[i].label, m_widgets[i].control, m_widgets[i].spin})
+        for (QWidget* w : {m_widgets[i].label, m_widgets[i].control, m_widgets[i].spin,
+                           static_cast<QWidget*>(m_widgets[i].swatch)})
             if (w)
                 w->hide();
     }
 }
 
+const CShownValue& CElementPropertyDlg::ValueOf(int controlId) const
+{
+    for (std::size_t i = 0; i < m_design.fields.size(); ++i)
+        if (m_design.fields[i].controlId == controlId)
+            return m_values[i];
+    throw std::out_of_range("no field has that control");
+}
+
+void CElementPropertyDlg::StartFrom(const CDesignElement& tool)
+{
+    if (m_design.copyElement && typeid(tool) == m_design.elementType)
+        m_pElement = m_design.copyElement(tool);
+}
+
 void CElementPropertyDlg::OnInitDialog()
 {
     CPropertyDlg::OnInitDialog();
-    SyncSpinPositions(true);
-    m_pElement = m_design.createElement();
+    SyncControls(true);
+    if (!m_pElement)
+        m_pElement = m_design.createElement();
     if (m_pPreview)
         m_pPreview->UpdatePreview();
 }
 
-// setRange: once after the first transfer; afterwards only the positions.
-void CElementPropertyDlg::SyncSpinPositions(bool setRange)
+void CElementPropertyDlg::SyncControls(bool setRange)
 {
     for (std::size_t i = 0; i < m_design.fields.size(); ++i) {
         const CElementField& field = m_design.fields[i];
+        if (m_widgets[i].swatch)
+            m_widgets[i].swatch->SetColor(m_values[i].color);
         if (!field.spinId)
             continue;
         if (field.control == FieldControl::kReal) {
             if (setRange) {
                 m_spinFields[i].Init(field.controlId, field.spinId, 0.0, field.spinMaximum);
-                m_spinFields[i].SetRangePos(*this, m_values[i].real);
+                m_spinFields[i].SetRangePos(*this, ShownReal(field, m_values[i]));
             } else {
-                m_spinFields[i].SetPos(*this, m_values[i].real);
+                m_spinFields[i].SetPos(*this, ShownReal(field, m_values[i]));
             }
         } else if (auto* spin = qobject_cast<CSpinButton*>(Control(field.spinId))) {
             if (setRange) {
@@ -190,7 +283,12 @@ void CElementPropertyDlg::SyncSpinPositions(bool setRange)
 
 void CElementPropertyDlg::CreatePreview()
 {
-    InstallPreview(m_pPreviewFrame, new CElementPreviewWnd(*this, m_pPreviewFrame->minimumSize()));
+    InstallPreview(m_pPreviewFrame, NewPreviewPane(m_pPreviewFrame->minimumSize()));
+}
+
+CPreviewWnd* CElementPropertyDlg::NewPreviewPane(QSize size)
+{
+    return new CElementPreviewWnd(*this, size);
 }
 
 bool CElementPropertyDlg::CopyToDialog(const CDesignElement& element)
@@ -215,11 +313,16 @@ void CElementPropertyDlg::OnDefaultProperties()
 {
     if (!m_pElement)
         return;
-    m_pElement->SetBuiltinDefaults();
+    SetBuiltinDefaults();
     CopyToDialog(*m_pElement);
     UpdateData(false);
     PostPreviewMessage(this, WM_PREVIEW_NOW);
-    SyncSpinPositions(false);
+    SyncControls(false);
+}
+
+void CElementPropertyDlg::SetBuiltinDefaults()
+{
+    m_pElement->SetBuiltinDefaults();
 }
 
 void CElementPropertyDlg::OnColorButton(std::size_t index)
@@ -229,7 +332,11 @@ void CElementPropertyDlg::OnColorButton(std::size_t index)
     const bool confirmed = ChooseColor(this, colour);
     if (!alive)
         return;
-    if (confirmed)
+    if (confirmed) {
         m_values[index].color = colour;
-    PostPreviewMessage(this, WM_PREVIEW_NOW);
+        if (m_widgets[index].swatch)
+            m_widgets[index].swatch->SetColor(colour);
+    }
+    if (confirmed || m_design.previewsCancelledColor)
+        PostPreviewMessage(this, WM_PREVIEW_NOW);
 }

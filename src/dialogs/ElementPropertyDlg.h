@@ -10,21 +10,31 @@
 #include "dialogs/PropertyDlg.h"
 #include "dialogs/SpinField.h"
 
+class CColorSwatch;
+class CPreviewWnd;
 class CDesignElement;
 class QGridLayout;
+class QPushButton;
 
-// What makes one element dialog: its caption, the height of its preview
-// frame (dialog units; every frame is 84 wide), its fields in exchange
-// order, and its element type.
+// What makes one element dialog: its caption, the size of its preview frame
+// (dialog units), its fields in exchange order, and its element type.
 struct CElementDialogDesign {
     const char* caption;
+    int previewWidth = 84;
     int previewHeight;
     std::span<const CElementField> fields;
     // The star and the gas keep all their parameters when a commit fails;
     // the other elements take the dialog's fields all the same.
     bool keepsOnFailedCommit;
+    // Whether the preview renders again after a cancelled colour chooser.
+    bool previewsCancelledColor = true;
+    // Whether "Default properties" comes first in the tab order, before the fields.
+    bool defaultsFirst = false;
     const std::type_info& elementType;
     std::unique_ptr<CDesignElement> (*createElement)();
+    // Where the dialog's own element starts as a copy of the tool's (see
+    // StartFrom); null: it starts as a new one.
+    std::unique_ptr<CDesignElement> (*copyElement)(const CDesignElement& tool) = nullptr;
 };
 
 // The properties dialog of a design element, built from its field table:
@@ -32,7 +42,7 @@ struct CElementDialogDesign {
 // tab order) beside it, "Default properties" below. It owns an element of
 // its type, which the preview renders and "Default properties" resets.
 //
-// Creation: construct, CopyToDialog from the tool's prototype, then
+// Creation: construct, StartFrom and CopyToDialog the tool's element, then
 // OnInitDialog, which renders the first preview, then show. When the window
 // goes (closed by the user or the object deleted), the gone handler runs
 // once: the view forgets the dialog and falls back to the Select tool.
@@ -45,6 +55,9 @@ public:
     void OnInitDialog() override;
     void CreatePreview() override;
 
+    // Before OnInitDialog, where the design copies the tool's element: the
+    // dialog's own element starts as that copy of tool instead of a new one.
+    void StartFrom(const CDesignElement& tool);
     // The element's parameters into the member fields. False, and nothing
     // copied, for an element of another type.
     bool CopyToDialog(const CDesignElement& element);
@@ -53,28 +66,46 @@ public:
     // False when the commit failed or the element is of another type.
     bool CopyFromDialog(CDesignElement& element);
     void OnDefaultProperties();
-    // Hides a field's label, control and spin; it is still exchanged.
+    // Hides a field's label, control, spin and swatch; it is still exchanged.
     void HideField(int controlId);
 
     void SetGoneHandler(std::function<void()> handler) { m_onGone = std::move(handler); }
     CDesignElement* Element() const { return m_pElement.get(); }
     std::span<const CElementField> Fields() const { return m_design.fields; }
     std::span<const CShownValue> Values() const { return m_values; }
+    // The value of the field whose control is controlId; throws
+    // std::out_of_range for an id of no field.
+    const CShownValue& ValueOf(int controlId) const;
 
 protected:
     void OnWindowGone() override;
+    // The pane that takes over the preview frame, of the frame's size.
+    virtual CPreviewWnd* NewPreviewPane(QSize size);
+    // What "Default properties" resets: the dialog's own element.
+    virtual void SetBuiltinDefaults();
 
 private:
     struct CFieldWidgets {
         QWidget* label = nullptr;
         QWidget* control = nullptr;
         QWidget* spin = nullptr;
+        CColorSwatch* swatch = nullptr;
     };
 
     void BuildControls();
+    QPushButton* AddDefaultsButton();
+    // The group field order[k] sits in, and whether it is the check box that
+    // heads that group, standing in its frame's top edge.
+    const char* GroupOf(const std::vector<std::size_t>& order, std::size_t k, bool& heads) const;
+    // The controls of field index at row of grid.
     void AddField(QGridLayout& grid, int row, std::size_t index);
+    void AddEditField(QGridLayout& grid, int row, std::size_t index);
+    void AddList(QGridLayout& grid, int row, std::size_t index);
+    void AddColorButton(QGridLayout& grid, int row, std::size_t index);
     void OnColorButton(std::size_t index);
-    void SyncSpinPositions(bool setRange);
+    // The swatches and the spin positions from the values; setRange: the
+    // spins' ranges too, once after the first transfer.
+    void SyncControls(bool setRange);
 
     const CElementDialogDesign& m_design;
     std::vector<CShownValue> m_values;     // one per field; the exchange refers into it

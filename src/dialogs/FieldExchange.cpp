@@ -11,13 +11,20 @@ void AddExchangeFields(std::span<const CElementField> fields, std::span<CShownVa
         const CElementParameter& p = *f.parameter;
         switch (f.control) {
         case FieldControl::kReal:
-            if (p.ranged)
+            if (p.scale.single && p.ranged)
+                exchange.Float(f.controlId, values[i].single, p.minimum, p.maximum);
+            else if (p.scale.single)
+                exchange.Float(f.controlId, values[i].single);
+            else if (p.ranged)
                 exchange.Real(f.controlId, values[i].real, p.minimum, p.maximum);
             else
                 exchange.Real(f.controlId, values[i].real);
             break;
         case FieldControl::kInteger:
-            if (p.ranged)
+            // A list offers only its items: no range to check.
+            if (f.choices)
+                exchange.Choice(f.controlId, values[i].integer);
+            else if (p.ranged)
                 exchange.Int(f.controlId, values[i].integer, SaturatingTrunc(p.minimum), SaturatingTrunc(p.maximum));
             else
                 exchange.Int(f.controlId, values[i].integer);

@@ -6,6 +6,7 @@
 
 class CDataExchange;
 
-// Adds the exchanged fields (all but colours) to exchange in table order.
+// Adds the exchanged fields (all but colours and carried values) to exchange
+// in table order: single-precision fields as floats, drop-down lists as choices.
 void AddExchangeFields(std::span<const CElementField> fields, std::span<CShownValue> values,
                        CDataExchange& exchange);

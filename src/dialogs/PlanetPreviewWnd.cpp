@@ -31,7 +31,7 @@ void CPlanetPreviewWnd::UpdatePreview()
     }
     // A failed commit shows a message box, whose event loop may close the dialog.
     QPointer<CPlanetPreviewWnd> alive(this);
-    m_dialog.CopyFromDialog(*model);
+    m_dialog.CopyFromDialog(*m_dialog.Element());
     if (!alive)
         return;
     SetRandomSeed(std::int32_t(CElementPreviewWnd::TickCount()));

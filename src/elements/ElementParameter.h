@@ -21,10 +21,20 @@ class CPlanetModel;
 // How a value is shown: shown = (value - offset) * toShown; a commit gives
 // value = shown * fromShown + offset. Both factors are written out, as the
 // element's history has them, rather than one derived from the other.
+//
+// A single-precision field (single) shows and reads back a float and
+// converts in single precision, from the line's point at the shown value
+// anchor, where the value is v = anchor * fromShown + offset:
+// shown = anchor + (value - v) * toShown, value = v + (shown - anchor) * fromShown,
+// each term that is 0 left out. The anchor is the point the dialog's
+// formula has always started from: from another point of the same line the
+// last bit of a result can differ.
 struct CShownScale {
     double offset = 0.0;
     double toShown = 1.0;
     double fromShown = 1.0;
+    bool single = false;
+    double anchor = 0.0;
 };
 
 // The member a parameter is kept in, of a design element or of a planet's

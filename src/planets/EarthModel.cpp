@@ -13,15 +13,19 @@ const std::uint32_t CEarthModel::kClimateKnots[kKnotCount] = {
 
 namespace {
 // Without a stored value the coverage reads as 0.3, not its built-in 0.25.
+// The dialog shows the sea level, the ice caps and the coverage in single
+// precision, the sea level's line written from the shown value 1.
 constexpr std::array<CElementParameter, 7> kParameters = {{
     {.key = "SeaLevel", .member = PlanetMember(&CEarthModel::m_fSeaLevel), .builtin = 0.16,
-     .scale = {.offset = -0.8, .toShown = 0.625, .fromShown = 1.6}, .help = "How much of the planet is water."},
+     .scale = {.offset = -0.8, .toShown = 0.625, .fromShown = 1.6, .single = true, .anchor = 1},
+     .help = "How much of the planet is water."},
     {.key = "Clouds", .member = PlanetMember(&CEarthModel::m_bClouds), .builtin = 1,
      .help = "Switches the clouds on."},
     {.key = "IceCaps", .member = PlanetMember(&CEarthModel::m_fIceCaps), .builtin = 0.8,
+     .scale = {.single = true},
      .help = "The polar ice: how far from the equator, 0 to 1, the sea starts to freeze."},
     {.key = "CloudCoverage", .member = PlanetMember(&CEarthModel::m_dCloudCoverage), .builtin = 0.25,
-     .loadDefault = "0.3", .help = "How much of the sky the clouds cover."},
+     .loadDefault = "0.3", .scale = {.single = true}, .help = "How much of the sky the clouds cover."},
     {.key = "Fractal", .member = PlanetMember(&CPlanetModel::m_dFractalDimension), .builtin = 1.0,
      .ranged = true, .minimum = 0, .maximum = 1, .help = "The roughness of the coastlines."},
     {.key = "CloudFractal", .member = PlanetMember(&CEarthModel::m_dCloudFractal), .builtin = 1.0,

@@ -29,13 +29,13 @@ constexpr std::array<CElementParameter, 6> kParameters = {{
     {.key = "Fractal", .member = PlanetMember(&CPlanetModel::m_dFractalDimension), .builtin = 1.0,
      .ranged = true, .minimum = 0, .maximum = 1, .help = "The roughness of the surface."},
     {.key = "Maria", .member = PlanetMember(&CMoonModel::m_fMariaThreshold), .builtin = 0.1, .ranged = true,
-     .minimum = 0, .maximum = 1, .scale = {.offset = -1, .toShown = 0.5, .fromShown = 2},
+     .minimum = 0, .maximum = 1, .scale = {.offset = -1, .toShown = 0.5, .fromShown = 2, .single = true},
      .help = "How much of the surface is dark plain."},
 }};
 
 }  // namespace
 
-CMoonModel::CMoonModel()
+CMoonModel::CMoonModel() : CSurfaceNoiseModel(0.0, &CMoonModel::m_mariaColor)
 {
     m_parameters = kParameters;
     CMoonModel::SetBuiltinDefaults();
@@ -44,22 +44,6 @@ CMoonModel::CMoonModel()
 std::span<const CElementParameter> MoonParameters()
 {
     return kParameters;
-}
-
-void CMoonModel::InitNoise()
-{
-    m_surfaceNoise.Init(m_dFractalDimension, 2.0, 8.0, 0.0);
-}
-
-void CMoonModel::ValuesTaken()
-{
-    m_rimColor = QuarterOf(m_mariaColor);
-    InitNoise();
-}
-
-void CMoonModel::Prepare()
-{
-    InitNoise();
 }
 
 void CMoonModel::ComputeSurface(CSurfacePoint& point) const

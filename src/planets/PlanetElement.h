@@ -33,6 +33,11 @@ public:
 
 protected:
     explicit CPlanetElement(std::unique_ptr<CPlanetModel> model) : m_pModel(std::move(model)) {}
+    // A copy has a model of its own, in the state of other's, lattices included.
+    CPlanetElement(const CPlanetElement& other)
+        : CDesignElement(other), m_pModel(other.m_pModel->Clone()), m_lastStatus(other.m_lastStatus)
+    {
+    }
 
 private:
     RenderStatus RenderOffscreen(CImageBuffer& image, const CPixelRect& rows, const CImageBuffer& backdrop);

@@ -65,8 +65,7 @@ CColor CPlanetModel::QuarterOf(const CColor& color)
 
 void CPlanetModel::LoadDefaults(const std::string& section)
 {
-    LoadParameters(m_parameters, section, *this);
-    ValuesTaken();
+    TakeValues([&](CPlanetModel& model) { LoadParameters(m_parameters, section, model); });
 }
 
 void CPlanetModel::SaveDefaults(const std::string& section) const
@@ -76,6 +75,5 @@ void CPlanetModel::SaveDefaults(const std::string& section) const
 
 void CPlanetModel::SetBuiltinDefaults()
 {
-    SetParameterDefaults(m_parameters, *this);
-    ValuesTaken();
+    TakeValues([&](CPlanetModel& model) { SetParameterDefaults(m_parameters, model); });
 }

@@ -32,10 +32,19 @@ public:
     // a parameter, so the surface depends only on the seed set just before.
     virtual void Prepare() = 0;
     // The parameters from and into the settings section, and their built-in
-    // defaults, each followed by ValuesTaken.
+    // defaults, each taken as TakeValues takes them.
     virtual void LoadDefaults(const std::string& section);
     virtual void SaveDefaults(const std::string& section) const;
     virtual void SetBuiltinDefaults();
+    // Sets parameters through set(*this), then does what follows from the
+    // new values (noise set-up, the rim colour): the one way loading, the
+    // built-in defaults and a dialog's commit change them.
+    template <class Set>
+    void TakeValues(Set&& set)
+    {
+        set(*this);
+        ValuesTaken();
+    }
     // The model's stored parameters, in the order its section is written.
     std::span<const CElementParameter> Parameters() const { return m_parameters; }
     double BuiltinDefault(const CElementParameter& parameter) const { return parameter.builtin; }

@@ -24,29 +24,11 @@ std::span<const CElementParameter> VenusParameters()
     return kParameters;
 }
 
-CVenusModel::CVenusModel()
+CVenusModel::CVenusModel() : CSurfaceNoiseModel(0.5, &CVenusModel::m_cloudColor)
 {
     m_parameters = kParameters;
     CVenusModel::SetBuiltinDefaults();
     m_nRing = 0;
-}
-
-void CVenusModel::InitNoise()
-{
-    m_surfaceNoise.Init(m_dFractalDimension, 2.0, 8.0, 0.5);
-}
-
-void CVenusModel::ValuesTaken()
-{
-    m_rimColor = QuarterOf(m_cloudColor);
-    InitNoise();
-}
-
-void CVenusModel::Prepare()
-{
-    // Same parameters, so the octave weights come out as they were; only the
-    // lattice changes.
-    InitNoise();
 }
 
 void CVenusModel::ComputeSurface(CSurfacePoint& point) const

@@ -30,6 +30,11 @@ struct CElementField {
     int row = 0;                 // place in the layout, which is also the tab order
     const char* group = nullptr; // caption of the group box the control sits in, or none
     const char* choices = nullptr;  // a drop-down list's items, indices from the range's minimum
+    int swatchId = 0;               // colour buttons: the swatch showing the colour beside it; 0: none
+    const char* note = nullptr;     // a line of text below the control
+    // A carried value that stays with its owner: the dialog holds no copy
+    // of it, so no commit changes it, not even after "Default properties".
+    bool keptByOwner = false;
 };
 
 // The row of Table() that keeps member (of an element or a planet model),
@@ -43,17 +48,28 @@ const CElementParameter* ParameterRow(T Owner::* member)
         return &ParameterOf(Table(), PlanetMember(member));
 }
 
-// The value a dialog holds for one field: a double for real fields, an int
-// for integer fields and check boxes, a COLORREF for colours.
+// The value a dialog holds for one field: a double for real fields (a
+// float for single-precision ones), an int for integer fields, drop-down
+// lists and check boxes, a COLORREF for colours.
 struct CShownValue {
     double real = 0.0;
+    float single = 0.0f;
     int integer = 0;
     std::uint32_t color = 0;
 };
 
-// Element parameters to shown values and back, with each field's conversion.
-// values holds one entry per field of the table.
+// A real field's shown number, in whichever precision the field holds it.
+double ShownReal(const CElementField& field, const CShownValue& value);
+
+// Parameters to shown values and back, with each field's conversion. values
+// holds one entry per field of the table. The fields of a planet address its
+// surface model, which after a take does what follows from its new values
+// (noise set-up, rim colour), as it does after loading them.
 void ShowElementFields(std::span<const CElementField> fields, const CDesignElement& element,
                        std::span<CShownValue> values);
 void TakeElementFields(std::span<const CElementField> fields, std::span<const CShownValue> values,
                        CDesignElement& element);
+void ShowElementFields(std::span<const CElementField> fields, const CPlanetModel& model,
+                       std::span<CShownValue> values);
+void TakeElementFields(std::span<const CElementField> fields, std::span<const CShownValue> values,
+                       CPlanetModel& model);

@@ -15,9 +15,9 @@ std::span<const CElementField> VenusFields()
          .label = "Fractal Dimension:", .control = FieldControl::kReal, .controlId = 1057, .spinId = 1058,
          .spinMaximum = 1, .row = 1},
         {.parameter = ParameterRow<VenusParameters>(&CVenusModel::m_surfaceColor), .label = "&Surface Color...",
-         .control = FieldControl::kColor, .controlId = 1005, .row = 2},
+         .control = FieldControl::kColor, .controlId = 1005, .row = 2, .swatchId = 1008},
         {.parameter = ParameterRow<VenusParameters>(&CVenusModel::m_cloudColor), .label = "&Cloud Color...",
-         .control = FieldControl::kColor, .controlId = 1004, .row = 3},
+         .control = FieldControl::kColor, .controlId = 1004, .row = 3, .swatchId = 1007},
     }};
     return fields;
 }
@@ -33,19 +33,19 @@ std::span<const CElementField> MoonFields()
         {.parameter = ParameterRow<MoonParameters>(&CMoonModel::m_fMariaThreshold), .label = "Amount of Maria:",
          .control = FieldControl::kReal, .controlId = 1059, .spinId = 1060, .spinMaximum = 1, .row = 2},
         {.parameter = ParameterRow<MoonParameters>(&CMoonModel::m_highlandColor), .label = "&Highlands Color...",
-         .control = FieldControl::kColor, .controlId = 1020, .row = 3},
+         .control = FieldControl::kColor, .controlId = 1020, .row = 3, .swatchId = 1022},
         {.parameter = ParameterRow<MoonParameters>(&CMoonModel::m_mariaColor), .label = "&Maria Color...",
-         .control = FieldControl::kColor, .controlId = 1019, .row = 4},
+         .control = FieldControl::kColor, .controlId = 1019, .row = 4, .swatchId = 1021},
         {.parameter = ParameterRow<MoonParameters>(&CMoonModel::m_nCraters), .label = "",
-         .control = FieldControl::kCarried, .controlId = 0, .row = 5},
+         .control = FieldControl::kCarried, .controlId = 0, .row = 5, .keptByOwner = true},
     }};
     return fields;
 }
 
 std::span<const CElementField> EarthFields()
 {
-    // The clouds' group has no caption: its check box "Clouds" stands in the
-    // frame's top edge, and names the group's fields.
+    // The clouds' group has no caption: its check box "Clouds", just before
+    // it, stands in the frame's top edge and names the group's fields.
     static const std::array<CElementField, 7> fields = {{
         {.parameter = ParameterRow<EarthParameters>(&CEarthModel::m_fSeaLevel), .label = "Sea Level:",
          .control = FieldControl::kReal, .controlId = 1011, .spinId = 1010, .spinMaximum = 1, .row = 0},
@@ -64,7 +64,7 @@ std::span<const CElementField> EarthFields()
          .spinMaximum = 1, .row = 5, .group = " Landscape "},
         {.parameter = ParameterRow<EarthParameters>(&CEarthModel::m_dClimate), .label = "Climate:",
          .control = FieldControl::kReal, .controlId = 1017, .spinId = 1018, .spinMaximum = 1, .row = 6,
-         .group = " Landscape "},
+         .group = " Landscape ", .note = "(0 is warmest)"},
     }};
     return fields;
 }

@@ -11,8 +11,6 @@
 #include "dialogs/StarFieldDlg.h"
 #include "dialogs/VenusDlg.h"
 #include "dialogs/VortexDlg.h"
-#include "planets/PlanetElement.h"
-#include "shell/WindowClosing.h"
 #include "tools/ToolSet.h"
 #include "view/VastariaView.h"
 
@@ -36,14 +34,6 @@ CElementPropertyDlg* CreateDialog(int tool, QWidget* parent)
         return new CVortexDlg(parent);
     case kToolLensFlare:
         return new CLensFlareDlg(parent);
-    default:
-        return nullptr;
-    }
-}
-
-CPlanetDlg* CreatePlanetDialog(int tool, QWidget* parent)
-{
-    switch (tool) {
     case kToolVenus:
         return new CVenusDlg(parent);
     case kToolMoon:
@@ -66,29 +56,15 @@ std::function<void()> GoneHandler(QWidget* parent)
     };
 }
 
-QWidget* OpenPlanetDialog(int tool, CDesignElement& element, QWidget* parent)
-{
-    auto* planet = dynamic_cast<CPlanetElement*>(&element);
-    CPlanetDlg* dialog = planet ? CreatePlanetDialog(tool, parent) : nullptr;
-    if (!dialog)
-        return nullptr;
-    dialog->SetFrameClosingQuery([frame = QPointer<QWidget>(parent)] { return IsWindowClosing(frame); });
-    dialog->SetGoneHandler(GoneHandler(parent));
-    dialog->StartFrom(planet->Model());
-    dialog->CopyToDialog(planet->Model());
-    dialog->OnInitDialog();
-    dialog->show();
-    return dialog;
-}
-
 }  // namespace
 
 QWidget* OpenPropertiesDialog(int tool, CDesignElement& element, QWidget* parent)
 {
     CElementPropertyDlg* dialog = CreateDialog(tool, parent);
     if (!dialog)
-        return OpenPlanetDialog(tool, element, parent);
+        return nullptr;
     dialog->SetGoneHandler(GoneHandler(parent));
+    dialog->StartFrom(element);
     dialog->CopyToDialog(element);
     dialog->OnInitDialog();
     dialog->show();
@@ -99,7 +75,4 @@ void CopyFromDialog(QWidget* dialog, CDesignElement& element)
 {
     if (auto* elementDialog = qobject_cast<CElementPropertyDlg*>(dialog))
         elementDialog->CopyFromDialog(element);
-    else if (auto* planetDialog = qobject_cast<CPlanetDlg*>(dialog))
-        if (auto* planet = dynamic_cast<CPlanetElement*>(&element))
-            planetDialog->CopyFromDialog(planet->Model());
 }
