@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <vector>
 
 #include "EditorFixture.h"
 #include "TestHosts.h"
@@ -18,6 +19,7 @@
 #include "app/VastariaApp.h"
 #include "dialogs/ImageSizeDlg.h"
 #include "document/VastariaDoc.h"
+#include "shell/AppSettings.h"
 #include "shell/CommandIds.h"
 #include "view/VastariaView.h"
 
@@ -44,6 +46,16 @@ protected:
         QTest::mouseClick(Viewport(), Qt::LeftButton, {}, at);
     }
     void Key(int key, Qt::KeyboardModifiers modifiers) { QTest::keyClick(&View(), Qt::Key(key), modifiers); }
+    // Pastes image over the whole picture.
+    void PasteWhole(const QImage& image)
+    {
+        QGuiApplication::clipboard()->setImage(image);
+        Trigger(ID_EDIT_PASTE);
+        ASSERT_TRUE(View().IsPasting());
+        const QPoint centre(Doc().Width() / 2, Doc().Height() / 2);
+        QTest::mouseMove(Viewport(), centre);
+        QTest::mouseClick(Viewport(), Qt::LeftButton, {}, centre);
+    }
 };
 
 }  // namespace
@@ -162,4 +174,30 @@ TEST_F(HistoryTest, NewAndOpenStartANewHistory)
         EXPECT_EQ(PictureHash(Doc().Image()), fresh);
         EXPECT_FALSE(Doc().IsModified());
     }
+}
+
+// The memory the Options allow is the history's budget: pictures of noise
+// pasted over the whole picture soon pass 16 MiB, and the oldest go, while
+// the newest still undo to the picture before them.
+TEST_F(HistoryTest, TheOptionsMemoryIsTheBudgetAndTheOldestStepsGo)
+{
+    g_appSettings.historyMemory = 16;
+    QImage noise(Doc().Width(), Doc().Height(), QImage::Format_RGB32);
+    std::uint32_t dice = 12345;
+    std::vector<std::uint64_t> pictures{PictureHash(Doc().Image())};
+    for (int i = 0; i < 10; ++i) {
+        for (int y = 0; y < noise.height(); ++y)
+            for (int x = 0; x < noise.width(); ++x)
+                noise.setPixel(x, y, 0xFF000000u | ((dice = dice * 1664525u + 1013904223u) >> 8));
+        PasteWhole(noise);
+        pictures.push_back(PictureHash(Doc().Image()));
+    }
+    const CEditHistory& history = Doc().History();
+    EXPECT_EQ(history.Budget(), 16u << 20);
+    EXPECT_LE(history.BytesHeld(), history.Budget());
+    EXPECT_GT(history.DroppedCount(), 0u);
+    EXPECT_EQ(history.DroppedCount() + history.Count(), 10u);
+    while (Doc().CanUndo())
+        Trigger(ID_EDIT_UNDO);
+    EXPECT_EQ(PictureHash(Doc().Image()), pictures[history.DroppedCount()]);
 }
