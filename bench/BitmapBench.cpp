@@ -1,6 +1,7 @@
 // Reading and writing a 3840 x 2160 picture of a noisy nebula field with many
 // colours (about a million distinct ones), and copying its bytes in memory
-// as the yardstick for the 24-bit writer.
+// as the yardstick for the 24-bit writer; compressing it for the edit
+// history and back, beside a black picture of the same size.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -11,6 +12,7 @@
 
 #include "elements/FractalNoise2D.h"
 #include "elements/Random.h"
+#include "image/CompressedPixels.h"
 #include "image/ImageBuffer.h"
 #include "image/OctreeQuantizer.h"
 
@@ -106,8 +108,44 @@ void BM_LoadBmp(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
 }
 
+
+// Arg 0: the nebula field; 1: a black picture, as most of a space picture is.
+const CImageBuffer& Compressible(int kind)
+{
+    static CImageBuffer black;
+    if (kind == 0)
+        return Nebula();
+    if (black.IsEmpty())
+        black.Create(kWidth, kHeight);
+    return black;
+}
+
+void BM_CompressPixels(benchmark::State& state)
+{
+    const CImageBuffer& image = Compressible(int(state.range(0)));
+    CCompressedPixels pixels;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(pixels.Compress(image));
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(image.ByteCount()));
+    state.counters["ratio"] = double(image.ByteCount()) / double(pixels.Bytes());
+}
+
+void BM_ExpandPixels(benchmark::State& state)
+{
+    const CImageBuffer& image = Compressible(int(state.range(0)));
+    CCompressedPixels pixels;
+    pixels.Compress(image);
+    CImageBuffer target;
+    target.Create(kWidth, kHeight);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(pixels.ExpandInto(target, 0, 0));
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(image.ByteCount()));
+}
+
 }  // namespace
 
+BENCHMARK(BM_CompressPixels)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ExpandPixels)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadBmp)->Arg(24)->Arg(8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveBmp24)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyPictureBytes)->Unit(benchmark::kMillisecond);

@@ -235,7 +235,7 @@ TEST_F(HostileSettingsTest, OptionsAndAStarFieldRotationOutOfRangeComeIntoRangeA
         int previewDelay;
         const char* memory;
         int historyMemory;
-    } delays[] = {{"2147483647", CAppSettings::kMaxPreviewDelay, "2147483647", int(CEditHistory::kMaxBudgetMiB)},
+    } delays[] = {{"2147483647", CAppSettings::kMaxPreviewDelay, "2147483647", int(CEditHistory::MaxBudgetMiB())},
                   {"-3", 0, "-3", history},
                   {"5", 5, "1", int(CEditHistory::kMinBudgetMiB)},
                   {"1", 1, "lots", history}};

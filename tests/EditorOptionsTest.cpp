@@ -24,10 +24,12 @@
 #include "dialogs/AboutDlg.h"
 #include "dialogs/BackgroundOptionsDlg.h"
 #include "dialogs/ColorSwatch.h"
+#include "dialogs/HistoryOptionsDlg.h"
 #include "dialogs/OptionsSheet.h"
 #include "dialogs/PasteOptionsDlg.h"
 #include "dialogs/PreviewOptionsDlg.h"
 #include "dialogs/SpinButton.h"
+#include "history/EditHistory.h"
 #include "shell/AppSettings.h"
 #include "shell/CommandIds.h"
 
@@ -36,7 +38,8 @@ namespace {
 using Paste = CPasteOptionsDlg;
 using Preview = CPreviewOptionsDlg;
 using Background = CBackgroundOptionsDlg;
-constexpr int kPastePage = 0, kPreviewPage = 1, kBackgroundPage = 2;
+using History = CHistoryOptionsDlg;
+constexpr int kPastePage = 0, kPreviewPage = 1, kBackgroundPage = 2, kHistoryPage = 3;
 
 QLineEdit* Edit(COptionsPage* page, int id)
 {
@@ -285,6 +288,35 @@ TEST_F(OptionsTest, TolerancesCommitBlueFirstAndThePageRefusingToBeLeftStaysCurr
     });
     EXPECT_EQ(g_appSettings.tolerance, 0x03001Eu);
     EXPECT_EQ(g_appSettings.previewDelay, 8);
+}
+
+// The History page shows the memory in MiB, refuses what is out of its
+// range, and what OK stores reaches the settings file at exit.
+TEST_F(OptionsTest, TheHistoryPageKeepsTheMemoryInItsRange)
+{
+    g_appSettings.historyMemory = 300;
+    const std::string range = "Please enter an integer between " + std::to_string(CEditHistory::kMinBudgetMiB) +
+                              " and " + std::to_string(CEditHistory::MaxBudgetMiB()) + ".";
+    for (const std::string& refused : {std::string("15"), std::to_string(CEditHistory::MaxBudgetMiB() + 1)}) {
+        m_answerer.messages.clear();
+        WithSheet([&](COptionsSheet& sheet) {
+            auto* page = Show<History>(sheet, kHistoryPage);
+            EXPECT_EQ(Edit(page, History::IDC_HISTORY_MEMORY)->text(), "300");
+            Edit(page, History::IDC_HISTORY_MEMORY)->setText(QString::fromStdString(refused));
+            Press(sheet, QDialogButtonBox::Ok);
+            EXPECT_TRUE(sheet.isVisible()) << refused;
+            EXPECT_EQ(m_answerer.messages, QStringList{QString::fromStdString(range)}) << refused;
+        });
+        EXPECT_EQ(g_appSettings.historyMemory, 300);
+    }
+    WithSheet([&](COptionsSheet& sheet) {
+        Edit(Show<History>(sheet, kHistoryPage), History::IDC_HISTORY_MEMORY)->setText("16");
+        Press(sheet, QDialogButtonBox::Ok);
+    });
+    EXPECT_EQ(g_appSettings.historyMemory, 16);
+    Stop();
+    QSettings written(SettingsPath(), QSettings::IniFormat);
+    EXPECT_EQ(written.value("Options/HistoryMemory").toInt(), 16);
 }
 
 TEST_F(OptionsTest, CancelAndEscapeChangeNothing)

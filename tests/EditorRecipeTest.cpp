@@ -1,5 +1,5 @@
 // Recipes: random editor sessions (every tool, value changes between
-// placements, Undo, Escape, Paste and Clear) exported through File > Export
+// placements, Undo, Redo, Escape, Paste and Clear) exported through File > Export
 // Recipe and replayed by vastaria-render give the editor's picture byte for
 // byte; and what the recipe records across Undo and the other edits.
 #include <QAction>
@@ -207,7 +207,7 @@ TEST_F(RecipeTest, RandomSessionsReplayedByTheRendererGiveTheEditorsPicture)
     // What the sessions did, so that a change of the dice cannot quietly
     // leave a kind of placement or edit out.
     std::set<int> placed;
-    int undone = 0, cancelled = 0, restarted = 0;
+    int undone = 0, redone = 0, cancelled = 0, restarted = 0;
     for (unsigned session = 0; session < 6; ++session) {
         SCOPED_TRACE("session " + std::to_string(session));
         CSessionDice dice(1234 + session);
@@ -221,7 +221,12 @@ TEST_F(RecipeTest, RandomSessionsReplayedByTheRendererGiveTheEditorsPicture)
                     placed.insert(Doc().Recipe().Steps().back().tool);
             } else if (roll < 77) {
                 View().OnEditUndo();
-                undone += Doc().Recipe().Steps().size() < steps;
+                const std::size_t left = Doc().Recipe().Steps().size();
+                undone += left < steps;
+                // Back again now and then, one step or two.
+                for (int redo = dice.Int(-1, 2); redo > 0; --redo)
+                    View().OnEditRedo();
+                redone += Doc().Recipe().Steps().size() > left;
             } else if (roll < 90) {
                 Escape(dice);
                 cancelled += Doc().Recipe().Steps().size() == steps;
@@ -237,6 +242,7 @@ TEST_F(RecipeTest, RandomSessionsReplayedByTheRendererGiveTheEditorsPicture)
     }
     EXPECT_EQ(placed.size(), std::size_t(kToolCount - 1));
     EXPECT_GT(undone, 0);
+    EXPECT_GT(redone, 0);
     EXPECT_GT(cancelled, 0);
     EXPECT_GT(restarted, 0);
 }
@@ -260,12 +266,23 @@ TEST_F(RecipeTest, UndoTakesBackAPlacementAndOtherEditsRestartFromThePicture)
     View().OnEditClear();
     EXPECT_FALSE(Doc().Recipe().IsBlank());
     EXPECT_TRUE(Doc().Recipe().Steps().empty());
-    SelectTool(kToolStar);
+    SelectTool(kToolNebula);  // blended: twice over is not once
     Drag({200, 100}, {260, 160});
     EXPECT_EQ(Doc().Recipe().Steps().size(), 1u);
     EXPECT_GT(Doc().Recipe().BaseBytes(), 0u);
     View().OnEditUndo();
     EXPECT_TRUE(Doc().Recipe().Steps().empty());
+
+    // The Clear undone and both redone: the recipe starts from the cleared
+    // picture as it was before the nebula came back, not after.
+    View().OnEditUndo();
+    View().OnEditRedo();
+    View().OnEditRedo();
+    EXPECT_EQ(Doc().Recipe().Steps().size(), 1u);
+    Drag({300, 200}, {360, 260});
+    CImageBuffer replayed;
+    Replay("redone", replayed);
+    EXPECT_TRUE(SamePicture(replayed, Doc().Image())) << RecipeText("redone");
 }
 
 TEST_F(RecipeTest, ExportRecipeFollowsSaveAsAndARefusedFileKeepsNothing)

@@ -212,7 +212,7 @@ TEST_F(EditorTest, ClicksAndShortcutsWaitWhileARenderRuns)
     });
     Drag({50, 50}, {300, 300});
     EXPECT_TRUE(Frame().isVisible());
-    EXPECT_TRUE(Doc().CanUndo());  // the placement's undo copy, untouched by Ctrl+Z
+    EXPECT_TRUE(Doc().CanUndo());  // the placement's step, untouched by Ctrl+Z
     EXPECT_TRUE(Doc().IsModified());
 }
 

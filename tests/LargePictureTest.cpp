@@ -1,6 +1,6 @@
 // Pictures of 16384 x 16384 pixels, the largest there are: rendered, saved,
-// read and undone within the memory of the picture, one undo copy and a
-// little scratch. Each run of vastaria-render is a child whose peak resident
+// read, undone and redone within the memory of the picture, one undo copy,
+// the compressed history and a little scratch. Each run of vastaria-render is a child whose peak resident
 // memory wait4 reports. Skipped where memory is short or where a sanitizer
 // makes the figures meaningless.
 #include <gtest/gtest.h>
@@ -18,6 +18,8 @@
 #include "TestHosts.h"
 #include "elements/Nebula.h"
 #include "elements/Placement.h"
+#include "elements/StarField.h"
+#include "history/EditHistory.h"
 #include "host/PortableMath.h"
 #include "image/UndoableImage.h"
 
@@ -168,6 +170,90 @@ TEST_F(LargePictureTest, APlacementSavesItsRegionAndUndoesIt)
     ::getrusage(RUSAGE_SELF, &self);
     const double region = PictureMiB(8192, 8192);
     EXPECT_LT(double(self.ru_maxrss) / 1024, BudgetMiB(PictureMiB(kSide, kSide), region));
+}
+
+namespace {
+
+// What the child of the history test found.
+struct CHistoryFigures {
+    std::size_t budget = 0, held = 0, steps = 0, dropped = 0;
+    bool undoneToBlack = false, redoneToLast = false;
+};
+
+// Twenty steps over the whole picture, star fields and clears by turns,
+// under the default budget; then Undo to the start and Redo to the end.
+CHistoryFigures TwentyFullPictureSteps()
+{
+    ScopedTestHosts hosts;
+    CHistoryFigures figures;
+    CUndoableImage picture;
+    if (!picture.Image().Create(kSide, kSide))
+        return figures;
+    CStarField field;
+    field.LoadDefaults();
+    CEditHistory history;
+    const CPixelRect all(0, 0, kSide, kSide);
+    for (int i = 0; i < 20; ++i) {
+        if (i % 2 == 0) {
+            RenderIntoRect(picture, field, all);
+            history.RecordPlacement(CHistoryStep::Placement("Star Field", {}), picture);
+        } else {
+            const std::uint32_t colour = 0x010101u * std::uint32_t(i);
+            history.Record(CHistoryStep::Fill(HistoryStepKind::kClear, all, 0), picture.Image(), all,
+                           [&] { picture.Image().Fill(colour); });
+        }
+    }
+    figures.budget = history.Budget();
+    figures.held = history.BytesHeld();
+    figures.steps = history.Count();
+    figures.dropped = history.DroppedCount();
+    const std::uint64_t last = PictureHash(picture.Image());
+    while (history.Undo(picture.Image()))
+        ;
+    figures.undoneToBlack = true;
+    for (int y = 0; y < kSide && figures.undoneToBlack; ++y)
+        for (int x = 0; x < kSide && figures.undoneToBlack; x += 97)
+            figures.undoneToBlack = picture.Image().GetPixel(x, y) == 0;
+    while (history.Redo(picture.Image()))
+        ;
+    figures.redoneToLast = PictureHash(picture.Image()) == last;
+    return figures;
+}
+
+}  // namespace
+
+// The history of a picture of the largest size keeps twenty whole-picture
+// steps within its budget, beside the picture and one placement's undo
+// copy, and they undo and redo exactly. A child does the work, so that its
+// peak is its own.
+TEST_F(LargePictureTest, TwentyWholePictureStepsStayWithinTheHistorysBudget)
+{
+    int channel[2];
+    ASSERT_EQ(::pipe(channel), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(channel[0]);
+        const CHistoryFigures figures = TwentyFullPictureSteps();
+        const bool written = ::write(channel[1], &figures, sizeof figures) == ssize_t(sizeof figures);
+        ::_exit(written ? 0 : 1);
+    }
+    ::close(channel[1]);
+    CHistoryFigures figures;
+    const bool read = ::read(channel[0], &figures, sizeof figures) == ssize_t(sizeof figures);
+    ::close(channel[0]);
+    const double peak = PeakMiB(child);
+    ASSERT_TRUE(read) << "the child failed";
+    EXPECT_EQ(figures.steps, 20u);
+    EXPECT_EQ(figures.dropped, 0u);
+    EXPECT_LE(figures.held, figures.budget);
+    EXPECT_TRUE(figures.undoneToBlack);
+    EXPECT_TRUE(figures.redoneToLast);
+    const double full = PictureMiB(kSide, kSide), held = double(figures.held) / kMiB;
+    EXPECT_GT(peak, 0);
+    EXPECT_LT(peak, BudgetMiB(full, full) + held) << "the picture, one undo copy and the history";
+    std::cout << "history: " << figures.steps << " steps hold " << held << " MiB of a budget of "
+              << double(figures.budget) / kMiB << " MiB; peak " << peak << " MiB (picture " << full << ")\n";
 }
 
 int main(int argc, char** argv)

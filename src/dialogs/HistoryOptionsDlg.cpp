@@ -9,9 +9,9 @@
 
 CHistoryOptionsDlg::CHistoryOptionsDlg(QWidget* parent) : COptionsPage("History", parent)
 {
-    constexpr int kLeast = int(CEditHistory::kMinBudgetMiB), kMost = int(CEditHistory::kMaxBudgetMiB);
+    const int least = int(CEditHistory::kMinBudgetMiB), most = int(CEditHistory::MaxBudgetMiB());
     auto* box = new QGroupBox("Undo and Redo");
-    QLineEdit* memory = AddIntegerSpin(IDC_HISTORY_MEMORY, IDC_HISTORY_MEMORY_SPIN, kLeast, kMost, false);
+    QLineEdit* memory = AddIntegerSpin(IDC_HISTORY_MEMORY, IDC_HISTORY_MEMORY_SPIN, least, most, false);
     auto* label = new QLabel("&Memory for the history (MiB):");
     label->setBuddy(memory);
     auto* grid = new QGridLayout(box);
@@ -29,5 +29,5 @@ CHistoryOptionsDlg::CHistoryOptionsDlg(QWidget* parent) : COptionsPage("History"
     page->addWidget(box);
     page->addStretch();
 
-    m_exchange.Unsigned(IDC_HISTORY_MEMORY, m_nMemory, kLeast, kMost);
+    m_exchange.Unsigned(IDC_HISTORY_MEMORY, m_nMemory, least, most);
 }

@@ -3,7 +3,7 @@
 #include "dialogs/OptionsPage.h"
 
 // The "History" page: how much memory the steps of Undo and Redo may hold
-// before the oldest are let go, in MiB.
+// before the oldest are let go, in MiB, from 16 to the machine's memory.
 class CHistoryOptionsDlg : public COptionsPage {
     Q_OBJECT
 public:

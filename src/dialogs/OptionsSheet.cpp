@@ -24,6 +24,7 @@ COptionsSheet::COptionsSheet(QWidget* parent)
     for (COptionsPage* page : {static_cast<COptionsPage*>(m_pPaste), static_cast<COptionsPage*>(m_pPreview),
                                static_cast<COptionsPage*>(m_pBackground), static_cast<COptionsPage*>(m_pHistory)})
         m_pTabs->addTab(page, page->Title());
+    m_pTabs->setUsesScrollButtons(false);  // the sheet is as wide as its tabs: all of them show
     m_pTabs->setCurrentIndex(0);
     m_pButtons->button(QDialogButtonBox::Apply)->setEnabled(false);
     connect(m_pButtons, &QDialogButtonBox::accepted, this, &COptionsSheet::accept);

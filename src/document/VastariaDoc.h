@@ -58,8 +58,8 @@ public:
     // The names of the steps Undo and Redo would take ("Nebula"), or empty.
     std::string UndoName() const;
     std::string RedoName() const;
-    // The steps since the picture was made or opened; Push only through the
-    // commands here.
+    // The steps since the picture was made or opened, for reading: the
+    // commands here add to it.
     const CEditHistory& History() const { return m_history; }
     // Fills rect with the background colour and marks the document modified;
     // kind says whether the step is a Cut or a Clear.

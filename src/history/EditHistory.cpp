@@ -1,20 +1,37 @@
 #include "history/EditHistory.h"
 
 #include <algorithm>
+#include <limits>
 #include <unistd.h>
 #include <utility>
 
 #include "image/ImageBuffer.h"
 #include "image/UndoableImage.h"
 
-std::size_t CEditHistory::DefaultBudgetMiB()
+namespace {
+
+// The machine's physical memory in MiB, or 4 GiB when it cannot be told;
+// never more than an int holds, as the settings keep it in one.
+std::size_t PhysicalMiB()
 {
     const long pages = ::sysconf(_SC_PHYS_PAGES), pageSize = ::sysconf(_SC_PAGE_SIZE);
-    constexpr std::size_t kMostMiB = 4 * 1024;
     if (pages <= 0 || pageSize <= 0)
-        return kMostMiB / 4;
-    const std::size_t quarter = std::size_t(pages) / 4 * std::size_t(pageSize) / kMiB;
-    return std::clamp(quarter, kMinBudgetMiB, kMostMiB);
+        return 4 * 1024;
+    const std::size_t mib = std::size_t(pages) / CEditHistory::kMiB * std::size_t(pageSize);
+    return std::min<std::size_t>(mib, std::numeric_limits<int>::max());
+}
+
+}  // namespace
+
+std::size_t CEditHistory::MaxBudgetMiB()
+{
+    return std::max(PhysicalMiB(), kMinBudgetMiB);
+}
+
+std::size_t CEditHistory::DefaultBudgetMiB()
+{
+    constexpr std::size_t kMostMiB = 4 * 1024;
+    return std::clamp(PhysicalMiB() / 4, kMinBudgetMiB, kMostMiB);
 }
 
 void CEditHistory::Clear()

@@ -20,10 +20,11 @@ class CUndoableImage;
 class CEditHistory {
 public:
     static constexpr std::size_t kMiB = std::size_t(1) << 20;
-    // The range the budget setting is held to, and its default: a quarter
-    // of the machine's physical memory, at most 4 GiB (and at least the least).
+    // The range the budget setting is held to, from 16 MiB to the machine's
+    // physical memory, and its default: a quarter of that memory, at most
+    // 4 GiB.
     static constexpr std::size_t kMinBudgetMiB = 16;
-    static constexpr std::size_t kMaxBudgetMiB = std::size_t(1) << 20;
+    static std::size_t MaxBudgetMiB();
     static std::size_t DefaultBudgetMiB();
 
     // A new, empty history (a new or opened picture).

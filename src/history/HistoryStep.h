@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "image/CompressedPixels.h"
 #include "image/PixelRect.h"

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr std::size_t kBandBytes = std::size_t(4) << 20;  // below this a band is not worth a thread
+constexpr std::size_t kBandBytes = std::size_t(1) << 20;  // below this a band is not worth a thread
 constexpr std::size_t kMaxChunk = std::size_t(1) << 20;
 
 // run(i) for every band i, on as many threads as there are bands; true when

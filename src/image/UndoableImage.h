@@ -6,7 +6,8 @@
 
 // A picture with one level of undo: the saved copy of the region that the last
 // change overwrote. The editor's document and the headless renderer both keep
-// their picture in one.
+// their picture in one; the editor keeps the copy only while a placement
+// renders over it, then its history takes the region compressed.
 class CUndoableImage {
 public:
     CImageBuffer& Image() { return m_image; }

@@ -46,7 +46,7 @@ void CAppSettings::Load()
     const int memory = int(CEditHistory::DefaultBudgetMiB());
     const int stored = Profile().GetProfileInt("Options", "HistoryMemory", memory);
     historyMemory = stored <= 0 ? memory
-                                : std::clamp(stored, int(CEditHistory::kMinBudgetMiB), int(CEditHistory::kMaxBudgetMiB));
+                                : std::clamp(stored, int(CEditHistory::kMinBudgetMiB), int(CEditHistory::MaxBudgetMiB()));
     g_lightSettings.Load();
 }
 
