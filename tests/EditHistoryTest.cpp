@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "TestHosts.h"
+#include "elements/Color.h"
 #include "elements/Nebula.h"
 #include "elements/Placement.h"
 #include "elements/Star.h"
@@ -16,6 +17,7 @@
 #include "history/EditHistory.h"
 #include "image/CompressedPixels.h"
 #include "image/UndoableImage.h"
+#include "tools/RecipePlayer.h"
 
 namespace {
 
@@ -139,7 +141,7 @@ protected:
         const CPixelRect rect = RandomRect(dice), rows = Rows(rect);
         const std::uint32_t colour = dice() & 0xFFFFFF;
         Changed(history.Record(CHistoryStep::Fill(HistoryStepKind::kClear, rect, colour), picture.Image(), rows,
-                               [&] { picture.Image().FillRect(colour, rows); }));
+                               [&] { picture.Image().FillRect(CColor(colour, true).Packed(), rows); }));
     }
     void ExpectAtPosition()
     {
@@ -223,4 +225,38 @@ TEST_F(EditHistoryTest, PastTheBudgetTheOldestStepsGoAndTheRestStillUndoExactly)
     const std::size_t dropped = history.DroppedCount();
     ASSERT_TRUE(history.Undo(picture.Image()));
     EXPECT_TRUE(Bytes(picture.Image()) == snapshots[dropped]);
+}
+
+// The steps a paste, a cut or a clear leave in the history say them as a
+// recipe does: replayed by the recipe player over the picture the history
+// started from, they give the picture of the history's position.
+TEST_F(EditHistoryTest, PastesAndFillsReplayFromTheirRecipeSteps)
+{
+    std::mt19937 dice(5);
+    for (int i = 0; i < 30; ++i) {
+        if (i % 3 == 2)
+            Clear(dice);
+        else
+            Paste(dice);
+        if (i % 7 == 6)
+            history.Undo(picture.Image());
+    }
+    ASSERT_TRUE(history.Record(CHistoryStep::Fill(HistoryStepKind::kCut, {10, 5, 40, 30}, 0x00FF00),
+                               picture.Image(), Rows({10, 5, 40, 30}),
+                               [&] { picture.Image().FillRect(0x00FF00, Rows({10, 5, 40, 30})); }));
+    std::vector<CRecipeStep> steps;
+    for (std::size_t i = 0; i < history.Position(); ++i) {
+        std::optional<CRecipeStep> step = history.Step(i).RecipeStep();
+        ASSERT_TRUE(step) << "step " << i;
+        steps.push_back(std::move(*step));
+    }
+    EXPECT_EQ(steps.back().kind, CRecipeStep::Kind::kCut);
+
+    CUndoableImage replayed;
+    MakePattern(replayed.Image(), 96, 64);
+    CRecipePlayer player;
+    ASSERT_EQ(player.Begin(), CRecipePlayer::Result::kDone);
+    ASSERT_EQ(player.Play(steps, replayed), CRecipePlayer::Result::kDone);
+    EXPECT_TRUE(Bytes(replayed.Image()) == Bytes(picture.Image()));
+    EXPECT_FALSE(CHistoryStep::Other("Resize").RecipeStep());
 }

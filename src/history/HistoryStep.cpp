@@ -1,5 +1,6 @@
 #include "history/HistoryStep.h"
 
+#include <memory>
 #include <utility>
 
 #include "image/ImageBuffer.h"
@@ -65,6 +66,36 @@ bool CHistoryStep::PutBefore(CImageBuffer& picture) const
 bool CHistoryStep::PutAfter(CImageBuffer& picture) const
 {
     return Put(m_after, picture);
+}
+
+std::optional<CRecipeStep> CHistoryStep::RecipeStep() const
+{
+    CRecipeStep recipe;
+    switch (m_kind) {
+    case HistoryStepKind::kPlacement:
+        return m_placement;
+    case HistoryStepKind::kPaste: {
+        auto picture = std::make_shared<CImageBuffer>();
+        if (!m_paste || !m_paste->pixels.Expand(*picture))
+            return std::nullopt;
+        recipe.kind = CRecipeStep::Kind::kPaste;
+        recipe.rect = m_paste->rect;
+        recipe.picture = std::move(picture);
+        recipe.transparent = m_paste->transparent;
+        recipe.color = m_paste->transparentColor;
+        recipe.tolerance = m_paste->tolerance;
+        return recipe;
+    }
+    case HistoryStepKind::kCut:
+    case HistoryStepKind::kClear:
+        recipe.kind = m_kind == HistoryStepKind::kCut ? CRecipeStep::Kind::kCut : CRecipeStep::Kind::kClear;
+        recipe.rect = m_fillRect;
+        recipe.color = m_background;
+        return recipe;
+    case HistoryStepKind::kOther:
+        break;
+    }
+    return std::nullopt;
 }
 
 std::size_t CHistoryStep::Bytes() const

@@ -62,6 +62,11 @@ public:
     const CRecipeStep* Placement() const { return m_placement ? &*m_placement : nullptr; }
     // The paste's picture and rule; null for other kinds.
     const CPastedPicture* Paste() const { return m_paste ? &*m_paste : nullptr; }
+    // The step as a recipe says it, so that the recipe player can make it
+    // again: the placement as recorded; a paste with its picture expanded; a
+    // cut or a clear with its rectangle and colour. Empty for another kind,
+    // or when there is no memory to expand a paste's picture.
+    std::optional<CRecipeStep> RecipeStep() const;
     // A Cut's or a Clear's rectangle (image coordinates) and colour (COLORREF).
     const CPixelRect& FillRect() const { return m_fillRect; }
     std::uint32_t Background() const { return m_background; }
