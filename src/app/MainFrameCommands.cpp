@@ -14,6 +14,7 @@
 #include "res/ToolbarIcons.h"
 #include "shell/CommandIds.h"
 #include "shell/UserPrompts.h"
+#include "view/HistoryPanel.h"
 #include "view/ToolTable.h"
 #include "view/VastariaView.h"
 
@@ -176,6 +177,7 @@ void CMainFrame::CreateMenus()
     QMenu* view = menuBar()->addMenu("&View");
     view->addAction(Action(ID_VIEW_TOOLBAR));
     view->addAction(Action(ID_VIEW_STATUS_BAR));
+    view->addAction(Action(ID_VIEW_HISTORY));
     AddZoomItems(view);
 
     AddToolItems(menuBar()->addMenu("&Design"));
@@ -229,4 +231,19 @@ void CMainFrame::CreateToolBar()
     }
     connect(Action(ID_VIEW_TOOLBAR), &QAction::toggled, m_pToolBar, &QWidget::setVisible);
     connect(m_pToolBar, &QToolBar::visibilityChanged, Action(ID_VIEW_TOOLBAR), &QAction::setChecked);
+}
+
+void CMainFrame::CreateHistoryPanel()
+{
+    m_pHistoryPanel = new CHistoryPanel(m_doc, *m_pView, this);
+    addDockWidget(Qt::RightDockWidgetArea, m_pHistoryPanel);
+    m_pHistoryPanel->hide();
+    // The dock's own toggle, so that closing the panel by its title bar
+    // unchecks the menu entry.
+    QAction* toggle = m_pHistoryPanel->toggleViewAction();
+    toggle->setText("&History");
+    toggle->setStatusTip("Show or hide the steps that Undo and Redo go through");
+    toggle->setToolTip("History");
+    toggle->setData(ID_VIEW_HISTORY);
+    m_actions.insert(ID_VIEW_HISTORY, toggle);
 }
