@@ -92,6 +92,24 @@ QImage Filled(int width, int height, QRgb colour)
 
 }  // namespace
 
+// Shown, the panel widens the window rather than narrow the picture's room.
+TEST_F(HistoryPanelTest, ThePanelTakesNoRoomFromThePicture)
+{
+    QAction* toggle = Frame().Action(ID_VIEW_HISTORY);
+    toggle->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(Panel().isVisible());
+    EXPECT_FALSE(toggle->isChecked());
+    Frame().resize(420, 400);
+    QCoreApplication::processEvents();
+    const QSize room = Viewport()->size();
+    toggle->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Panel().isVisible());
+    EXPECT_TRUE(toggle->isChecked());
+    EXPECT_EQ(Viewport()->size(), room);
+}
+
 TEST_F(HistoryPanelTest, TheRowsSayEachStepWithItsPictureAndUndoGreysTheLast)
 {
     EXPECT_TRUE(Panel().isVisible());

@@ -76,6 +76,9 @@ private:
     void CreateToolBar();
     // The History panel, docked on the right and hidden until View > History.
     void CreateHistoryPanel();
+    // Widens the window by the docked panel, as far as the screen's free
+    // area allows, so that the panel takes no room from the picture.
+    void MakeRoomForHistoryPanel();
     void CreateStatusBar();
     void FitMessagePane();
     void AddToolItems(QMenu* menu);

@@ -4,7 +4,9 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolBar>
 
 #include "app/MainFrame.h"
@@ -246,4 +248,24 @@ void CMainFrame::CreateHistoryPanel()
     toggle->setToolTip("History");
     toggle->setData(ID_VIEW_HISTORY);
     m_actions.insert(ID_VIEW_HISTORY, toggle);
+    connect(toggle, &QAction::triggered, this, [this](bool shown) {
+        if (shown)
+            MakeRoomForHistoryPanel();
+    });
+}
+
+void CMainFrame::MakeRoomForHistoryPanel()
+{
+    QScreen* screen = this->screen();
+    if (!screen || !isVisible() || isMaximized() || isFullScreen() || m_pHistoryPanel->isFloating())
+        return;
+    const int room = m_pHistoryPanel->sizeHint().width() +
+                     style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, this);
+    const QRect available = screen->availableGeometry();
+    const QSize decoration = frameGeometry().size() - size();
+    const QSize wanted(std::min(width() + room, available.width() - decoration.width()), height());
+    if (wanted.width() <= width())
+        return;
+    resize(wanted);
+    MoveInside(available, wanted + decoration);
 }
