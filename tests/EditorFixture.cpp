@@ -1,13 +1,18 @@
 #include "EditorFixture.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
 #include <QTest>
 
+#include "TestHosts.h"
 #include "app/MainFrame.h"
 #include "app/VastariaApp.h"
 #include "document/VastariaDoc.h"
 #include "host/RenderHost.h"
 #include "shell/AppSettings.h"
+#include "shell/CommandIds.h"
 #include "view/ToolTable.h"
 #include "view/VastariaView.h"
 
@@ -107,4 +112,24 @@ void EditorTest::Click(QPoint at)
 void EditorTest::SelectTool(int tool)
 {
     Frame().Action(ToolInfo(tool).commandId)->trigger();
+}
+
+std::vector<std::uint64_t> EditorTest::PasteNoise(int count)
+{
+    QImage noise(Doc().Width(), Doc().Height(), QImage::Format_RGB32);
+    std::uint32_t dice = 12345;
+    std::vector<std::uint64_t> pictures{PictureHash(Doc().Image())};
+    const QPoint centre(Doc().Width() / 2, Doc().Height() / 2);
+    for (int i = 0; i < count; ++i) {
+        for (int y = 0; y < noise.height(); ++y)
+            for (int x = 0; x < noise.width(); ++x)
+                noise.setPixel(x, y, 0xFF000000u | ((dice = dice * 1664525u + 1013904223u) >> 8));
+        QGuiApplication::clipboard()->setImage(noise);
+        Frame().Action(ID_EDIT_PASTE)->trigger();
+        EXPECT_TRUE(View().IsPasting());
+        QTest::mouseMove(Viewport(), centre);
+        QTest::mouseClick(Viewport(), Qt::LeftButton, {}, centre);
+        pictures.push_back(PictureHash(Doc().Image()));
+    }
+    return pictures;
 }

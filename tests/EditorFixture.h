@@ -6,6 +6,7 @@
 #include <deque>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 #include "shell/UserPrompts.h"
 
@@ -61,6 +62,10 @@ protected:
     void Drag(QPoint from, QPoint to, bool release = true);
     void Click(QPoint at);
     void SelectTool(int tool);
+    // Pastes count pictures of noise, each over the whole picture and each
+    // other than the last: steps that compress to nothing. The picture's
+    // hash before the first and after each.
+    std::vector<std::uint64_t> PasteNoise(int count);
 
     CScriptedAnswerer m_answerer;
     std::unique_ptr<CVastariaApp> m_pApp;

@@ -46,16 +46,6 @@ protected:
         QTest::mouseClick(Viewport(), Qt::LeftButton, {}, at);
     }
     void Key(int key, Qt::KeyboardModifiers modifiers) { QTest::keyClick(&View(), Qt::Key(key), modifiers); }
-    // Pastes image over the whole picture.
-    void PasteWhole(const QImage& image)
-    {
-        QGuiApplication::clipboard()->setImage(image);
-        Trigger(ID_EDIT_PASTE);
-        ASSERT_TRUE(View().IsPasting());
-        const QPoint centre(Doc().Width() / 2, Doc().Height() / 2);
-        QTest::mouseMove(Viewport(), centre);
-        QTest::mouseClick(Viewport(), Qt::LeftButton, {}, centre);
-    }
 };
 
 }  // namespace
@@ -182,16 +172,7 @@ TEST_F(HistoryTest, NewAndOpenStartANewHistory)
 TEST_F(HistoryTest, TheOptionsMemoryIsTheBudgetAndTheOldestStepsGo)
 {
     g_appSettings.historyMemory = 16;
-    QImage noise(Doc().Width(), Doc().Height(), QImage::Format_RGB32);
-    std::uint32_t dice = 12345;
-    std::vector<std::uint64_t> pictures{PictureHash(Doc().Image())};
-    for (int i = 0; i < 10; ++i) {
-        for (int y = 0; y < noise.height(); ++y)
-            for (int x = 0; x < noise.width(); ++x)
-                noise.setPixel(x, y, 0xFF000000u | ((dice = dice * 1664525u + 1013904223u) >> 8));
-        PasteWhole(noise);
-        pictures.push_back(PictureHash(Doc().Image()));
-    }
+    const std::vector<std::uint64_t> pictures = PasteNoise(10);
     const CEditHistory& history = Doc().History();
     EXPECT_EQ(history.Budget(), 16u << 20);
     EXPECT_LE(history.BytesHeld(), history.Budget());

@@ -28,6 +28,7 @@ CMainFrame::CMainFrame(CVastariaDoc& doc, CRecentFileList& recentFiles)
     setCentralWidget(m_pView);
     m_bCreated = m_pView->OnCreate();
     CreateActions();
+    CreateHistoryPanel();
     CreateMenus();
     CreateToolBar();
     CreateStatusBar();

@@ -4,6 +4,7 @@
 #include <QMap>
 
 class CHelpWindow;
+class CHistoryPanel;
 class CRecentFileList;
 class CVastariaDoc;
 class CVastariaView;
@@ -25,6 +26,7 @@ public:
     // The action of a command id, or null.
     QAction* Action(int commandId) const { return m_actions.value(commandId); }
     QToolBar* ToolBar() const { return m_pToolBar; }
+    CHistoryPanel* HistoryPanel() const { return m_pHistoryPanel; }
     QMenu* ContextMenu() const { return m_pContextMenu; }
     // The File menu's entry for the index-th recent file (0 the newest).
     QAction* RecentFileAction(int index) const { return m_recentActions.value(index); }
@@ -72,6 +74,11 @@ private:
     void OnZoomChanged(double zoom);
     void CreateMenus();
     void CreateToolBar();
+    // The History panel, docked on the right and hidden until View > History.
+    void CreateHistoryPanel();
+    // Widens the window by the docked panel, as far as the screen's free
+    // area allows, so that the panel takes no room from the picture.
+    void MakeRoomForHistoryPanel();
     void CreateStatusBar();
     void FitMessagePane();
     void AddToolItems(QMenu* menu);
@@ -86,6 +93,7 @@ private:
     bool m_bCreated;
     QMap<int, QAction*> m_actions;
     QToolBar* m_pToolBar = nullptr;
+    CHistoryPanel* m_pHistoryPanel = nullptr;
     QMenu* m_pFileMenu = nullptr;
     QMenu* m_pContextMenu = nullptr;
     QList<QAction*> m_recentActions;

@@ -4,7 +4,9 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolBar>
 
 #include "app/MainFrame.h"
@@ -14,6 +16,7 @@
 #include "res/ToolbarIcons.h"
 #include "shell/CommandIds.h"
 #include "shell/UserPrompts.h"
+#include "view/HistoryPanel.h"
 #include "view/ToolTable.h"
 #include "view/VastariaView.h"
 
@@ -176,6 +179,7 @@ void CMainFrame::CreateMenus()
     QMenu* view = menuBar()->addMenu("&View");
     view->addAction(Action(ID_VIEW_TOOLBAR));
     view->addAction(Action(ID_VIEW_STATUS_BAR));
+    view->addAction(Action(ID_VIEW_HISTORY));
     AddZoomItems(view);
 
     AddToolItems(menuBar()->addMenu("&Design"));
@@ -229,4 +233,39 @@ void CMainFrame::CreateToolBar()
     }
     connect(Action(ID_VIEW_TOOLBAR), &QAction::toggled, m_pToolBar, &QWidget::setVisible);
     connect(m_pToolBar, &QToolBar::visibilityChanged, Action(ID_VIEW_TOOLBAR), &QAction::setChecked);
+}
+
+void CMainFrame::CreateHistoryPanel()
+{
+    m_pHistoryPanel = new CHistoryPanel(m_doc, *m_pView, this);
+    addDockWidget(Qt::RightDockWidgetArea, m_pHistoryPanel);
+    m_pHistoryPanel->hide();
+    // The dock's own toggle, so that closing the panel by its title bar
+    // unchecks the menu entry.
+    QAction* toggle = m_pHistoryPanel->toggleViewAction();
+    toggle->setText("&History");
+    toggle->setStatusTip("Show or hide the steps that Undo and Redo go through");
+    toggle->setToolTip("History");
+    toggle->setData(ID_VIEW_HISTORY);
+    m_actions.insert(ID_VIEW_HISTORY, toggle);
+    connect(toggle, &QAction::triggered, this, [this](bool shown) {
+        if (shown)
+            MakeRoomForHistoryPanel();
+    });
+}
+
+void CMainFrame::MakeRoomForHistoryPanel()
+{
+    QScreen* screen = this->screen();
+    if (!screen || !isVisible() || isMaximized() || isFullScreen() || m_pHistoryPanel->isFloating())
+        return;
+    const int room = m_pHistoryPanel->sizeHint().width() +
+                     style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, this);
+    const QRect available = screen->availableGeometry();
+    const QSize decoration = frameGeometry().size() - size();
+    const QSize wanted(std::min(width() + room, available.width() - decoration.width()), height());
+    if (wanted.width() <= width())
+        return;
+    resize(wanted);
+    MoveInside(available, wanted + decoration);
 }

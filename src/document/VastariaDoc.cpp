@@ -59,6 +59,7 @@ void CVastariaDoc::RecordStep(CHistoryStep step, const CPixelRect& rows, const s
 {
     m_history.SetBudget(HistoryBudget());
     m_history.Record(std::move(step), Image(), rows, change);
+    emit HistoryChanged();
     emit StateChanged();
 }
 
@@ -76,6 +77,7 @@ CPixelRect CVastariaDoc::Undo()
     // The picture differs from what was last saved or opened, even when the
     // undone change came after a save.
     m_bModified = true;
+    emit HistoryChanged();
     emit StateChanged();
     return FromRows(step->Region());
 }
@@ -95,6 +97,7 @@ CPixelRect CVastariaDoc::Redo()
     else
         m_recipe.StartFromPicture(m_nWidth, m_nHeight, g_appSettings.bkgndColor);
     m_bModified = true;  // as after Undo: the picture is not the saved one
+    emit HistoryChanged();
     emit StateChanged();
     return FromRows(step->Region());
 }
@@ -210,6 +213,7 @@ bool CVastariaDoc::OnNewDocument()
     Image().Fill(CColor(g_appSettings.bkgndColor, true).Packed());
     m_recipe.StartBlank(m_nWidth, m_nHeight, g_appSettings.bkgndColor);
     emit UpdateAllViews();
+    emit HistoryChanged();
     emit StateChanged();
     return true;
 }

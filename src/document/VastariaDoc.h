@@ -111,6 +111,10 @@ signals:
     void UpdateAllViews();
     // Title, modified flag or undo state changed.
     void StateChanged();
+    // The history's steps or its position changed: a step was added (and
+    // undone or old ones let go), Undo or Redo moved, or New or Open started
+    // it afresh.
+    void HistoryChanged();
     // A file was opened or saved under path: it joins the recent files.
     void PathNameSet(const QString& path);
 

@@ -66,6 +66,7 @@ bool CVastariaDoc::OnOpenDocument(const QString& path)
     SetPathName(path);
     CEventLog::Write("opened " + QFile::encodeName(path).toStdString());
     emit UpdateAllViews();
+    emit HistoryChanged();
     return true;
 }
 

@@ -29,6 +29,7 @@ void CVastariaDoc::EndPlacement(PlacementResult result, int tool, const CPixelRe
     m_bModified = true;
     m_history.SetBudget(HistoryBudget());
     m_history.RecordPlacement(CHistoryStep::Placement(name, std::move(placement)), m_picture);
+    emit HistoryChanged();
     emit StateChanged();
 }
 

@@ -1,0 +1,258 @@
+// View > History: the rows and their texts, the current and the undone rows,
+// moving the history by a click or the keys, the rows starting afresh with
+// New and Open or from where the budget let the oldest steps go, and Escape
+// during a long move.
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QListView>
+#include <QProgressBar>
+#include <QTest>
+#include <QTimer>
+#include <vector>
+
+#include "EditorFixture.h"
+#include "TestHosts.h"
+#include "app/MainFrame.h"
+#include "app/StatusBarRenderHost.h"
+#include "app/VastariaApp.h"
+#include "dialogs/ImageSizeDlg.h"
+#include "document/VastariaDoc.h"
+#include "image/ImageBuffer.h"
+#include "shell/AppSettings.h"
+#include "shell/CommandIds.h"
+#include "view/HistoryListModel.h"
+#include "view/HistoryMove.h"
+#include "view/HistoryPanel.h"
+#include "view/VastariaView.h"
+
+namespace {
+
+class HistoryPanelTest : public EditorTest {
+protected:
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        Frame().Action(ID_VIEW_HISTORY)->trigger();
+        QCoreApplication::processEvents();
+    }
+    CHistoryPanel& Panel() const { return *Frame().HistoryPanel(); }
+    QListView& List() const { return *Panel().List(); }
+    CHistoryListModel& Model() const { return *Panel().Model(); }
+    QStringList Texts() const
+    {
+        QStringList texts;
+        for (int row = 0; row < Model().rowCount(); ++row)
+            texts.append(Model().index(row).data().toString());
+        return texts;
+    }
+    // The rows shown greyed, by number.
+    std::vector<int> Greyed() const
+    {
+        std::vector<int> rows;
+        const QColor grey = QGuiApplication::palette().color(QPalette::Disabled, QPalette::Text);
+        for (int row = 0; row < Model().rowCount(); ++row)
+            if (Model().index(row).data(Qt::ForegroundRole).value<QBrush>().color() == grey &&
+                Model().index(row).data(Qt::ForegroundRole).isValid())
+                rows.push_back(row);
+        return rows;
+    }
+    void ClickRow(int row)
+    {
+        const QRect box = List().visualRect(Model().index(row));
+        ASSERT_FALSE(box.isEmpty());
+        QTest::mouseClick(List().viewport(), Qt::LeftButton, {}, box.center());
+    }
+    void Trigger(int command) { Frame().Action(command)->trigger(); }
+    void SelectAndClear(QPoint from, QPoint to)
+    {
+        SelectTool(kToolSelect);
+        Drag(from, to);
+        Trigger(ID_EDIT_CLEAR);
+    }
+    void PasteAt(const QImage& image, QPoint at)
+    {
+        QGuiApplication::clipboard()->setImage(image);
+        Trigger(ID_EDIT_PASTE);
+        ASSERT_TRUE(View().IsPasting());
+        QTest::mouseMove(Viewport(), at);
+        QTest::mouseClick(Viewport(), Qt::LeftButton, {}, at);
+    }
+};
+
+QImage Filled(int width, int height, QRgb colour)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+}  // namespace
+
+// Shown, the panel widens the window rather than narrow the picture's room.
+TEST_F(HistoryPanelTest, ThePanelTakesNoRoomFromThePicture)
+{
+    QAction* toggle = Frame().Action(ID_VIEW_HISTORY);
+    toggle->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(Panel().isVisible());
+    EXPECT_FALSE(toggle->isChecked());
+    Frame().resize(420, 400);
+    QCoreApplication::processEvents();
+    const QSize room = Viewport()->size();
+    toggle->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Panel().isVisible());
+    EXPECT_TRUE(toggle->isChecked());
+    EXPECT_EQ(Viewport()->size(), room);
+}
+
+TEST_F(HistoryPanelTest, TheRowsSayEachStepWithItsPictureAndUndoGreysTheLast)
+{
+    EXPECT_TRUE(Panel().isVisible());
+    EXPECT_EQ(Panel().windowTitle(), "History");
+    EXPECT_EQ(Frame().dockWidgetArea(&Panel()), Qt::RightDockWidgetArea);
+    SelectTool(kToolNebula);
+    Drag({40, 30}, {360, 270});
+    SelectTool(kToolStarField);
+    Click({5, 5});
+    PasteAt(Filled(20, 10, qRgb(255, 255, 255)), {100, 100});
+    SelectAndClear({2, 3}, {66, 67});
+    SelectAndClear({200, 100}, {250, 180});
+    Trigger(ID_EDIT_CUT);
+    const QStringList expected = {"New picture 640 \u00d7 480",   "Nebula 320 \u00d7 240 at 40, 30",
+                                  "Star Field",                   "Paste 20 \u00d7 10 at 90, 95",
+                                  "Clear 64 \u00d7 64 at 2, 3",   "Clear 50 \u00d7 80 at 200, 100",
+                                  "Cut 50 \u00d7 80 at 200, 100"};
+    EXPECT_EQ(Texts(), expected);
+    for (int row = 0; row < Model().rowCount(); ++row)
+        EXPECT_FALSE(Model().index(row).data(Qt::DecorationRole).value<QIcon>().isNull()) << row;
+    EXPECT_EQ(List().currentIndex().row(), 6);
+    EXPECT_TRUE(Greyed().empty());
+
+    Trigger(ID_EDIT_UNDO);
+    EXPECT_EQ(Greyed(), std::vector<int>{6});
+    EXPECT_TRUE(Model().index(5).data(CHistoryListModel::kCurrentRole).toBool());
+    EXPECT_EQ(List().currentIndex().row(), 5);
+    Trigger(ID_EDIT_UNDO);
+    EXPECT_EQ(Greyed(), (std::vector<int>{5, 6}));
+    Trigger(ID_EDIT_REDO);
+    Trigger(ID_EDIT_REDO);
+    EXPECT_TRUE(Greyed().empty());
+    // A new step after an Undo drops the undone row.
+    Trigger(ID_EDIT_UNDO);
+    SelectAndClear({1, 1}, {3, 3});
+    EXPECT_EQ(Texts().size(), 7);
+    EXPECT_EQ(Texts().last(), "Clear 2 \u00d7 2 at 1, 1");
+}
+
+// Each row stands for the picture after its steps: a click, or Up, Down and
+// Enter, brings back exactly that picture, and the menus follow.
+TEST_F(HistoryPanelTest, AChosenRowBringsBackThePictureOfItsPosition)
+{
+    std::vector<std::uint64_t> pictures{PictureHash(Doc().Image())};
+    SelectTool(kToolStar);
+    for (int i = 0; i < 4; ++i) {
+        Drag({20 + 60 * i, 20}, {120 + 60 * i, 140});
+        pictures.push_back(PictureHash(Doc().Image()));
+    }
+    SelectAndClear({50, 50}, {300, 200});
+    pictures.push_back(PictureHash(Doc().Image()));
+    for (int row : {2, 0, 5, 3, 4, 1, 5}) {
+        SCOPED_TRACE(row);
+        ClickRow(row);
+        EXPECT_EQ(Doc().History().Position(), std::size_t(row));
+        EXPECT_EQ(PictureHash(Doc().Image()), pictures[row]);
+        EXPECT_EQ(List().currentIndex().row(), row);
+        EXPECT_EQ(Frame().Action(ID_EDIT_REDO)->isEnabled(), row < 5);
+    }
+    EXPECT_TRUE(List().hasFocus());
+    QTest::keyClick(&List(), Qt::Key_Up);
+    QTest::keyClick(&List(), Qt::Key_Up);
+    EXPECT_EQ(Doc().History().Position(), 5u);  // Up and Down only choose
+    QTest::keyClick(&List(), Qt::Key_Return);
+    EXPECT_EQ(Doc().History().Position(), 3u);
+    EXPECT_EQ(PictureHash(Doc().Image()), pictures[3]);
+    QTest::keyClick(&List(), Qt::Key_Down);
+    QTest::keyClick(&List(), Qt::Key_Enter);
+    EXPECT_EQ(Doc().History().Position(), 4u);
+    EXPECT_EQ(PictureHash(Doc().Image()), pictures[4]);
+    EXPECT_TRUE(Doc().IsModified());
+}
+
+TEST_F(HistoryPanelTest, NewAndOpenStartTheRowsAfresh)
+{
+    CImageBuffer picture;
+    MakePattern(picture, 120, 90);
+    const QString path = FilePath("sky.bmp");
+    ASSERT_TRUE(picture.SaveBmp24(path.toStdString()));
+    SelectTool(kToolStar);
+    Drag({10, 10}, {60, 60});
+    Doc().SetModifiedFlag(false);
+    ASSERT_TRUE(Doc().OnOpenDocument(path));
+    EXPECT_EQ(Texts(), QStringList{"Opened sky.bmp"});
+    EXPECT_EQ(List().currentIndex().row(), 0);
+    Drag({10, 10}, {60, 60});
+    EXPECT_EQ(Texts().size(), 2);
+    Doc().SetModifiedFlag(false);
+    QTimer::singleShot(0, &Frame(), [] {
+        if (auto* dialog = qobject_cast<CImageSizeDlg*>(QApplication::activeModalWidget()))
+            dialog->accept();
+    });
+    Trigger(ID_FILE_NEW);
+    EXPECT_EQ(Texts(), QStringList{QString("New picture %1 \u00d7 %2").arg(Doc().Width()).arg(Doc().Height())});
+}
+
+// Past the budget the first row says how many of the oldest steps went, and
+// choosing it goes back as far as the history still reaches.
+TEST_F(HistoryPanelTest, TheFirstRowSaysWhereTheHistoryStartsOnceTheBudgetLetStepsGo)
+{
+    g_appSettings.historyMemory = 16;
+    const std::vector<std::uint64_t> pictures = PasteNoise(10);
+    const std::size_t dropped = Doc().History().DroppedCount();
+    ASSERT_GT(dropped, 0u);
+    EXPECT_EQ(Texts().first(), QString("Earlier steps let go (%1)").arg(dropped));
+    EXPECT_EQ(Texts().size(), int(11 - dropped));
+    ClickRow(0);
+    EXPECT_EQ(Doc().History().Position(), 0u);
+    EXPECT_EQ(PictureHash(Doc().Image()), pictures[dropped]);
+}
+
+// A move over many large steps shows the progress bar; Escape stops it and
+// takes back the steps it took, so the picture, the position and the
+// modified flag are as before. Without Escape the same move goes through.
+TEST_F(HistoryPanelTest, EscapeDuringALongMoveRestoresThePictureAndThePosition)
+{
+    const int whole = Doc().Width() * Doc().Height();
+    const int steps = int(CHistoryMove::kProgressPixels / whole) + 2;
+    std::vector<std::uint64_t> pictures{PictureHash(Doc().Image())};
+    for (int i = 0; i < steps; ++i) {
+        g_appSettings.bkgndColor = 0x102030u * std::uint32_t(i + 1) & 0xFFFFFFu;
+        Trigger(ID_EDIT_CLEAR);
+        pictures.push_back(PictureHash(Doc().Image()));
+    }
+    Doc().SetModifiedFlag(false);
+    for (bool escape : {true, false}) {
+        SCOPED_TRACE(escape ? "Escape" : "through");
+        bool barShown = false;
+        QTimer::singleShot(0, &Frame(), [&] {
+            QProgressBar* bar = m_pApp->RenderHost()->ProgressBar();
+            barShown = bar && bar->isVisible();
+            if (escape) {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QCoreApplication::sendEvent(&List(), &press);
+            }
+        });
+        ClickRow(0);
+        EXPECT_TRUE(barShown);
+        EXPECT_EQ(m_pApp->RenderHost()->ProgressBar(), nullptr);
+        const std::size_t at = escape ? std::size_t(steps) : 0;
+        EXPECT_EQ(Doc().History().Position(), at);
+        EXPECT_EQ(PictureHash(Doc().Image()), pictures[at]);
+        EXPECT_EQ(Doc().IsModified(), !escape);
+        EXPECT_EQ(List().currentIndex().row(), int(at));
+    }
+}
