@@ -131,6 +131,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // With the Select tool, a placement's properties dialog in change mode.
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
@@ -143,6 +145,8 @@ private:
     void OnMouseMove(QPoint client);
     void OnLButtonUp(QPoint client);
     void StarFieldClick();
+    // The dialog of the placement at image, and its change.
+    void ChangePlacementAt(CPixelPoint image);
     void PlaceElement(const CPixelRect& rect);
     void AutoScroll(QPoint client, CPixelPoint image);
     void BeginPastePlacement();

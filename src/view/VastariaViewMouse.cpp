@@ -55,6 +55,28 @@ void CVastariaView::mouseReleaseEvent(QMouseEvent* event)
         OnLButtonUp(event->position().toPoint());
 }
 
+void CVastariaView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && m_nCurrentTool == kToolSelect && !m_bPasteMode && !m_bDragging) {
+        ChangePlacementAt(ClientToImage(event->position().toPoint()));
+        return;
+    }
+    QAbstractScrollArea::mouseDoubleClickEvent(event);
+}
+
+void CVastariaView::ChangePlacementAt(CPixelPoint image)
+{
+    const CDesignStep* step = m_doc.StepAt(image);
+    if (!step || step->recipe.kind != CRecipeStep::Kind::kPlace)
+        return;
+    // The step may go while the dialog runs (a History panel's command).
+    const std::uint64_t id = step->id;
+    const CRecipeStep placement = step->recipe;
+    std::optional<CRecipeStep> changed = RunChangeDialog(placement, window());
+    if (changed)
+        m_doc.ChangeStep(id, *changed);
+}
+
 void CVastariaView::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape)
