@@ -148,3 +148,24 @@ TEST_F(DesignEditTest, EscapeDuringTheRerenderLeavesThePictureTheDesignAndTheHis
     }
     EXPECT_EQ(Doc().DesignSteps(), steps);
 }
+
+// A planet renders again through the editor's shared context, under a star.
+TEST_F(DesignEditTest, APlanetUnderAStarChangesToItsReplay)
+{
+    SelectTool(kToolMoon);
+    Drag({20, 20}, {120, 120});
+    SelectTool(kToolStar);
+    Drag({60, 60}, {160, 140});
+    ASSERT_EQ(Doc().DesignSteps().size(), 2u);
+    const std::vector<std::uint8_t> before = Bytes(Doc().Image());
+    CRecipeStep reseeded = Doc().DesignSteps()[0]->recipe;
+    reseeded.start += 1;
+    reseeded.rect = {30, 10, 150, 130};
+    ASSERT_TRUE(Doc().ChangeStep(Doc().DesignSteps()[0]->id, reseeded))
+        << m_answerer.messages.join("\n").toStdString();
+    EXPECT_EQ(Doc().UndoName(), "Change Moon");
+    EXPECT_NE(Bytes(Doc().Image()), before);
+    EXPECT_TRUE(Bytes(Doc().Image()) == Replayed());
+    Doc().Undo();
+    EXPECT_TRUE(Bytes(Doc().Image()) == before);
+}
