@@ -32,7 +32,7 @@ std::vector<std::uint8_t> Bytes(const CImageBuffer& image)
 // The editor's part, as the document plays it: each command renders into
 // the picture, becomes a step of the design and of the history; a change
 // of a step re-renders through the design. pictures holds the picture at
-// every position of the history.
+// every position of the history, counting the steps it let go.
 class CSession {
 public:
     static constexpr int kWidth = 64, kHeight = 48;
@@ -144,7 +144,8 @@ public:
         }
         SetRandomSeed(state);
         ASSERT_TRUE(Bytes(replayed.Image()) == Bytes(picture.Image())) << "not the replay after " << after;
-        ASSERT_TRUE(pictures[history.Position()] == Bytes(picture.Image())) << "not the history's after " << after;
+        ASSERT_TRUE(pictures[history.DroppedCount() + history.Position()] == Bytes(picture.Image()))
+            << "not the history's after " << after;
     }
 
     CUndoableImage picture;
@@ -179,7 +180,8 @@ private:
     {
         history.Push(std::move(step));
         design.Apply(*change);
-        pictures.resize(history.Position());
+        design.KeepWithin(history.Budget(), history.BytesHeld());
+        pictures.resize(history.DroppedCount() + history.Position());
         pictures.push_back(Bytes(picture.Image()));
     }
 
@@ -324,4 +326,36 @@ TEST_F(DesignTest, ACancelledChangeLeavesThePictureAndTheDesignAsTheyWere)
     ASSERT_NO_FATAL_FAILURE(session.Check("the change"));
     EXPECT_EQ(session.design.Steps()[1]->id, steps[1]->id);
     EXPECT_NE(session.design.Steps()[1]->recipe.settings, steps[1]->recipe.settings);
+}
+
+// Past the history's budget, the oldest steps that only the design holds let
+// their pixels go: they can no longer be changed, and a refused change
+// leaves the picture; the later steps still change to their replay.
+TEST_F(DesignTest, PastTheBudgetTheOldestStepsCanNoLongerBeChanged)
+{
+    CSession session;
+    for (int i = 0; i < 6; ++i)
+        session.Drag(kToolStar, {2 + 8 * i, 2 + 5 * i, 30 + 8 * i, 30 + 5 * i}, 20 + i);
+    std::size_t oneStep = session.design.Steps().back()->Bytes();
+    session.history.SetBudget(3 * oneStep);  // the history keeps about two steps
+    session.Drag(kToolStar, {10, 10, 50, 40}, 99);
+    const std::vector<CDesignStepPtr>& steps = session.design.Steps();
+    ASSERT_EQ(steps.size(), 7u);
+    EXPECT_TRUE(steps.front()->frozen);
+    EXPECT_FALSE(session.design.CanRemake(0));
+    EXPECT_TRUE(session.design.CanRemake(steps.size() - 1));
+
+    const std::vector<std::uint8_t> before = Bytes(session.picture.Image());
+    CRecipeStep changed = steps[0]->recipe;
+    changed.start += 1;
+    EXPECT_EQ(session.Remake(0, changed), CDesign::Result::kFrozen);
+    EXPECT_TRUE(Bytes(session.picture.Image()) == before);
+
+    std::size_t last = steps.size() - 1;
+    changed = steps[last]->recipe;
+    changed.start += 1;
+    ASSERT_EQ(session.Remake(last, changed), CDesign::Result::kDone);
+    ASSERT_NO_FATAL_FAILURE(session.Check("a change past the budget"));
+    ASSERT_TRUE(session.Undo());
+    ASSERT_NO_FATAL_FAILURE(session.Check("its undo"));
 }

@@ -76,6 +76,7 @@ void CVastariaDoc::AddStep(CHistoryStep step, std::shared_ptr<CDesignStep> made)
         step.SetDesignChange(change);
         m_history.Push(std::move(step));
         m_design.Apply(*change);
+        m_design.KeepWithin(m_history.Budget(), m_history.BytesHeld());
     } else {
         // The picture changed without a record: it is the design's base now.
         m_picture.DiscardUndo();

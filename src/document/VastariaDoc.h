@@ -94,6 +94,9 @@ public:
     // failed: the picture, the design and the history are then as they were.
     const std::vector<CDesignStepPtr>& DesignSteps() const { return m_design.Steps(); }
     bool ChangeStep(std::uint64_t id, const CRecipeStep& changed);
+    // False for a step whose pixels, or a later step's, were let go to keep
+    // within the history's memory; the three edits refuse it with a message.
+    bool CanChangeStep(std::uint64_t id) const;
     bool DeleteStep(std::uint64_t id);
     bool SetStepHidden(std::uint64_t id, bool hidden);
     // The topmost visible placement or paste whose rectangle holds point

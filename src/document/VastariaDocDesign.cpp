@@ -10,6 +10,12 @@ bool CVastariaDoc::ChangeStep(std::uint64_t id, const CRecipeStep& changed)
     return RemakeStep(id, changed, "Change");
 }
 
+bool CVastariaDoc::CanChangeStep(std::uint64_t id) const
+{
+    const std::optional<std::size_t> index = m_design.IndexOf(id);
+    return index && m_design.CanRemake(*index);
+}
+
 bool CVastariaDoc::DeleteStep(std::uint64_t id)
 {
     return RemakeStep(id, std::nullopt, "Delete");
@@ -38,10 +44,14 @@ bool CVastariaDoc::RemakeStep(std::uint64_t id, const std::optional<CRecipeStep>
     const CDesign::Result result = m_design.Remake(*index, changed, m_picture, made, {}, &player);
     CEventLog::Write(name + (result == CDesign::Result::kDone        ? " done"
                              : result == CDesign::Result::kCancelled ? " cancelled"
+                             : result == CDesign::Result::kFrozen    ? " refused"
                                                                      : " failed"));
     if (result != CDesign::Result::kDone) {
         // A planet short of memory has said so itself.
-        if (result == CDesign::Result::kNoMemory || player == CRecipePlayer::Result::kNoLight)
+        if (result == CDesign::Result::kFrozen)
+            ShowMessage("This step can no longer be changed: its pixels were let go to keep the history within "
+                        "the memory that the History options allow.");
+        else if (result == CDesign::Result::kNoMemory || player == CRecipePlayer::Result::kNoLight)
             ShowMessage("There is not enough memory to change the step.");
         else if (result == CDesign::Result::kFailed && player != CRecipePlayer::Result::kNoPlanetMemory)
             ShowMessage("The step could not be changed.");
@@ -51,6 +61,7 @@ bool CVastariaDoc::RemakeStep(std::uint64_t id, const std::optional<CRecipeStep>
     m_history.SetBudget(HistoryBudget());
     m_history.Push(CHistoryStep::Change(name, change));
     m_design.Apply(*change);
+    m_design.KeepWithin(m_history.Budget(), m_history.BytesHeld());
     // The recipe's steps are those since the last edit other than a placement.
     m_recipe.StartFromPicture(m_nWidth, m_nHeight, g_appSettings.bkgndColor);
     m_bModified = true;

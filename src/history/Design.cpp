@@ -118,6 +118,8 @@ CDesign::Result CDesign::Remake(std::size_t index, const std::optional<CRecipeSt
 {
     if (index >= m_steps.size())
         return Result::kFailed;
+    if (!CanRemake(index))
+        return Result::kFrozen;
     CDesignChange made;
     made.first = index;
     made.removed.assign(m_steps.begin() + std::ptrdiff_t(index), m_steps.end());
@@ -194,6 +196,31 @@ CDesign::Result CDesign::Remake(std::size_t index, const std::optional<CRecipeSt
     made.added.assign(steps.begin(), steps.end());
     change = std::move(made);
     return Result::kDone;
+}
+
+bool CDesign::CanRemake(std::size_t index) const
+{
+    return std::none_of(m_steps.begin() + std::ptrdiff_t(std::min(index, m_steps.size())), m_steps.end(),
+                        [](const CDesignStepPtr& step) { return step->frozen; });
+}
+
+void CDesign::KeepWithin(std::size_t budget, std::size_t historyBytes)
+{
+    // A step no history step shares is the design's alone.
+    auto alone = [](const CDesignStepPtr& step) { return step.use_count() == 1 && !step->frozen; };
+    std::size_t bytes = historyBytes;
+    for (const CDesignStepPtr& step : m_steps)
+        if (alone(step))
+            bytes += step->Bytes();
+    for (std::size_t i = 0; bytes > budget && i + 1 < m_steps.size(); ++i) {
+        if (!alone(m_steps[i]))
+            continue;
+        bytes -= m_steps[i]->Bytes();
+        auto frozen = NewStep(m_steps[i]->id, m_steps[i]->name, m_steps[i]->recipe);
+        frozen->frozen = true;
+        frozen->recipe.picture.reset();  // a paste's, needed only to paste it again
+        m_steps[i] = std::move(frozen);
+    }
 }
 
 void CDesign::Replace(std::vector<CDesignStepPtr>& steps, std::size_t first, const std::vector<CDesignStepPtr>& out,

@@ -26,7 +26,8 @@ class CUndoableImage;
 // made again, so a change of a late step is cheap.
 class CDesign {
 public:
-    enum class Result { kDone, kCancelled, kNoMemory, kFailed };
+    // kFrozen: a step from the one to change on has let its pixels go.
+    enum class Result { kDone, kCancelled, kNoMemory, kFrozen, kFailed };
 
     void Clear() { m_steps.clear(); }
     const std::vector<CDesignStepPtr>& Steps() const { return m_steps; }
@@ -54,6 +55,14 @@ public:
     Result Remake(std::size_t index, const std::optional<CRecipeStep>& changed, CUndoableImage& picture,
                   CDesignChange& change, const std::function<void(std::size_t)>& onStep = {},
                   CRecipePlayer::Result* player = nullptr) const;
+
+    // Whether Remake can change the step at index: it and every later step
+    // still hold their pixels.
+    bool CanRemake(std::size_t index) const;
+    // The steps the design alone holds (the history holds none of them)
+    // let their pixels go, oldest first, while those and historyBytes
+    // exceed budget (a paste its picture, too); the newest step keeps its own.
+    void KeepWithin(std::size_t budget, std::size_t historyBytes);
 
     // The design after or before change; the picture is the caller's.
     void Apply(const CDesignChange& change);

@@ -23,6 +23,9 @@ struct CDesignStep {
     CRecipeStep recipe;
     CPixelRect region;
     CCompressedPixels before, after;
+    // The pixels were let go to keep within the history's memory: the step
+    // and those before it can no longer be changed.
+    bool frozen = false;
 
     // The region's pixels back into picture; false when they do not fit it.
     bool PutBefore(CImageBuffer& picture) const { return Put(before, picture); }

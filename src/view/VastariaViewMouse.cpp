@@ -72,6 +72,10 @@ void CVastariaView::ChangePlacementAt(CPixelPoint image)
     // The step may go while the dialog runs (a History panel's command).
     const std::uint64_t id = step->id;
     const CRecipeStep placement = step->recipe;
+    if (!m_doc.CanChangeStep(id)) {
+        m_doc.ChangeStep(id, placement);  // refuses, saying why
+        return;
+    }
     std::optional<CRecipeStep> changed = RunChangeDialog(placement, window());
     if (changed)
         m_doc.ChangeStep(id, *changed);
