@@ -303,11 +303,13 @@ TEST_F(DesignTest, ACancelledChangeLeavesThePictureAndTheDesignAsTheyWere)
     for (int i = 0; i < 4; ++i)
         session.Drag(kToolStar, {4 + 10 * i, 4 + 6 * i, 30 + 10 * i, 30 + 6 * i}, 10 + i);
     session.Fill(CRecipeStep::Kind::kClear, {20, 20, 40, 30}, 0x0000FF);
-    session.Click({0, 0, 64, 48});
+    session.Click({44, 30, 64, 48});
     const std::vector<CDesignStepPtr> steps = session.design.Steps();
     const std::vector<std::uint8_t> before = Bytes(session.picture.Image());
+    // Moved as well, so that it draws where no old step did.
     CRecipeStep changed = steps[1]->recipe;
     changed.settings = session.StarSettings(0.5);
+    changed.rect = {0, 0, 60, 44};
 
     for (std::size_t stopAt : {0, 2}) {
         bool cancelling = false;

@@ -110,6 +110,70 @@ private:
     CLightSettings m_light;
 };
 
+// The steps from the one changed on, made again: the recipe steps the
+// player replays (all, those before the change included) and the new steps,
+// which take their pixels as they are drawn; kept ends those that hold them.
+struct CRemade {
+    std::size_t first = 0;
+    std::vector<CRecipeStep> recipes;
+    std::vector<std::shared_ptr<CDesignStep>> steps;
+    std::size_t kept = 0;
+    bool memory = true;
+};
+
+CRemade Remade(const std::vector<CDesignStepPtr>& design, std::size_t index, const std::optional<CRecipeStep>& changed)
+{
+    CRemade remade;
+    remade.first = remade.kept = index;
+    for (std::size_t i = 0; i < design.size(); ++i) {
+        if (i == index && !changed)
+            continue;
+        const CDesignStep& old = *design[i];
+        remade.recipes.push_back(i == index ? *changed : old.recipe);
+        if (i >= index)
+            remade.steps.push_back(NewStep(old.id, old.name, remade.recipes.back()));
+    }
+    return remade;
+}
+
+// The step the player drew at recipe index drawn takes its pixels; without
+// the memory the picture goes back to before it and the replay stops.
+void Finish(CRemade& remade, std::size_t drawn, CUndoableImage& picture)
+{
+    CDesignStep& step = *remade.steps[drawn - remade.first];
+    if (TakeDrawn(step, picture)) {
+        remade.kept = drawn + 1;
+        return;
+    }
+    if (picture.UndoImage())
+        picture.Undo();
+    else
+        step.PutBefore(picture.Image());
+    step.region = CPixelRect();
+    remade.memory = false;
+}
+
+CRecipePlayer::Result Render(CRemade& remade, CUndoableImage& picture, const std::function<void(std::size_t)>& onStep)
+{
+    CEditorStateKeeper keeper;
+    CRecipePlayer replay;
+    std::optional<std::size_t> drawing;
+    replay.onStep = [&](std::size_t i) {
+        if (drawing)
+            Finish(remade, *drawing, picture);
+        drawing = i;
+        if (onStep)
+            onStep(i - remade.first);
+    };
+    replay.stopRequested = [&] { return !remade.memory; };
+    CRecipePlayer::Result result = replay.Begin();
+    if (result == CRecipePlayer::Result::kDone)
+        result = replay.Play(remade.recipes, picture, remade.first);
+    if (result == CRecipePlayer::Result::kDone && drawing)
+        Finish(remade, *drawing, picture);
+    return result;
+}
+
 }  // namespace
 
 CDesign::Result CDesign::Remake(std::size_t index, const std::optional<CRecipeStep>& changed,
@@ -123,16 +187,6 @@ CDesign::Result CDesign::Remake(std::size_t index, const std::optional<CRecipeSt
     CDesignChange made;
     made.first = index;
     made.removed.assign(m_steps.begin() + std::ptrdiff_t(index), m_steps.end());
-    std::vector<CRecipeStep> recipes;
-    std::vector<std::shared_ptr<CDesignStep>> steps;
-    for (std::size_t i = 0; i < m_steps.size(); ++i) {
-        if (i == index && !changed)
-            continue;
-        const CDesignStep& old = *m_steps[i];
-        recipes.push_back(i == index ? *changed : old.recipe);
-        if (i >= index)
-            steps.push_back(NewStep(old.id, old.name, recipes.back()));
-    }
     picture.DiscardUndo();
     CImageBuffer& image = picture.Image();
     // The removed steps' before pixels, newest first: the picture before step index.
@@ -140,60 +194,23 @@ CDesign::Result CDesign::Remake(std::size_t index, const std::optional<CRecipeSt
         if (!old->PutBefore(image))
             return Result::kFailed;
 
-    // Recipe index of the step drawing now, and the end of those whose
-    // pixels were taken.
-    std::optional<std::size_t> drawing;
-    std::size_t kept = index;
-    bool memory = true;
-    auto finish = [&] {
-        if (!drawing)
-            return;
-        if (TakeDrawn(*steps[*drawing - index], picture)) {
-            kept = *drawing + 1;
-        } else {
-            // Back to the picture before the step, which then holds nothing.
-            CDesignStep& step = *steps[*drawing - index];
-            if (picture.UndoImage())
-                picture.Undo();
-            else
-                step.PutBefore(picture.Image());
-            step.region = CPixelRect();
-            memory = false;
-        }
-        drawing.reset();
-    };
-    CRecipePlayer::Result result = CRecipePlayer::Result::kDone;
-    {
-        CEditorStateKeeper keeper;
-        CRecipePlayer replay;
-        replay.onStep = [&](std::size_t i) {
-            finish();
-            drawing = i;
-            if (onStep)
-                onStep(i - index);
-        };
-        replay.stopRequested = [&] { return !memory; };
-        result = replay.Begin();
-        if (result == CRecipePlayer::Result::kDone)
-            result = replay.Play(recipes, picture, index);
-        if (result == CRecipePlayer::Result::kDone)
-            finish();
-    }
+    CRemade remade = Remade(m_steps, index, changed);
+    const CRecipePlayer::Result result = Render(remade, picture, onStep);
     if (player)
         *player = result;
-    if (result != CRecipePlayer::Result::kDone || !memory) {
+    if (result != CRecipePlayer::Result::kDone || !remade.memory) {
         // The step that stopped may have left its backdrop; those before it
         // hold theirs.
         picture.Undo();
-        for (std::size_t i = kept; i-- > index;)
-            steps[i - index]->PutBefore(image);
+        for (std::size_t i = remade.kept; i-- > index;)
+            remade.steps[i - index]->PutBefore(image);
         for (const CDesignStepPtr& old : made.removed)
             old->PutAfter(image);
-        if (!memory)
+        if (!remade.memory)
             return Result::kNoMemory;
         return result == CRecipePlayer::Result::kCancelled ? Result::kCancelled : Result::kFailed;
     }
-    made.added.assign(steps.begin(), steps.end());
+    made.added.assign(remade.steps.begin(), remade.steps.end());
     change = std::move(made);
     return Result::kDone;
 }
