@@ -93,6 +93,7 @@ public:
     // False when there is no such step, or it was cancelled (Escape) or
     // failed: the picture, the design and the history are then as they were.
     const std::vector<CDesignStepPtr>& DesignSteps() const { return m_design.Steps(); }
+    std::optional<std::size_t> DesignIndexOf(std::uint64_t id) const { return m_design.IndexOf(id); }
     bool ChangeStep(std::uint64_t id, const CRecipeStep& changed);
     // False for a step whose pixels, or a later step's, were let go to keep
     // within the history's memory; the three edits refuse it with a message.

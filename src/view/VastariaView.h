@@ -86,6 +86,10 @@ public:
     void SetContextMenu(QMenu* menu) { m_pContextMenu = menu; }
     // Undo the document's last change, or Redo the last undone one, and
     // repaint what changed.
+    // The properties dialog of the design's placement id in change mode,
+    // and on OK the change; false when it was not changed (no such
+    // placement, cancelled, refused).
+    bool ChangePlacement(std::uint64_t id);
     void OnEditUndo();
     void OnEditRedo();
 

@@ -66,19 +66,21 @@ void CVastariaView::mouseDoubleClickEvent(QMouseEvent* event)
 
 void CVastariaView::ChangePlacementAt(CPixelPoint image)
 {
-    const CDesignStep* step = m_doc.StepAt(image);
-    if (!step || step->recipe.kind != CRecipeStep::Kind::kPlace)
-        return;
-    // The step may go while the dialog runs (a History panel's command).
-    const std::uint64_t id = step->id;
-    const CRecipeStep placement = step->recipe;
-    if (!m_doc.CanChangeStep(id)) {
-        m_doc.ChangeStep(id, placement);  // refuses, saying why
-        return;
-    }
+    if (const CDesignStep* step = m_doc.StepAt(image))
+        ChangePlacement(step->id);
+}
+
+bool CVastariaView::ChangePlacement(std::uint64_t id)
+{
+    const std::optional<std::size_t> index = m_doc.DesignIndexOf(id);
+    if (!index || m_doc.DesignSteps()[*index]->recipe.kind != CRecipeStep::Kind::kPlace)
+        return false;
+    // A copy: the step may go while the dialog runs (a History panel's command).
+    const CRecipeStep placement = m_doc.DesignSteps()[*index]->recipe;
+    if (!m_doc.CanChangeStep(id))
+        return m_doc.ChangeStep(id, placement);  // refuses, saying why
     std::optional<CRecipeStep> changed = RunChangeDialog(placement, window());
-    if (changed)
-        m_doc.ChangeStep(id, *changed);
+    return changed && m_doc.ChangeStep(id, *changed);
 }
 
 void CVastariaView::keyPressEvent(QKeyEvent* event)
