@@ -47,12 +47,12 @@ bool CVastariaDoc::RemakeStep(std::uint64_t id, const std::optional<CRecipeStep>
                              : result == CDesign::Result::kFrozen    ? " refused"
                                                                      : " failed"));
     if (result != CDesign::Result::kDone) {
-        // A planet short of memory has said so itself.
         if (result == CDesign::Result::kFrozen)
             ShowMessage("This step can no longer be changed: its pixels were let go to keep the history within "
                         "the memory that the History options allow.");
         else if (result == CDesign::Result::kNoMemory || player == CRecipePlayer::Result::kNoLight)
             ShowMessage("There is not enough memory to change the step.");
+        // A planet short of memory has said so itself.
         else if (result == CDesign::Result::kFailed && player != CRecipePlayer::Result::kNoPlanetMemory)
             ShowMessage("The step could not be changed.");
         return false;
