@@ -256,3 +256,32 @@ TEST_F(HistoryPanelTest, EscapeDuringALongMoveRestoresThePictureAndThePosition)
         EXPECT_EQ(List().currentIndex().row(), int(at));
     }
 }
+
+// A change of a placed step is a row of its own, named for what it did to
+// which step, with that step's picture; the panel follows it at once.
+TEST_F(HistoryPanelTest, ChangesOfPlacedStepsAreRowsOfTheirOwn)
+{
+    SelectTool(kToolStar);
+    Drag({40, 30}, {140, 130});
+    SelectAndClear({200, 100}, {250, 180});
+    const std::vector<CDesignStepPtr> steps = Doc().DesignSteps();
+    ASSERT_EQ(steps.size(), 2u);
+    CRecipeStep moved = steps[0]->recipe;
+    moved.rect.Offset(10, 5);
+    ASSERT_TRUE(Doc().ChangeStep(steps[0]->id, moved));
+    ASSERT_TRUE(Doc().SetStepHidden(steps[1]->id, true));
+    ASSERT_TRUE(Doc().DeleteStep(steps[0]->id));
+    const QStringList texts = Texts();
+    ASSERT_EQ(texts.size(), 6);
+    EXPECT_EQ(texts[3], "Change Star 100 \u00d7 100 at 50, 35");
+    EXPECT_EQ(texts[4], "Hide Clear 50 \u00d7 80 at 200, 100");
+    EXPECT_EQ(texts[5], "Delete Star 100 \u00d7 100 at 50, 35");
+    const auto picture = [&](int row) {
+        return Model().index(row).data(Qt::DecorationRole).value<QIcon>().pixmap(16, 16).toImage();
+    };
+    EXPECT_EQ(picture(3), picture(1)) << "Change Star shows the star's picture";
+    EXPECT_EQ(picture(4), picture(2)) << "Hide Clear shows the clear's picture";
+    EXPECT_EQ(picture(5), picture(1));
+    EXPECT_NE(picture(4), picture(1));
+    EXPECT_EQ(List().currentIndex().row(), 5);
+}

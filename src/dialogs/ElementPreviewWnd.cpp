@@ -45,9 +45,15 @@ void CElementPreviewWnd::UpdatePreview()
     m_dialog.CopyFromDialog(*element);
     if (!alive)
         return;
-    SetRandomSeed(std::int32_t(TickCount()));
-    g_nLastPreviewSeed = GetRandomSeed();
-    CEventLog::Write("preview seed " + std::to_string(g_nLastPreviewSeed));
+    // A placement being changed keeps its seed; otherwise the preview
+    // picks the one the next placement starts from.
+    if (const std::optional<std::int32_t> seed = m_dialog.FixedSeed()) {
+        SetRandomSeed(*seed);
+    } else {
+        SetRandomSeed(std::int32_t(TickCount()));
+        g_nLastPreviewSeed = GetRandomSeed();
+        CEventLog::Write("preview seed " + std::to_string(g_nLastPreviewSeed));
+    }
     element->Prepare();
     element->Render(m_buffer, CPixelRect(0, 0, m_buffer.Width(), m_buffer.Height()), nullptr, false);
     update();

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <typeinfo>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "tools/ElementField.h"
 #include "dialogs/PropertyDlg.h"
 #include "dialogs/SpinField.h"
+#include "image/PixelRect.h"
 
 class CColorSwatch;
 class CPreviewWnd;
@@ -69,6 +71,23 @@ public:
     // Hides a field's label, control, spin and swatch; it is still exchanged.
     void HideField(int controlId);
 
+    // Change mode, for a placement already made: called before
+    // OnInitDialog, it makes the dialog modal with OK and Cancel and shows
+    // below the fields the placement's seed (a star field click's generator
+    // state when isState) and its rectangle (left, top, right, bottom, image
+    // coordinates), which previews start from and OK commits with the fields.
+    // A refused field, or a rectangle without width or height, keeps the
+    // dialog open.
+    void EnterChangeMode(const CPixelRect& rect, std::int32_t seed, bool isState);
+    bool InChangeMode() const { return m_bChangeMode; }
+    // The seed every preview starts from in change mode; empty otherwise,
+    // where each preview takes a new one for the next placement.
+    std::optional<std::int32_t> FixedSeed() const;
+    // In change mode, what the fields last committed.
+    const CPixelRect& ChangedRect() const { return m_changeRect; }
+    std::int32_t ChangedSeed() const { return m_nChangeSeed; }
+    void accept() override;
+
     void SetGoneHandler(std::function<void()> handler) { m_onGone = std::move(handler); }
     CDesignElement* Element() const { return m_pElement.get(); }
     std::span<const CElementField> Fields() const { return m_design.fields; }
@@ -115,4 +134,7 @@ private:
     std::unique_ptr<CDesignElement> m_pElement;
     std::function<void()> m_onGone;
     bool m_bGone = false;
+    bool m_bChangeMode = false;
+    CPixelRect m_changeRect;
+    int m_nChangeSeed = 0;
 };

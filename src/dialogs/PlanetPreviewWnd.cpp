@@ -34,9 +34,15 @@ void CPlanetPreviewWnd::UpdatePreview()
     m_dialog.CopyFromDialog(*m_dialog.Element());
     if (!alive)
         return;
-    SetRandomSeed(std::int32_t(CElementPreviewWnd::TickCount()));
-    g_nLastPreviewSeed = GetRandomSeed();
-    CEventLog::Write("preview seed " + std::to_string(g_nLastPreviewSeed));
+    // A placement being changed keeps its seed; otherwise the preview
+    // picks the one the next placement starts from.
+    if (const std::optional<std::int32_t> seed = m_dialog.FixedSeed()) {
+        SetRandomSeed(*seed);
+    } else {
+        SetRandomSeed(std::int32_t(CElementPreviewWnd::TickCount()));
+        g_nLastPreviewSeed = GetRandomSeed();
+        CEventLog::Write("preview seed " + std::to_string(g_nLastPreviewSeed));
+    }
     model->Prepare();
     try {
         CGLCurrentScope keep;

@@ -53,12 +53,37 @@ void CVastariaDoc::StartHistory()
 {
     m_picture.DiscardUndo();
     m_history.Clear();
+    m_design.Clear();
+    emit DesignChanged();
 }
 
 void CVastariaDoc::RecordStep(CHistoryStep step, const CPixelRect& rows, const std::function<void()>& change)
 {
+    std::optional<CRecipeStep> recipe = step.RecipeStep();
+    std::shared_ptr<CDesignStep> made;
+    if (recipe)
+        made = m_design.Record(step.Name(), std::move(*recipe), Image(), rows, change);
+    else
+        change();
+    AddStep(std::move(step), std::move(made));
+}
+
+void CVastariaDoc::AddStep(CHistoryStep step, std::shared_ptr<CDesignStep> made)
+{
     m_history.SetBudget(HistoryBudget());
-    m_history.Record(std::move(step), Image(), rows, change);
+    if (made) {
+        auto change = std::make_shared<const CDesignChange>(m_design.Appending(std::move(made)));
+        step.SetDesignChange(change);
+        m_history.Push(std::move(step));
+        m_design.Apply(*change);
+        m_design.KeepWithin(m_history.Budget(), m_history.BytesHeld());
+    } else {
+        // The picture changed without a record: it is the design's base now.
+        m_picture.DiscardUndo();
+        m_history.Lost();
+        m_design.Clear();
+    }
+    emit DesignChanged();
     emit HistoryChanged();
     emit StateChanged();
 }
@@ -73,7 +98,13 @@ CPixelRect CVastariaDoc::Undo()
     const CHistoryStep* step = m_history.Undo(Image());
     if (!step)
         return CPixelRect();
-    m_recipe.Undone();
+    if (const CDesignChange* change = step->DesignChange())
+        m_design.Revert(*change);
+    if (step->Kind() == HistoryStepKind::kChange)
+        m_recipe.StartFromPicture(m_nWidth, m_nHeight, g_appSettings.bkgndColor);
+    else
+        m_recipe.Undone();
+    emit DesignChanged();
     // The picture differs from what was last saved or opened, even when the
     // undone change came after a save.
     m_bModified = true;
@@ -92,6 +123,9 @@ CPixelRect CVastariaDoc::Redo()
     const CHistoryStep* step = m_history.Redo(Image());
     if (!step)
         return CPixelRect();
+    if (const CDesignChange* change = step->DesignChange())
+        m_design.Apply(*change);
+    emit DesignChanged();
     if (step->Placement())
         m_recipe.Add(*step->Placement());
     else

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "elements/Placement.h"
+#include "history/Design.h"
 #include "history/EditHistory.h"
 #include "image/UndoableImage.h"
 #include "shell/UserPrompts.h"
@@ -84,6 +85,25 @@ public:
                       std::int32_t start, const CDesignElement& element, const std::string& name);
     const CRecipe& Recipe() const { return m_recipe; }
 
+    // The steps the picture is made of, oldest first, each under an id that
+    // stays while it is changed. The three edits below render the step
+    // again as changed (or leave it out) and every later step after it, each
+    // with its own seed or state, with progress; each is one step of the
+    // history ("Change Nebula", "Delete Star", "Hide Paste", "Show Paste").
+    // False when there is no such step, or it was cancelled (Escape) or
+    // failed: the picture, the design and the history are then as they were.
+    const std::vector<CDesignStepPtr>& DesignSteps() const { return m_design.Steps(); }
+    std::optional<std::size_t> DesignIndexOf(std::uint64_t id) const { return m_design.IndexOf(id); }
+    bool ChangeStep(std::uint64_t id, const CRecipeStep& changed);
+    // False for a step whose pixels, or a later step's, were let go to keep
+    // within the history's memory; the three edits refuse it with a message.
+    bool CanChangeStep(std::uint64_t id) const;
+    bool DeleteStep(std::uint64_t id);
+    bool SetStepHidden(std::uint64_t id, bool hidden);
+    // The topmost visible placement or paste whose rectangle holds point
+    // (image coordinates), or null.
+    const CDesignStep* StepAt(CPixelPoint point) const { return m_design.StepAt(point); }
+
     // The picture with the live undo copy of a placement in progress.
     CUndoableImage& Picture() { return m_picture; }
     CImageBuffer& Image() { return m_picture.Image(); }
@@ -117,6 +137,12 @@ signals:
     void HistoryChanged();
     // A file was opened or saved under path: it joins the recent files.
     void PathNameSet(const QString& path);
+    // The design's steps changed: a step was added, changed, deleted,
+    // hidden or shown, undone or redone, or the picture was replaced.
+    void DesignChanged();
+    // A step was changed, deleted, hidden or shown: rect (image
+    // coordinates) is to be repainted.
+    void StepsRemade(const CPixelRect& rect);
 
 private:
     bool MakePicture(int width, int height);
@@ -124,6 +150,12 @@ private:
     void StartHistory();
     // A command's change of rows (buffer rows) made by change, as a step.
     void RecordStep(CHistoryStep step, const CPixelRect& rows, const std::function<void()>& change);
+    // A new step of the design and the history; null made (no memory to
+    // take its pixels) loses both.
+    void AddStep(CHistoryStep step, std::shared_ptr<CDesignStep> made);
+    // The step with id made again as changed, or left out; verb names the
+    // history step.
+    bool RemakeStep(std::uint64_t id, const std::optional<CRecipeStep>& changed, const char* verb);
     // The memory the history may hold, in bytes, from the Options.
     static std::size_t HistoryBudget();
     // The rectangle in buffer rows, as the steps hold it, and back.
@@ -137,6 +169,7 @@ private:
 
     CUndoableImage m_picture;
     CEditHistory m_history;
+    CDesign m_design;
     CRecipe m_recipe;  // the placements since the picture was made, opened or last edited otherwise
     bool m_bFirstNew = true;
     int m_nWidth = 0;

@@ -27,10 +27,8 @@ void CVastariaDoc::EndPlacement(PlacementResult result, int tool, const CPixelRe
                           .settings = CRecipe::SettingsOf(tool, element, g_lightSettings)};
     m_recipe.Add(placement);
     m_bModified = true;
-    m_history.SetBudget(HistoryBudget());
-    m_history.RecordPlacement(CHistoryStep::Placement(name, std::move(placement)), m_picture);
-    emit HistoryChanged();
-    emit StateChanged();
+    std::shared_ptr<CDesignStep> made = m_design.RecordPlacement(name, placement, m_picture);
+    AddStep(CHistoryStep::Placement(name, std::move(placement)), std::move(made));
 }
 
 bool CVastariaDoc::OnExportRecipe()

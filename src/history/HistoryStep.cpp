@@ -34,6 +34,13 @@ CHistoryStep CHistoryStep::Other(std::string name)
     return CHistoryStep(HistoryStepKind::kOther, std::move(name));
 }
 
+CHistoryStep CHistoryStep::Change(std::string name, std::shared_ptr<const CDesignChange> change)
+{
+    CHistoryStep step(HistoryStepKind::kChange, std::move(name));
+    step.m_change = std::move(change);
+    return step;
+}
+
 bool CHistoryStep::TakeBefore(const CImageBuffer& picture, CPixelRect region)
 {
     picture.ClipRect(region);
@@ -60,12 +67,12 @@ bool CHistoryStep::Put(const CCompressedPixels& pixels, CImageBuffer& picture) c
 
 bool CHistoryStep::PutBefore(CImageBuffer& picture) const
 {
-    return Put(m_before, picture);
+    return m_change ? m_change->PutBefore(picture) : Put(m_before, picture);
 }
 
 bool CHistoryStep::PutAfter(CImageBuffer& picture) const
 {
-    return Put(m_after, picture);
+    return m_change ? m_change->PutAfter(picture) : Put(m_after, picture);
 }
 
 std::optional<CRecipeStep> CHistoryStep::RecipeStep() const
@@ -92,6 +99,7 @@ std::optional<CRecipeStep> CHistoryStep::RecipeStep() const
         recipe.rect = m_fillRect;
         recipe.color = m_background;
         return recipe;
+    case HistoryStepKind::kChange:
     case HistoryStepKind::kOther:
         break;
     }
@@ -103,6 +111,8 @@ std::size_t CHistoryStep::Bytes() const
     std::size_t bytes = m_before.Bytes() + m_after.Bytes() + m_name.size();
     if (m_paste)
         bytes += m_paste->pixels.Bytes();
+    if (m_change)
+        bytes += m_change->Bytes();
     if (m_placement)
         for (const auto& [key, value] : m_placement->settings)
             bytes += key.size() + value.size();

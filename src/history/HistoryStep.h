@@ -2,10 +2,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 
+#include "history/DesignChange.h"
 #include "image/CompressedPixels.h"
 #include "image/PixelRect.h"
 #include "tools/RecipeStep.h"
@@ -13,7 +15,8 @@
 class CImageBuffer;
 
 // What kind of command a step of the edit history was.
-enum class HistoryStepKind { kPlacement, kPaste, kCut, kClear, kOther };
+// kChange changed, deleted, hid or showed a step of the design.
+enum class HistoryStepKind { kPlacement, kPaste, kCut, kClear, kChange, kOther };
 
 // The picture a paste put down and how: enough to put it down again.
 struct CPastedPicture {
@@ -39,6 +42,11 @@ public:
     // A Cut or a Clear of rect (image coordinates) to background (COLORREF).
     static CHistoryStep Fill(HistoryStepKind kind, const CPixelRect& rect, std::uint32_t background);
     static CHistoryStep Other(std::string name);
+    // A change of the design's steps ("Change Nebula", "Delete Star").
+    static CHistoryStep Change(std::string name, std::shared_ptr<const CDesignChange> change);
+    // The step's pixels are those of change, which the design holds as well;
+    // Take* are not called then.
+    void SetDesignChange(std::shared_ptr<const CDesignChange> change) { m_change = std::move(change); }
 
     // The region (buffer rows, clipped to picture) from the picture; false
     // when there was no memory to compress it.
@@ -57,7 +65,9 @@ public:
     const std::string& Name() const { return m_name; }
     // The changed region in buffer rows (y from the bottom), clipped; empty
     // when nothing of the command's rectangle lay inside.
-    const CPixelRect& Region() const { return m_region; }
+    CPixelRect Region() const { return m_change ? m_change->Region() : m_region; }
+    // What the step did to the design, or null for a step outside it.
+    const CDesignChange* DesignChange() const { return m_change.get(); }
     // The placement's tool, rectangle, start and settings; null for other kinds.
     const CRecipeStep* Placement() const { return m_placement ? &*m_placement : nullptr; }
     // The paste's picture and rule; null for other kinds.
@@ -83,6 +93,7 @@ private:
     CCompressedPixels m_before, m_after;
     std::optional<CRecipeStep> m_placement;
     std::optional<CPastedPicture> m_paste;
+    std::shared_ptr<const CDesignChange> m_change;
     CPixelRect m_fillRect;
     std::uint32_t m_background = 0;
 };

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <utility>
 
-#include "tools/ParameterHelp.h"
+#include "host/OverlaySettingsStore.h"
 #include "image/ImageBuffer.h"
+#include "tools/ParameterHelp.h"
+#include "tools/ToolSet.h"
 #include "planets/LightSettings.h"
 #include "planets/PlanetElement.h"
 
@@ -76,5 +78,34 @@ CRecipeSettings CRecipe::SettingsOf(int tool, const CDesignElement& element, con
     if (dynamic_cast<const CPlanetElement*>(&element))
         for (auto& setting : light.SettingTexts())
             settings.push_back(std::move(setting));
+    return settings;
+}
+
+std::unique_ptr<CDesignElement> CRecipe::ElementOf(const CRecipeStep& placement)
+{
+    std::unique_ptr<CDesignElement> element = CreateToolElement(placement.tool);
+    if (!element)
+        return element;
+    CSettingsStore& installed = Profile();
+    COverlaySettingsStore settings(installed);
+    for (const auto& [key, text] : placement.settings)
+        settings.Override(key.substr(0, key.find('/')), key.substr(key.find('/') + 1), text);
+    SetSettingsStore(&settings);
+    element->LoadDefaults();
+    SetSettingsStore(&installed);
+    return element;
+}
+
+CRecipeSettings CRecipe::ChangedSettings(const CRecipeStep& placement, const CDesignElement& element)
+{
+    CRecipeSettings settings = placement.settings;
+    for (const CParameterFacts& facts : ElementParameters(placement.tool, element)) {
+        auto same = std::find_if(settings.begin(), settings.end(),
+                                 [&](const auto& kept) { return kept.first == facts.setting; });
+        if (same == settings.end())
+            settings.emplace_back(facts.setting, facts.defaultText);
+        else
+            same->second = facts.defaultText;
+    }
     return settings;
 }

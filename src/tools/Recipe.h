@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,13 @@ public:
     // What a placement of tool used: the element's settings, and for a
     // planet the sun's and the projection's.
     static CRecipeSettings SettingsOf(int tool, const CDesignElement& element, const CLightSettings& light);
+    // The other way: a new element of the placement's tool that read the
+    // placement's settings over those of the installed store; null for a
+    // tool not in this build.
+    static std::unique_ptr<CDesignElement> ElementOf(const CRecipeStep& placement);
+    // The placement's settings with those the element now has (the light's
+    // stay the placement's).
+    static CRecipeSettings ChangedSettings(const CRecipeStep& placement, const CDesignElement& element);
 
 private:
     bool Deflate(const CImageBuffer& image);

@@ -5,6 +5,7 @@
 #include <QPixmap>
 
 #include "document/VastariaDoc.h"
+#include "history/DesignChange.h"
 #include "res/ToolbarIcons.h"
 #include "shell/CommandIds.h"
 #include "view/ToolTable.h"
@@ -21,6 +22,33 @@ QString SizeAt(const QString& name, const CPixelRect& rect)
         .arg(rect.top);
 }
 
+// The step a change of the design changed, deleted, hid or showed: the
+// first it replaced, as it now stands when it is still there.
+const CRecipeStep* ChangedStep(const CHistoryStep& step)
+{
+    const CDesignChange* change = step.DesignChange();
+    if (!change || change->removed.empty())
+        return nullptr;
+    const CDesignStepPtr& was = change->removed.front();
+    const bool kept = !change->added.empty() && change->added.front()->id == was->id;
+    return kept ? &change->added.front()->recipe : &was->recipe;
+}
+
+int CommandOf(const CRecipeStep& step)
+{
+    switch (step.kind) {
+    case CRecipeStep::Kind::kPlace:
+        return ToolInfo(step.tool).commandId;
+    case CRecipeStep::Kind::kPaste:
+        return ID_EDIT_PASTE;
+    case CRecipeStep::Kind::kCut:
+        return ID_EDIT_CUT;
+    case CRecipeStep::Kind::kClear:
+        return ID_EDIT_CLEAR;
+    }
+    return 0;
+}
+
 int CommandOf(const CHistoryStep& step)
 {
     switch (step.Kind()) {
@@ -32,6 +60,10 @@ int CommandOf(const CHistoryStep& step)
         return ID_EDIT_CUT;
     case HistoryStepKind::kClear:
         return ID_EDIT_CLEAR;
+    case HistoryStepKind::kChange: {
+        const CRecipeStep* changed = ChangedStep(step);
+        return changed ? CommandOf(*changed) : 0;
+    }
     case HistoryStepKind::kOther:
         break;
     }
@@ -87,6 +119,10 @@ QString CHistoryListModel::StepText(const CHistoryStep& step)
     case HistoryStepKind::kCut:
     case HistoryStepKind::kClear:
         return SizeAt(name, step.FillRect());
+    case HistoryStepKind::kChange: {
+        const CRecipeStep* changed = ChangedStep(step);
+        return changed && !changed->continuesSequence ? SizeAt(name, changed->rect) : name;
+    }
     case HistoryStepKind::kOther:
         break;
     }

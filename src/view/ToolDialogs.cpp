@@ -11,6 +11,7 @@
 #include "dialogs/StarFieldDlg.h"
 #include "dialogs/VenusDlg.h"
 #include "dialogs/VortexDlg.h"
+#include "tools/Recipe.h"
 #include "tools/ToolSet.h"
 #include "view/VastariaView.h"
 
@@ -75,4 +76,25 @@ void CopyFromDialog(QWidget* dialog, CDesignElement& element)
 {
     if (auto* elementDialog = qobject_cast<CElementPropertyDlg*>(dialog))
         elementDialog->CopyFromDialog(element);
+}
+
+std::optional<CRecipeStep> RunChangeDialog(const CRecipeStep& placement, QWidget* parent)
+{
+    std::unique_ptr<CDesignElement> element = CRecipe::ElementOf(placement);
+    QPointer<CElementPropertyDlg> dialog = element ? CreateDialog(placement.tool, parent) : nullptr;
+    if (!dialog)
+        return std::nullopt;
+    dialog->StartFrom(*element);
+    dialog->CopyToDialog(*element);
+    dialog->EnterChangeMode(placement.rect, placement.start, placement.continuesSequence);
+    dialog->OnInitDialog();
+    // The dialog deletes itself once its window is gone, after the return.
+    const int answer = dialog->exec();
+    if (!dialog || answer != QDialog::Accepted || !dialog->Element())
+        return std::nullopt;
+    CRecipeStep changed = placement;
+    changed.settings = CRecipe::ChangedSettings(placement, *dialog->Element());
+    changed.rect = dialog->ChangedRect();
+    changed.start = dialog->ChangedSeed();
+    return changed;
 }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <optional>
+
+#include "tools/RecipeStep.h"
+
 class CDesignElement;
 class QWidget;
 
@@ -15,3 +19,7 @@ QWidget* OpenPropertiesDialog(int tool, CDesignElement& element, QWidget* parent
 // Takes the dialog's values into the element before a placement; a refused
 // field shows its message.
 void CopyFromDialog(QWidget* dialog, CDesignElement& element);
+// The placement's tool's properties dialog in change mode (its values, seed
+// and rectangle; see CElementPropertyDlg::EnterChangeMode), run modally
+// beside parent; the placement as the user changed it on OK, else empty.
+std::optional<CRecipeStep> RunChangeDialog(const CRecipeStep& placement, QWidget* parent);

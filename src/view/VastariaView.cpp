@@ -22,6 +22,7 @@ CVastariaView::CVastariaView(CVastariaDoc& doc, QWidget* parent) : QAbstractScro
     viewport()->setMouseTracking(true);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     connect(&m_doc, &CVastariaDoc::UpdateAllViews, this, &CVastariaView::OnUpdate);
+    connect(&m_doc, &CVastariaDoc::StepsRemade, this, &CVastariaView::InvalidateImageRect);
 }
 
 CVastariaView::~CVastariaView()

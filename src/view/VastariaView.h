@@ -86,6 +86,10 @@ public:
     void SetContextMenu(QMenu* menu) { m_pContextMenu = menu; }
     // Undo the document's last change, or Redo the last undone one, and
     // repaint what changed.
+    // The properties dialog of the design's placement id in change mode,
+    // and on OK the change; false when it was not changed (no such
+    // placement, cancelled, refused).
+    bool ChangePlacement(std::uint64_t id);
     void OnEditUndo();
     void OnEditRedo();
 
@@ -131,6 +135,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // With the Select tool, a placement's properties dialog in change mode.
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
@@ -143,6 +149,8 @@ private:
     void OnMouseMove(QPoint client);
     void OnLButtonUp(QPoint client);
     void StarFieldClick();
+    // The dialog of the placement at image, and its change.
+    void ChangePlacementAt(CPixelPoint image);
     void PlaceElement(const CPixelRect& rect);
     void AutoScroll(QPoint client, CPixelPoint image);
     void BeginPastePlacement();

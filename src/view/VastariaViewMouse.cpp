@@ -55,6 +55,34 @@ void CVastariaView::mouseReleaseEvent(QMouseEvent* event)
         OnLButtonUp(event->position().toPoint());
 }
 
+void CVastariaView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && m_nCurrentTool == kToolSelect && !m_bPasteMode && !m_bDragging) {
+        ChangePlacementAt(ClientToImage(event->position().toPoint()));
+        return;
+    }
+    QAbstractScrollArea::mouseDoubleClickEvent(event);
+}
+
+void CVastariaView::ChangePlacementAt(CPixelPoint image)
+{
+    if (const CDesignStep* step = m_doc.StepAt(image))
+        ChangePlacement(step->id);
+}
+
+bool CVastariaView::ChangePlacement(std::uint64_t id)
+{
+    const std::optional<std::size_t> index = m_doc.DesignIndexOf(id);
+    if (!index || m_doc.DesignSteps()[*index]->recipe.kind != CRecipeStep::Kind::kPlace)
+        return false;
+    // A copy: the step may go while the dialog runs (a History panel's command).
+    const CRecipeStep placement = m_doc.DesignSteps()[*index]->recipe;
+    if (!m_doc.CanChangeStep(id))
+        return m_doc.ChangeStep(id, placement);  // refuses, saying why
+    std::optional<CRecipeStep> changed = RunChangeDialog(placement, window());
+    return changed && m_doc.ChangeStep(id, *changed);
+}
+
 void CVastariaView::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape)

@@ -1,0 +1,261 @@
+#include "history/Design.h"
+
+#include <algorithm>
+#include <ranges>
+#include <utility>
+
+#include "elements/Random.h"
+#include "image/ImageBuffer.h"
+#include "image/UndoableImage.h"
+#include "planets/LightSettings.h"
+
+namespace {
+
+// The pixels of the step just drawn, from the undo copy the player left
+// (the backdrop it drew over) and the picture; no copy, nothing drawn. The
+// copy goes before the picture's region is taken, so that a large copy does
+// not stand beside it. False without the memory; the copy is still there when
+// the before pixels could not be taken.
+bool TakeDrawn(CDesignStep& step, CUndoableImage& picture)
+{
+    const CImageBuffer* copy = picture.UndoImage();
+    if (!copy)
+        return true;
+    step.region = picture.UndoRect();
+    if (!step.before.Compress(*copy))
+        return false;
+    picture.DiscardUndo();
+    return step.after.Compress(picture.Image(), step.region);
+}
+
+std::shared_ptr<CDesignStep> NewStep(std::uint64_t id, std::string name, CRecipeStep recipe)
+{
+    auto step = std::make_shared<CDesignStep>();
+    step->id = id;
+    step->name = std::move(name);
+    step->recipe = std::move(recipe);
+    return step;
+}
+
+}  // namespace
+
+std::optional<std::size_t> CDesign::IndexOf(std::uint64_t id) const
+{
+    for (std::size_t i = 0; i < m_steps.size(); ++i)
+        if (m_steps[i]->id == id)
+            return i;
+    return std::nullopt;
+}
+
+const CDesignStep* CDesign::StepAt(CPixelPoint point) const
+{
+    for (const CDesignStepPtr& step : std::views::reverse(m_steps)) {
+        const CRecipeStep& recipe = step->recipe;
+        const CPixelRect& rect = recipe.rect;
+        if (!recipe.hidden &&
+            (recipe.kind == CRecipeStep::Kind::kPlace || recipe.kind == CRecipeStep::Kind::kPaste) &&
+            point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom)
+            return step.get();
+    }
+    return nullptr;
+}
+
+std::shared_ptr<CDesignStep> CDesign::Record(std::string name, CRecipeStep recipe, CImageBuffer& picture,
+                                             CPixelRect rows, const std::function<void()>& change)
+{
+    auto step = NewStep(0, std::move(name), std::move(recipe));
+    picture.ClipRect(rows);
+    step->region = rows.IsEmpty() ? CPixelRect() : rows;
+    const bool before = step->before.Compress(picture, step->region);
+    change();
+    if (!before || !step->after.Compress(picture, step->region))
+        return nullptr;
+    return step;
+}
+
+std::shared_ptr<CDesignStep> CDesign::RecordPlacement(std::string name, CRecipeStep recipe, CUndoableImage& picture)
+{
+    auto step = NewStep(0, std::move(name), std::move(recipe));
+    if (!TakeDrawn(*step, picture))
+        return nullptr;
+    return step;
+}
+
+CDesignChange CDesign::Appending(std::shared_ptr<CDesignStep> step)
+{
+    step->id = m_nNextId++;
+    CDesignChange change;
+    change.first = m_steps.size();
+    change.added.push_back(std::move(step));
+    return change;
+}
+
+namespace {
+
+// The replay's players set the generator and read the light settings: the
+// editor's stay as they were.
+class CEditorStateKeeper {
+public:
+    CEditorStateKeeper() : m_state(GetRandomSeed()), m_light(g_lightSettings) {}
+    ~CEditorStateKeeper()
+    {
+        SetRandomSeed(m_state);
+        g_lightSettings = m_light;
+    }
+    CEditorStateKeeper(const CEditorStateKeeper&) = delete;
+    CEditorStateKeeper& operator=(const CEditorStateKeeper&) = delete;
+
+private:
+    std::int32_t m_state;
+    CLightSettings m_light;
+};
+
+// The steps from the one changed on, made again: the recipe steps the
+// player replays (all, those before the change included) and the new steps,
+// which take their pixels as they are drawn; kept ends those that hold them.
+struct CRemade {
+    std::size_t first = 0;
+    std::vector<CRecipeStep> recipes;
+    std::vector<std::shared_ptr<CDesignStep>> steps;
+    std::size_t kept = 0;
+    bool memory = true;
+};
+
+CRemade Remade(const std::vector<CDesignStepPtr>& design, std::size_t index, const std::optional<CRecipeStep>& changed)
+{
+    CRemade remade;
+    remade.first = remade.kept = index;
+    for (std::size_t i = 0; i < design.size(); ++i) {
+        if (i == index && !changed)
+            continue;
+        const CDesignStep& old = *design[i];
+        remade.recipes.push_back(i == index ? *changed : old.recipe);
+        if (i >= index)
+            remade.steps.push_back(NewStep(old.id, old.name, remade.recipes.back()));
+    }
+    return remade;
+}
+
+// The step the player drew at recipe index drawn takes its pixels; without
+// the memory the picture goes back to before it and the replay stops.
+void Finish(CRemade& remade, std::size_t drawn, CUndoableImage& picture)
+{
+    CDesignStep& step = *remade.steps[drawn - remade.first];
+    if (TakeDrawn(step, picture)) {
+        remade.kept = drawn + 1;
+        return;
+    }
+    if (picture.UndoImage())
+        picture.Undo();
+    else
+        step.PutBefore(picture.Image());
+    step.region = CPixelRect();
+    remade.memory = false;
+}
+
+CRecipePlayer::Result Render(CRemade& remade, CUndoableImage& picture, const std::function<void(std::size_t)>& onStep)
+{
+    CEditorStateKeeper keeper;
+    CRecipePlayer replay;
+    std::optional<std::size_t> drawing;
+    replay.onStep = [&](std::size_t i) {
+        if (drawing)
+            Finish(remade, *drawing, picture);
+        drawing = i;
+        if (onStep)
+            onStep(i - remade.first);
+    };
+    replay.stopRequested = [&] { return !remade.memory; };
+    CRecipePlayer::Result result = replay.Begin();
+    if (result == CRecipePlayer::Result::kDone)
+        result = replay.Play(remade.recipes, picture, remade.first);
+    if (result == CRecipePlayer::Result::kDone && drawing)
+        Finish(remade, *drawing, picture);
+    return result;
+}
+
+}  // namespace
+
+CDesign::Result CDesign::Remake(std::size_t index, const std::optional<CRecipeStep>& changed,
+                                CUndoableImage& picture, CDesignChange& change,
+                                const std::function<void(std::size_t)>& onStep, CRecipePlayer::Result* player) const
+{
+    if (index >= m_steps.size())
+        return Result::kFailed;
+    if (!CanRemake(index))
+        return Result::kFrozen;
+    CDesignChange made;
+    made.first = index;
+    made.removed.assign(m_steps.begin() + std::ptrdiff_t(index), m_steps.end());
+    picture.DiscardUndo();
+    CImageBuffer& image = picture.Image();
+    // The removed steps' before pixels, newest first: the picture before step index.
+    for (const CDesignStepPtr& old : std::views::reverse(made.removed))
+        if (!old->PutBefore(image))
+            return Result::kFailed;
+
+    CRemade remade = Remade(m_steps, index, changed);
+    const CRecipePlayer::Result result = Render(remade, picture, onStep);
+    if (player)
+        *player = result;
+    if (result != CRecipePlayer::Result::kDone || !remade.memory) {
+        // The step that stopped may have left its backdrop; those before it
+        // hold theirs.
+        picture.Undo();
+        for (std::size_t i = remade.kept; i-- > index;)
+            remade.steps[i - index]->PutBefore(image);
+        for (const CDesignStepPtr& old : made.removed)
+            old->PutAfter(image);
+        if (!remade.memory)
+            return Result::kNoMemory;
+        return result == CRecipePlayer::Result::kCancelled ? Result::kCancelled : Result::kFailed;
+    }
+    made.added.assign(remade.steps.begin(), remade.steps.end());
+    change = std::move(made);
+    return Result::kDone;
+}
+
+bool CDesign::CanRemake(std::size_t index) const
+{
+    return std::none_of(m_steps.begin() + std::ptrdiff_t(std::min(index, m_steps.size())), m_steps.end(),
+                        [](const CDesignStepPtr& step) { return step->frozen; });
+}
+
+void CDesign::KeepWithin(std::size_t budget, std::size_t historyBytes)
+{
+    // A step no history step shares is the design's alone.
+    auto alone = [](const CDesignStepPtr& step) { return step.use_count() == 1 && !step->frozen; };
+    std::size_t bytes = historyBytes;
+    for (const CDesignStepPtr& step : m_steps)
+        if (alone(step))
+            bytes += step->Bytes();
+    for (std::size_t i = 0; bytes > budget && i + 1 < m_steps.size(); ++i) {
+        if (!alone(m_steps[i]))
+            continue;
+        bytes -= m_steps[i]->Bytes();
+        auto frozen = NewStep(m_steps[i]->id, m_steps[i]->name, m_steps[i]->recipe);
+        frozen->frozen = true;
+        frozen->recipe.picture.reset();  // a paste's, needed only to paste it again
+        m_steps[i] = std::move(frozen);
+    }
+}
+
+void CDesign::Replace(std::vector<CDesignStepPtr>& steps, std::size_t first, const std::vector<CDesignStepPtr>& out,
+                      const std::vector<CDesignStepPtr>& in)
+{
+    const auto at = steps.begin() + std::ptrdiff_t(first);
+    steps.erase(at, at + std::ptrdiff_t(out.size()));
+    steps.insert(steps.begin() + std::ptrdiff_t(first), in.begin(), in.end());
+}
+
+void CDesign::Apply(const CDesignChange& change)
+{
+    for (const CDesignStepPtr& step : change.added)
+        m_nNextId = std::max(m_nNextId, step->id + 1);
+    Replace(m_steps, change.first, change.removed, change.added);
+}
+
+void CDesign::Revert(const CDesignChange& change)
+{
+    Replace(m_steps, change.first, change.added, change.removed);
+}
