@@ -58,6 +58,7 @@ void CAutosave::Save()
     std::string reason;
     if (m_doc.WriteProject(path, m_writer, reason)) {
         m_bHolding = true;
+        CEventLog::Write("autosaved " + path.toStdString());
         return;
     }
     m_writer.Forget();

@@ -151,7 +151,8 @@ bool CVastariaDoc::SaveModified()
         return false;
     if (answer == PromptAnswer::kNo)
         return true;
-    return OnFileSave();
+    // The title names what Yes saves.
+    return m_bProjectTitle ? OnSaveProject() : OnFileSave();
 }
 
 bool CVastariaDoc::FileNew()
