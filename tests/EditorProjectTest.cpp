@@ -218,20 +218,23 @@ TEST_F(ProjectTest, TheAutosaveWritesOnlyWhatChangedAndASavedProjectEmptiesIt)
 {
     ASSERT_NE(m_pApp->Autosave(), nullptr);
     const QDir session(m_pApp->Autosave()->Folder());
+    auto bases = [&session] { return session.entryList({"autosave-base*.png"}, QDir::Files); };
     Place(kToolNebula, {40, 30}, {200, 160}, 11);
     m_pApp->Autosave()->Flush();
-    const QString base = session.filePath("autosave-base.png");
+    ASSERT_EQ(bases().size(), 1);
+    const QString base = session.filePath(bases().first());
     const ino_t first = Inode(base);
-    ASSERT_NE(first, 0u);
     ASSERT_TRUE(QFile::exists(session.filePath(CAutosave::kLastFile)));
-    QTest::qWait(2100);  // past the interval, so the next change saves at once
     Place(kToolStar, {300, 200}, {340, 240}, 12);
-    QTest::qWait(50);
-    EXPECT_FALSE(m_pApp->Autosave()->Folder().isEmpty());
+    QTest::qWait(2100);  // the interval, after which the waiting save runs
+    m_pApp->Autosave()->Flush();
+    EXPECT_EQ(bases(), QStringList(QFileInfo(base).fileName()));
     EXPECT_EQ(Inode(base), first) << "the base is written once";
     QFile recipe(session.filePath(CAutosave::kLastFile));
     ASSERT_TRUE(recipe.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(recipe.readAll().contains("--place star@")) << "the second change was saved";
+    const QByteArray text = recipe.readAll();
+    EXPECT_TRUE(text.contains("--place star@")) << "the second change was saved";
+    EXPECT_TRUE(text.contains("--input " + QFileInfo(base).fileName().toUtf8())) << text.toStdString();
 
     SaveProject("kept.vrecipe");
     EXPECT_TRUE(session.entryList(QDir::Files).isEmpty()) << session.entryList().join(",").toStdString();

@@ -14,7 +14,10 @@ CAutosave::CAutosave(CVastariaDoc& doc) : m_doc(doc), m_timer([this] { Save(); }
     connect(&m_doc, &CVastariaDoc::StateChanged, this, &CAutosave::Changed);
 }
 
-CAutosave::~CAutosave() = default;
+CAutosave::~CAutosave()
+{
+    Close();
+}
 
 bool CAutosave::Open(const QString& root)
 {
@@ -30,7 +33,15 @@ bool CAutosave::Open(const QString& root)
 void CAutosave::Close()
 {
     m_timer.Cancel();
+    if (m_thread.joinable())
+        m_thread.join();
     m_store.Close();
+}
+
+void CAutosave::Flush()
+{
+    m_timer.Flush();
+    Collect();
 }
 
 void CAutosave::Changed()
@@ -38,31 +49,69 @@ void CAutosave::Changed()
     if (!m_store.IsOpen())
         return;
     if (m_doc.IsModified()) {
-        m_timer.Changed();
+        m_bEmptyAfter = false;
+        if (m_thread.joinable())
+            m_bSaveAgain = true;
+        else
+            m_timer.Changed();
         return;
     }
     // Saved or opened: nothing would be lost.
     m_timer.Cancel();
-    if (m_bHolding) {
-        m_store.Empty();
-        m_writer.Forget();
-        m_bHolding = false;
-    }
+    m_bSaveAgain = false;
+    if (m_thread.joinable())
+        m_bEmptyAfter = true;
+    else
+        Empty();
+}
+
+void CAutosave::Empty()
+{
+    if (!m_bHolding)
+        return;
+    m_store.Empty();
+    m_writer.Forget();
+    m_bHolding = false;
 }
 
 void CAutosave::Save()
 {
     if (!m_store.IsOpen() || !m_doc.IsModified())
         return;
-    const QString path = QDir(m_store.Folder()).filePath(kLastFile);
-    std::string reason;
-    if (m_doc.WriteProject(path, m_writer, reason)) {
-        m_bHolding = true;
-        CEventLog::Write("autosaved " + path.toStdString());
+    if (m_thread.joinable()) {
+        m_bSaveAgain = true;
         return;
     }
-    m_writer.Forget();
-    CEventLog::Write("autosave failed: " + reason);
+    auto files = std::make_shared<CProjectFiles>();
+    const QString path = QDir(m_store.Folder()).filePath(kLastFile);
+    std::string reason;
+    if (!m_doc.PrepareProject(path, m_writer, true, *files, reason)) {
+        m_writer.Written(false);
+        CEventLog::Write("autosave failed: " + reason);
+        return;
+    }
+    m_bHolding = true;  // from now on, the session may hold files
+    m_strPath = path.toStdString();
+    m_thread = std::thread([this, files] {
+        m_bWritten = files->Write(m_strReason);
+        QMetaObject::invokeMethod(this, &CAutosave::Collect, Qt::QueuedConnection);
+    });
+}
+
+void CAutosave::Collect()
+{
+    if (!m_thread.joinable())
+        return;
+    m_thread.join();
+    m_writer.Written(m_bWritten);
+    CEventLog::Write(m_bWritten ? "autosaved " + m_strPath : "autosave failed: " + m_strReason);
+    if (m_bEmptyAfter) {
+        m_bEmptyAfter = false;
+        Empty();
+    } else if (m_bSaveAgain) {
+        m_bSaveAgain = false;
+        m_timer.Changed();
+    }
 }
 
 void CAutosave::OfferRecovery(const QString& root, QWidget* window)
@@ -87,6 +136,7 @@ void CAutosave::OfferRecovery(const QString& root, QWidget* window)
         // Safe in this editor's session before the old one goes.
         m_timer.Cancel();
         Save();
+        Collect();
         CAutosaveStore::Remove(folder);
         CEventLog::Write("recovered " + folder.toStdString());
         return;

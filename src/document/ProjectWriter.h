@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "document/ProjectFiles.h"
 #include "tools/RecipeStep.h"
 
 class CEditHistory;
@@ -22,32 +23,47 @@ struct CProjectSteps {
 };
 
 // Writes a picture's history as a project, a recipe of the kind Export
-// Recipe writes: the picture the steps start from beside it as
-// "NAME-base.png", each paste's picture as "NAME-paste-N.png", and the
-// recipe last, each through the atomic writer. A writer kept from one write
-// to the next (the autosave's) writes a picture only when it is not the one
-// it wrote there before.
+// Recipe writes: the picture the steps start from beside it, each paste's
+// picture as "NAME-paste-N.png", and the recipe last (CProjectFiles). A
+// writer kept from one write to the next (the autosave's) writes a picture
+// only when it is not the one it wrote there before.
 class CProjectWriter {
 public:
+    // The base is "NAME-base.png"; a writer with versionedBase names each
+    // base anew ("NAME-base-H-N.png"), so that the recipe on the disk never
+    // names a base that was replaced under it, and removes the old one once
+    // the new recipe stands.
+    explicit CProjectWriter(bool versionedBase = false) : m_bVersionedBase(versionedBase) {}
+
     static CProjectSteps StepsOf(const CEditHistory& history);
 
+    // What to write at path now, for Write or for a thread of its own:
     // historyId tells one history of the document from another (a New, an
-    // Open), so that the base is written once for each. False with the
-    // reason when a file could not be written; the recipe then stays as it
-    // was.
-    bool Write(const CEditHistory& history, std::uint64_t historyId, const CImageBuffer& picture,
-               std::uint32_t background, const std::string& path, std::string& reason);
+    // Open), so that the base is written once for each. With ownCopies the
+    // files hold copies of the pictures they write, else they may point into
+    // picture, which must then stand until they are written. False with the
+    // reason when there is no memory for them.
+    bool Prepare(const CEditHistory& history, std::uint64_t historyId, const CImageBuffer& picture,
+                 std::uint32_t background, const std::string& path, bool ownCopies, CProjectFiles& files,
+                 std::string& reason);
+    // The prepared files were written (or not): what they hold is known to
+    // be there (or nothing is).
+    void Written(bool written);
     // The next write writes every file.
     void Forget();
 
 private:
-    bool WriteBase(const CEditHistory& history, std::size_t first, const CImageBuffer& picture,
-                   const std::string& basePath, std::string& reason);
-    bool WritePastes(const std::vector<CRecipeStep>& steps, const std::string& path, std::string& reason);
+    // What the files on the disk hold: the recipe's path, the history and
+    // the absolute index of its first step for the base and the base's
+    // file, and a digest of each paste's picture.
+    struct CWritten {
+        std::string path;
+        std::optional<std::pair<std::uint64_t, std::size_t>> base;
+        std::string baseFile;
+        std::vector<std::uint64_t> pastes;
+    };
 
-    std::string m_strPath;
-    // The history and the absolute index of its first step for the base
-    // written, and a digest of each paste's picture written.
-    std::optional<std::pair<std::uint64_t, std::size_t>> m_base;
-    std::vector<std::uint64_t> m_pastes;
+    bool m_bVersionedBase;
+    CWritten m_written;
+    CWritten m_pending;
 };

@@ -53,9 +53,11 @@ public:
     bool RecoverProject(const QString& path);
     static bool IsProjectPath(const QString& path);
     const QString& ProjectPath() const { return m_strProjectPath; }
-    // The project at path, through writer (which may know what it wrote
-    // there before); false with the reason.
-    bool WriteProject(const QString& path, CProjectWriter& writer, std::string& reason) const;
+    // The files of the project at path, through writer (which may know what
+    // it wrote there before), with copies of the pictures when ownCopies
+    // (CProjectWriter::Prepare); false with the reason.
+    bool PrepareProject(const QString& path, CProjectWriter& writer, bool ownCopies, CProjectFiles& files,
+                        std::string& reason) const;
     // The steps the picture is made of.
     CProjectSteps ProjectSteps() const;
     // How the placements of an opened project are named in the history.

@@ -24,10 +24,11 @@ CProjectSteps CVastariaDoc::ProjectSteps() const
     return CProjectWriter::StepsOf(m_history);
 }
 
-bool CVastariaDoc::WriteProject(const QString& path, CProjectWriter& writer, std::string& reason) const
+bool CVastariaDoc::PrepareProject(const QString& path, CProjectWriter& writer, bool ownCopies,
+                                  CProjectFiles& files, std::string& reason) const
 {
-    return writer.Write(m_history, m_nHistoryId, Image(), g_appSettings.bkgndColor,
-                        QFile::encodeName(path).toStdString(), reason);
+    return writer.Prepare(m_history, m_nHistoryId, Image(), g_appSettings.bkgndColor,
+                          QFile::encodeName(path).toStdString(), ownCopies, files, reason);
 }
 
 QString CVastariaDoc::ProposedProjectName() const
@@ -53,9 +54,10 @@ bool CVastariaDoc::OnSaveProjectAs()
 bool CVastariaDoc::SaveProject(const QString& path)
 {
     CProjectWriter writer;
+    CProjectFiles files;
     std::string reason;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool saved = WriteProject(path, writer, reason);
+    const bool saved = PrepareProject(path, writer, false, files, reason) && files.Write(reason);
     QApplication::restoreOverrideCursor();
     const std::string name = QFile::encodeName(path).toStdString();
     CEventLog::Write((saved ? "project saved " : "project save failed ") + name);
