@@ -87,10 +87,10 @@ protected:
         }
     }
 
-    void SaveProject(const QString& name)
+    void SaveProject(const QString& name, int command = ID_FILE_SAVE_PROJECT)
     {
         m_answerer.savePath = FilePath(name);
-        Frame().Action(ID_FILE_SAVE_PROJECT)->trigger();
+        Frame().Action(command)->trigger();
     }
 
     void WriteText(const QString& name, const QByteArray& text)
@@ -101,6 +101,16 @@ protected:
     }
 
     QString Root() const { return CAutosaveStore::DefaultRoot(); }
+
+    // What vastaria-render makes of a recipe.
+    void Render(const QString& recipe, CImageBuffer& rendered)
+    {
+        QProcess render;
+        render.start(VASTARIA_RENDER, {"--recipe", FilePath(recipe), "-o", FilePath(recipe + ".bmp"), "--quiet"});
+        ASSERT_TRUE(render.waitForFinished(120000));
+        ASSERT_EQ(render.exitCode(), 0) << render.readAllStandardError().toStdString();
+        ASSERT_TRUE(rendered.LoadPicture(FilePath(recipe + ".bmp").toStdString(), 0));
+    }
 };
 
 }  // namespace
@@ -146,13 +156,33 @@ TEST_F(ProjectTest, ASavedProjectOpensAsThePictureAndItsStepsAndRendersTheSame)
     for (std::size_t i = 0; i < pictures.size(); ++i)
         EXPECT_TRUE(opened[i] == pictures[i]) << "after undoing " << i << " steps";
 
-    QProcess render;
-    render.start(VASTARIA_RENDER, {"--recipe", FilePath("sky.vrecipe"), "-o", FilePath("render.bmp"), "--quiet"});
-    ASSERT_TRUE(render.waitForFinished(120000));
-    ASSERT_EQ(render.exitCode(), 0) << render.readAllStandardError().toStdString();
     CImageBuffer rendered;
-    ASSERT_TRUE(rendered.LoadPicture(FilePath("render.bmp").toStdString(), 0));
+    Render("sky.vrecipe", rendered);
     EXPECT_TRUE(CSnapshot(rendered) == pictures.front());
+}
+
+// A recipe written by hand leans on what the steps before a step set:
+// settings given before a selection, a hidden step or after the last step,
+// a star field filling the selection from the state a --state left. Opened
+// and saved as a project, each step stands on its own and the picture stays.
+TEST_F(ProjectTest, AHandWrittenRecipeOpensAndSavesAsTheSamePicture)
+{
+    WriteText("hand.vrecipe", "--size 200x150\n--background #102030\n"
+                              "--set Star/Radius=0.25\n--select 20,20,120,100\n--state 777\n--place starfield\n"
+                              "--set StarField/Density=0.05\n--state 31\n--hidden\n--seed 5\n--place nebula@0,0,200,150\n"
+                              "--place starfield@100,50,190,140\n--seed 9\n--place star@30,30,90,90\n"
+                              "--clear 150,10,190,40,#FF0000\n--set Star/Dropoff=2\n");
+    CImageBuffer original;
+    Render("hand.vrecipe", original);
+    ASSERT_TRUE(Doc().OnOpenDocument(FilePath("hand.vrecipe"))) << m_answerer.messages.join("\n").toStdString();
+    EXPECT_TRUE(CSnapshot(Doc().Image()) == CSnapshot(original));
+    EXPECT_EQ(Doc().History().Position(), 4u);
+
+    SaveProject("again.vrecipe", ID_FILE_SAVE_PROJECT_AS);
+    EXPECT_EQ(Doc().Title(), "again.vrecipe");
+    CImageBuffer again;
+    Render("again.vrecipe", again);
+    EXPECT_TRUE(CSnapshot(again) == CSnapshot(original));
 }
 
 TEST_F(ProjectTest, ABadProjectIsRefusedNamingItsFileAndLineAndTheShownPictureStays)

@@ -40,8 +40,11 @@ void CAutosave::Close()
 
 void CAutosave::Flush()
 {
-    m_timer.Flush();
-    Collect();
+    // A change that came during a write waits for the timer again.
+    do {
+        m_timer.Flush();
+        Collect();
+    } while (m_timer.IsPending());
 }
 
 void CAutosave::Changed()

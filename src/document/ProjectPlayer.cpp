@@ -4,10 +4,12 @@
 #include <optional>
 
 #include "document/ProjectReader.h"
+#include "elements/Random.h"
 #include "history/EditHistory.h"
 #include "host/RenderHost.h"
 #include "image/UndoableImage.h"
 #include "planets/LightSettings.h"
+#include "tools/ToolSet.h"
 
 namespace {
 
@@ -35,6 +37,11 @@ CRecipePlayer::Result CProjectPlayer::Play(const CProject& project, CUndoableIma
     const CLightSettings light = g_lightSettings;
     std::map<std::string, std::string> settings;
     std::size_t merged = 0;
+    // The step drawing now, when a star field, as the editor records a
+    // click: the rectangle it fills and the generator state it found, which
+    // the steps before it (hidden ones and selections too) set and which it
+    // then no longer needs.
+    std::optional<CRecipeStep> starField;
     // A step's pixels before it are the undo copy its drawing took; none
     // was taken when it drew nothing.
     auto record = [&](std::size_t i) {
@@ -43,7 +50,7 @@ CRecipePlayer::Result CProjectPlayer::Play(const CProject& project, CUndoableIma
                 settings[key] = text;
         if (!picture.UndoImage())
             return;
-        CRecipeStep step = steps[i];
+        CRecipeStep step = starField ? *starField : steps[i];
         step.settings.assign(settings.begin(), settings.end());
         if (recorded.empty() && !step.state && project.state)
             step.state = project.state;
@@ -57,6 +64,19 @@ CRecipePlayer::Result CProjectPlayer::Play(const CProject& project, CUndoableIma
         if (drawing)
             record(*drawing);
         drawing = i;
+        const CRecipeStep& step = steps[i];
+        starField.reset();
+        if (step.kind != CRecipeStep::Kind::kPlace || step.tool != kToolStarField)
+            return;
+        const CImageBuffer& image = picture.Image();
+        starField = step;
+        starField->continuesSequence = true;
+        starField->start = GetRandomSeed();
+        starField->state.reset();
+        if (step.fillsSelection)
+            starField->rect = player.Selection().IsEmpty() ? CPixelRect(0, 0, image.Width(), image.Height())
+                                                          : player.Selection();
+        starField->fillsSelection = false;
     };
     player.stopRequested = [] { return g_bCancelRender.load(); };
     g_bCancelRender = false;
