@@ -22,6 +22,7 @@
 #include "app/VastariaApp.h"
 #include "document/VastariaDoc.h"
 #include "elements/Random.h"
+#include "host/SettingsStore.h"
 #include "shell/AppSettings.h"
 #include "shell/AutosaveStore.h"
 #include "shell/CommandIds.h"
@@ -174,6 +175,8 @@ TEST_F(ProjectTest, AHandWrittenRecipeOpensAndSavesAsTheSamePicture)
                               "--clear 150,10,190,40,#FF0000\n--set Star/Dropoff=2\n");
     CImageBuffer original;
     Render("hand.vrecipe", original);
+    // The user's own settings are not the recipe's.
+    Profile().WriteProfileString("Star", "ColorLow", "255");
     ASSERT_TRUE(Doc().OnOpenDocument(FilePath("hand.vrecipe"))) << m_answerer.messages.join("\n").toStdString();
     EXPECT_TRUE(CSnapshot(Doc().Image()) == CSnapshot(original));
     EXPECT_EQ(Doc().History().Position(), 4u);

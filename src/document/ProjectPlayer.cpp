@@ -6,12 +6,25 @@
 #include "document/ProjectReader.h"
 #include "elements/Random.h"
 #include "history/EditHistory.h"
+#include "host/MemorySettingsStore.h"
 #include "host/RenderHost.h"
 #include "image/UndoableImage.h"
 #include "planets/LightSettings.h"
 #include "tools/ToolSet.h"
 
 namespace {
+
+// Puts the settings store back that was installed when it was made.
+class CInstalledStore {
+public:
+    CInstalledStore() : m_store(Profile()) {}
+    ~CInstalledStore() { SetSettingsStore(&m_store); }
+    CInstalledStore(const CInstalledStore&) = delete;
+    CInstalledStore& operator=(const CInstalledStore&) = delete;
+
+private:
+    CSettingsStore& m_store;
+};
 
 CHistoryStep HistoryStepOf(const CRecipeStep& step, const std::string& name)
 {
@@ -59,6 +72,11 @@ CRecipePlayer::Result CProjectPlayer::Play(const CProject& project, CUndoableIma
         recorded.push_back(std::move(step));
     };
     std::optional<std::size_t> drawing;
+    // As vastaria-render plays a recipe: over the built-in settings, not the
+    // user's, so that the picture is the same on any machine.
+    CMemorySettingsStore builtin;
+    CInstalledStore installed;
+    SetSettingsStore(&builtin);
     CRecipePlayer player;
     player.onStep = [&](std::size_t i) {
         if (drawing)

@@ -15,7 +15,9 @@ struct CProject;
 // Makes a project's steps again on its base picture (CRecipePlayer, with
 // the render progress and Escape of a placement), each step that changed
 // pixels becoming a step of history, so that Undo walks them back one by
-// one. The light settings are the editor's again afterwards.
+// one. As vastaria-render, it plays over the built-in settings, not the
+// user's; the settings store and the light settings are the editor's again
+// afterwards.
 class CProjectPlayer {
 public:
     // name gives a placement's step name from its tool ("Nebula").
