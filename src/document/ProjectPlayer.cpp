@@ -97,14 +97,13 @@ CRecipePlayer::Result CProjectPlayer::Play(const CProject& project, CUndoableIma
         starField->fillsSelection = false;
     };
     player.stopRequested = [] { return g_bCancelRender.load(); };
-    g_bCancelRender = false;
+    g_bCancelRender = false;  // an Escape that ended an earlier render is not for these steps
     CRecipePlayer::Result result = player.Begin(project.state);
     if (result == CRecipePlayer::Result::kDone)
         result = player.Play(steps, picture);
     if (result == CRecipePlayer::Result::kDone && drawing)
         record(*drawing);
     m_nFailedLine = player.LastStep() < project.lines.size() ? project.lines[player.LastStep()] : 0;
-    g_bCancelRender = false;
     g_lightSettings = light;
     return result;
 }

@@ -156,6 +156,7 @@ private:
     void SetPathName(const QString& path);
     bool SaveProject(const QString& path);
     bool LoadProject(const QString& path);
+    void TakeProject(CUndoableImage& picture, CEditHistory& history, CRecipe& recipe);
     void SetProjectPath(const QString& path);
     QString ProposedProjectName() const;
     void ShowMessage(const QString& text) const;

@@ -129,6 +129,15 @@ bool CVastariaDoc::LoadProject(const QString& path)
 
     for (CRecipeStep& step : recorded)
         recipe.Add(std::move(step));
+    TakeProject(picture, history, recipe);
+    CEventLog::Write("project opened " + name);
+    return true;
+}
+
+// The picture made from a project, with its history and recipe, replaces
+// the one shown.
+void CVastariaDoc::TakeProject(CUndoableImage& picture, CEditHistory& history, CRecipe& recipe)
+{
     picture.DiscardUndo();
     StartHistory();
     Image().Swap(picture.Image());
@@ -139,12 +148,8 @@ bool CVastariaDoc::LoadProject(const QString& path)
     m_strPathName.clear();
     m_strLossyAgreed.clear();
     m_bModified = false;
-    m_strProjectPath.clear();
-    m_bProjectTitle = false;
-    CEventLog::Write("project opened " + name);
     emit UpdateAllViews();
     emit StateChanged();
-    return true;
 }
 
 bool CVastariaDoc::RecoverProject(const QString& path)
