@@ -186,6 +186,18 @@ TEST_F(ProjectTest, AHandWrittenRecipeOpensAndSavesAsTheSamePicture)
     CImageBuffer again;
     Render("again.vrecipe", again);
     EXPECT_TRUE(CSnapshot(again) == CSnapshot(original));
+
+    // The question before closing names the project, and Yes saves it.
+    Place(kToolStar, {150, 100}, {190, 140}, 21);
+    m_answerer.messages.clear();
+    m_answerer.answers = {PromptAnswer::kYes};
+    m_answerer.savePath.reset();
+    EXPECT_TRUE(Doc().SaveModified());
+    ASSERT_EQ(m_answerer.messages.size(), 1);
+    EXPECT_EQ(m_answerer.messages[0], "Save changes to again.vrecipe?");
+    EXPECT_FALSE(Doc().IsModified());
+    Render("again.vrecipe", again);
+    EXPECT_TRUE(CSnapshot(again) == CSnapshot(Doc().Image()));
 }
 
 TEST_F(ProjectTest, ABadProjectIsRefusedNamingItsFileAndLineAndTheShownPictureStays)
