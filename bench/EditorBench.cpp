@@ -16,6 +16,7 @@
 #include "dialogs/PlanetDlg.h"
 #include "dialogs/PlanetPreviewWnd.h"
 #include "dialogs/PreviewWnd.h"
+#include "document/ProjectWriter.h"
 #include "document/VastariaDoc.h"
 #include "elements/Placement.h"
 #include "elements/Random.h"
@@ -34,7 +35,11 @@ namespace {
 struct CEditor {
     QTemporaryDir dir;
     CVastariaApp app;
-    CEditor() { app.InitInstance({}, dir.filePath("settings.ini")); }
+    CEditor()
+    {
+        qputenv("XDG_STATE_HOME", dir.path().toLocal8Bit());  // its autosave, not the user's
+        app.InitInstance({}, dir.filePath("settings.ini"));
+    }
     ~CEditor()
     {
         app.Document().SetModifiedFlag(false);
@@ -232,6 +237,55 @@ void BM_LightingSliderStep(benchmark::State& state)
     }
 }
 BENCHMARK(BM_LightingSliderStep)->Unit(benchmark::kMicrosecond);
+
+// What an autosave of the largest picture (16384 x 16384, a star placed
+// on it) costs the window's thread, which makes the files ready and leaves
+// their writing to a thread of its own. Range 0: the first autosave of the
+// history, which copies the base picture; range 1: a later one, whose base
+// is written already.
+void BM_AutosavePreparesTheLargestPicture(benchmark::State& state)
+{
+    CEditor editor;
+    CVastariaDoc& doc = editor.app.Document();
+    std::string path = editor.dir.filePath("largest.bmp").toStdString();
+    {
+        CImageBuffer picture;
+        if (!picture.Create(16384, 16384) || !picture.SaveBmp24(path)) {
+            state.SkipWithError("cannot make the picture");
+            return;
+        }
+    }
+    if (!doc.OnOpenDocument(QString::fromStdString(path))) {
+        state.SkipWithError("cannot open the picture");
+        return;
+    }
+    SetRenderHost(nullptr);
+    CStar star;
+    CUndoableImage& picture = doc.Picture();
+    doc.BeginPlacement();
+    PlaceDraggedElement(picture, star, CPixelRect(4096, 4096, 4608, 4608), 1);
+    doc.EndPlacement(PlacementResult::kPlaced, kToolStar, CPixelRect(4096, 4096, 4608, 4608), false, 1, star, "Star");
+    const QString recipe = editor.dir.filePath("autosave.vrecipe");
+    CProjectWriter writer(true);
+    std::string reason;
+    if (state.range(0) == 1) {
+        CProjectFiles files;
+        doc.PrepareProject(recipe, writer, true, files, reason);
+        writer.Written(true);
+    }
+    for (auto _ : state) {
+        CProjectFiles files;
+        if (!doc.PrepareProject(recipe, writer, true, files, reason)) {
+            state.SkipWithError(reason.c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(files.text.data());
+        state.PauseTiming();
+        writer.Written(state.range(0) == 1);  // known as written, or not
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_AutosavePreparesTheLargestPicture)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -62,7 +62,7 @@ start_program() {
   echo "leak:libdbus-1.so" >"$work/lsan.supp"
   (
     cd "$work" || exit 1
-    unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME
+    unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_STATE_HOME
     exec env HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb VASTARIA_EVENT_LOG="$log" \
       LIBGL_ALWAYS_SOFTWARE=1 LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$work/lsan.supp" \
       "$@" 2>"$work/editor.err"

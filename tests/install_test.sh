@@ -51,9 +51,17 @@ done
 key() { sed -n "s/^$1=//p" "$entry"; }
 [ "$(key Name)" = Vastaria ] || fail "Name is '$(key Name)'"
 [ "$(key Icon)" = vastaria ] || fail "Icon is '$(key Icon)'"
-for type in image/bmp image/png; do
+for type in image/bmp image/png application/x-vastaria-recipe; do
   key MimeType | tr ';' '\n' | grep -qx "$type" || fail "MimeType lacks $type"
 done
+# The project type the entry names is known to the desktop by its glob.
+mime=$prefix/share/mime/packages/vastaria-recipe.xml
+[ -f "$mime" ] || fail "no share/mime/packages/vastaria-recipe.xml"
+grep -q '<mime-type type="application/x-vastaria-recipe">' "$mime" && grep -q '<glob pattern="\*\.vrecipe"/>' "$mime" ||
+  fail "$mime does not give application/x-vastaria-recipe the glob *.vrecipe"
+if command -v xmllint >>"$work/quiet.err"; then
+  xmllint --noout "$mime" || fail "$mime is not well-formed"
+fi
 exec_line=$(key Exec)
 [ "${exec_line%% *}" = vastaria ] && [[ "$exec_line" == *%f* ]] || fail "Exec is '$exec_line'"
 if command -v desktop-file-validate >>"$work/quiet.err"; then

@@ -33,6 +33,9 @@ const CCommandText kCommands[] = {
     {ID_FILE_OPEN, "&Open...", "Open an existing picture\nOpen"},
     {ID_FILE_SAVE, "&Save", "Save the picture\nSave"},
     {ID_FILE_SAVE_AS, "Save &As...", "Save the picture with a new name\nSave As"},
+    {ID_FILE_SAVE_PROJECT, "Save &Project...",
+     "Save the picture with its history as a project, to open again and undo step by step\nSave Project"},
+    {ID_FILE_SAVE_PROJECT_AS, "Save Pro&ject As...", "Save the project with a new name\nSave Project As"},
     {ID_FILE_EXPORT_RECIPE, "Export &Recipe...",
      "Save the placements as a command file for vastaria-render\nExport Recipe"},
     {ID_APP_EXIT, "E&xit", "Quit the application; prompts to save the picture\nExit"},
@@ -86,6 +89,7 @@ void CMainFrame::CreateActions()
     Action(ID_FILE_OPEN)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     Action(ID_FILE_SAVE)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     Action(ID_FILE_SAVE_AS)->setShortcuts(StandardKeys(QKeySequence::SaveAs, Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    Action(ID_FILE_SAVE_PROJECT)->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
     Action(ID_APP_EXIT)->setShortcuts(StandardKeys(QKeySequence::Quit, Qt::CTRL | Qt::Key_Q));
     Action(ID_HELP_CONTENTS)->setShortcuts(StandardKeys(QKeySequence::HelpContents, Qt::Key_F1));
     Action(ID_EDIT_UNDO)->setShortcuts(Keys({Qt::CTRL | Qt::Key_Z, Qt::ALT | Qt::Key_Backspace}));
@@ -98,6 +102,8 @@ void CMainFrame::CreateActions()
     connect(Action(ID_FILE_OPEN), &QAction::triggered, &m_doc, [this] { m_doc.FileOpen(); });
     connect(Action(ID_FILE_SAVE), &QAction::triggered, &m_doc, [this] { m_doc.OnFileSave(); });
     connect(Action(ID_FILE_SAVE_AS), &QAction::triggered, &m_doc, [this] { m_doc.OnFileSaveAs(); });
+    connect(Action(ID_FILE_SAVE_PROJECT), &QAction::triggered, &m_doc, [this] { m_doc.OnSaveProject(); });
+    connect(Action(ID_FILE_SAVE_PROJECT_AS), &QAction::triggered, &m_doc, [this] { m_doc.OnSaveProjectAs(); });
     connect(Action(ID_FILE_EXPORT_RECIPE), &QAction::triggered, &m_doc, [this] { m_doc.OnExportRecipe(); });
     connect(Action(ID_APP_EXIT), &QAction::triggered, this, &QWidget::close);
     connect(Action(ID_EDIT_UNDO), &QAction::triggered, m_pView, &CVastariaView::OnEditUndo);
@@ -147,7 +153,8 @@ void CMainFrame::AddToolItems(QMenu* menu)
 void CMainFrame::CreateMenus()
 {
     m_pFileMenu = menuBar()->addMenu("&File");
-    for (int id : {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_EXPORT_RECIPE})
+    for (int id : {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_EXPORT_RECIPE,
+                   ID_FILE_SAVE_PROJECT, ID_FILE_SAVE_PROJECT_AS})
         m_pFileMenu->addAction(Action(id));
     m_pFileMenu->addSeparator();
     for (int i = 0; i < CRecentFileList::kSize; ++i) {

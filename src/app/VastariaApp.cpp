@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "app/Autosave.h"
 #include "app/DataFolders.h"
 #include "app/HelpPages.h"
 #include "app/LibraryFolder.h"
@@ -17,6 +18,7 @@
 #include "shell/AppSettings.h"
 #include "shell/EventLog.h"
 #include "shell/UserPrompts.h"
+#include "view/ToolTable.h"
 #include "view/VastariaView.h"
 
 namespace {
@@ -75,6 +77,7 @@ bool CVastariaApp::InitInstance(const QStringList& arguments, const QString& set
     g_appSettings.Load();
 
     m_pDoc = std::make_unique<CVastariaDoc>();
+    m_pDoc->SetStepNames(ToolTitle);
     m_pFrame = std::make_unique<CMainFrame>(*m_pDoc, m_recentFiles);
     if (!m_pFrame->IsCreated()) {
         ExitInstance();
@@ -97,6 +100,12 @@ bool CVastariaApp::InitInstance(const QStringList& arguments, const QString& set
     }
     m_pFrame->show();
     m_pFrame->FocusView();
+    const QString autosaveRoot = CAutosaveStore::DefaultRoot();
+    m_pAutosave = std::make_unique<CAutosave>(*m_pDoc);
+    if (m_pAutosave->Open(autosaveRoot))
+        m_pAutosave->OfferRecovery(autosaveRoot, m_pFrame.get());
+    else
+        m_pAutosave.reset();
     if (m_pSettings->WhyLeftAlone() == CQtSettingsStore::LeftAlone::kNotARegularFile)
         ShowMessageBox(m_pFrame.get(),
                        QStringLiteral("\"%1\" is not a regular file, so the settings were not read from it: "
@@ -126,6 +135,9 @@ int CVastariaApp::ExitInstance()
 {
     if (!m_pSettings)
         return 0;
+    if (m_pAutosave)
+        m_pAutosave->Close();  // the picture was saved or given up by now
+    m_pAutosave.reset();
     SetRenderHost(nullptr);
     m_pHost.reset();
     m_pFrame.reset();  // the view saves the tools' defaults as it goes

@@ -6,6 +6,7 @@
 
 #include "app/RecentFileList.h"
 
+class CAutosave;
 class CMainFrame;
 class CQtSettingsStore;
 class CStatusBarRenderHost;
@@ -26,6 +27,8 @@ public:
     // Needs a QApplication. arguments are the command line without the
     // program name: the first that is not an option names a picture file to
     // open (as a desktop entry passes one), else a new picture is made.
+    // Then the sessions that editors which ended left behind are offered
+    // for recovery.
     // settingsPath names an INI file to use instead of the user's own.
     bool InitInstance(const QStringList& arguments, const QString& settingsPath = QString());
     // Closes the window (the view saves every tool's defaults), writes the
@@ -38,6 +41,8 @@ public:
     const CRecentFileList& RecentFiles() const { return m_recentFiles; }
     // The folder of the executable, without a trailing '/'.
     const QString& ProgramFolder() const { return m_strProgramFolder; }
+    // This editor's autosave; null when its session could not be made.
+    CAutosave* Autosave() const { return m_pAutosave.get(); }
 
 private:
     // Gives the window its help folders, the view its Library and the
@@ -49,5 +54,6 @@ private:
     std::unique_ptr<CVastariaDoc> m_pDoc;
     std::unique_ptr<CMainFrame> m_pFrame;
     std::unique_ptr<CStatusBarRenderHost> m_pHost;
+    std::unique_ptr<CAutosave> m_pAutosave;
     QString m_strProgramFolder;
 };

@@ -84,13 +84,6 @@ const char* const kRenderUsage =
 
 namespace {
 
-bool ParseSize(const std::string& text, int& width, int& height)
-{
-    std::size_t x = text.find_first_of("xX");
-    return x != std::string::npos && CStepList::ParseInt(text.substr(0, x), width) &&
-           CStepList::ParseInt(text.substr(x + 1), height) && width > 0 && height > 0;
-}
-
 bool ParseHelpTool(const std::string& name, CRenderOptions& options, std::string& error)
 {
     options.helpTool = ToolFromName(name);
@@ -118,7 +111,7 @@ const std::map<std::string, Handler>& ValueOptions()
     static const std::map<std::string, Handler> options = {
         {"--size",
          [](const std::string& v, CRenderOptions& o, std::string& e) {
-             if (ParseSize(v, o.width, o.height))
+             if (CStepList::ParseSize(v, o.width, o.height))
                  return true;
              e = "malformed size '" + v + "' (expected WIDTHxHEIGHT, both positive)";
              return false;

@@ -13,6 +13,8 @@ CVastariaDoc::CVastariaDoc() = default;
 
 QString CVastariaDoc::Title() const
 {
+    if (m_bProjectTitle)
+        return QFileInfo(m_strProjectPath).fileName();
     return m_strPathName.isEmpty() ? QString("Untitled") : QFileInfo(m_strPathName).fileName();
 }
 
@@ -27,6 +29,7 @@ void CVastariaDoc::SetModifiedFlag(bool modified)
 void CVastariaDoc::SetPathName(const QString& path)
 {
     m_strPathName = QFileInfo(path).absoluteFilePath();
+    m_bProjectTitle = false;
     g_appSettings.fileFolder = QFileInfo(m_strPathName).absolutePath().toStdString();
     emit PathNameSet(m_strPathName);
     emit StateChanged();
@@ -55,6 +58,9 @@ void CVastariaDoc::StartHistory()
     m_history.Clear();
     m_design.Clear();
     emit DesignChanged();
+    ++m_nHistoryId;
+    m_strProjectPath.clear();
+    m_bProjectTitle = false;
 }
 
 void CVastariaDoc::RecordStep(CHistoryStep step, const CPixelRect& rows, const std::function<void()>& change)
@@ -182,7 +188,8 @@ bool CVastariaDoc::SaveModified()
         return false;
     if (answer == PromptAnswer::kNo)
         return true;
-    return OnFileSave();
+    // The title names what Yes saves.
+    return m_bProjectTitle ? OnSaveProject() : OnFileSave();
 }
 
 bool CVastariaDoc::FileNew()

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 
+#include "document/ProjectWriter.h"
 #include "elements/Placement.h"
 #include "history/Design.h"
 #include "history/EditHistory.h"
@@ -39,6 +40,29 @@ public:
     // File > Export Recipe: asks where, then writes the recipe (and its base
     // picture beside it); false when cancelled or not written.
     bool OnExportRecipe();
+    // File > Save Project and Save Project As: the picture's steps as a
+    // project (CProjectWriter), whose path Save Project keeps for the next
+    // time; saved, the document is no longer modified.
+    bool OnSaveProject();
+    bool OnSaveProjectAs();
+    // Opens a project: its base, then each step made again as a step of the
+    // history, with progress; Escape or a refused file keeps the picture
+    // shown. The title shows the project's name.
+    bool OnOpenProject(const QString& path);
+    // A project left by an editor that ended unsaved: opened as a picture
+    // that was never saved.
+    bool RecoverProject(const QString& path);
+    static bool IsProjectPath(const QString& path);
+    const QString& ProjectPath() const { return m_strProjectPath; }
+    // The files of the project at path, through writer (which may know what
+    // it wrote there before), with copies of the pictures when ownCopies
+    // (CProjectWriter::Prepare); false with the reason.
+    bool PrepareProject(const QString& path, CProjectWriter& writer, bool ownCopies, CProjectFiles& files,
+                        std::string& reason) const;
+    // The steps the picture is made of.
+    CProjectSteps ProjectSteps() const;
+    // How the placements of an opened project are named in the history.
+    void SetStepNames(std::function<std::string(int tool)> names) { m_stepName = std::move(names); }
     // "Save changes to ...?": true when the caller may go on.
     bool SaveModified();
 
@@ -115,7 +139,8 @@ public:
     bool IsModified() const { return m_bModified; }
     void SetModifiedFlag(bool modified = true);
     const QString& PathName() const { return m_strPathName; }
-    // The file name of the path, or "Untitled".
+    // The file name of the path (or of the project, opened or saved since),
+    // or "Untitled".
     QString Title() const;
     int SaveFormatIndex() const { return m_nSaveFormat; }
     // The name Save As proposes: the path, or the title cut at the first
@@ -165,6 +190,11 @@ private:
     int FormatFor(const QString& path) const;
     std::optional<bool> AskBeforeLossy(const QString& path);
     void SetPathName(const QString& path);
+    bool SaveProject(const QString& path);
+    bool LoadProject(const QString& path);
+    void TakeProject(CUndoableImage& picture, CEditHistory& history, CRecipe& recipe);
+    void SetProjectPath(const QString& path);
+    QString ProposedProjectName() const;
     void ShowMessage(const QString& text) const;
 
     CUndoableImage m_picture;
@@ -179,4 +209,8 @@ private:
     bool m_bModified = false;
     QString m_strPathName;
     QWidget* m_pWindow = nullptr;
+    QString m_strProjectPath;
+    bool m_bProjectTitle = false;  // the title names the project, opened or saved last
+    std::uint64_t m_nHistoryId = 0;  // counts the histories, one for each picture made or opened
+    std::function<std::string(int)> m_stepName;
 };

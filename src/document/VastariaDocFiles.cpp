@@ -46,6 +46,8 @@ bool CVastariaDoc::OnOpenDocument(const QString& path)
         ShowMessage(QString("Failed to open document.\n%1: %2").arg(QDir::toNativeSeparators(path), unopened));
         return false;
     }
+    if (IsProjectPath(path))
+        return OnOpenProject(path);
     // The reader leaves the picture as it was when it refuses the file.
     // Transparent parts take the background colour of new pictures.
     QString format, reason;
@@ -130,7 +132,7 @@ QString CVastariaDoc::ProposedSaveName() const
 {
     if (!m_strPathName.isEmpty())
         return m_strPathName;
-    QString title = Title();
+    QString title = m_bProjectTitle ? QFileInfo(m_strProjectPath).completeBaseName() : Title();
     qsizetype cut = title.size();
     for (QChar c : QString(" #%;/\\")) {
         qsizetype at = title.indexOf(c);

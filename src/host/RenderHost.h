@@ -31,7 +31,8 @@ public:
 void SetRenderHost(CRenderHost* host);
 CRenderHost* GetRenderHost();
 
-// Set by the Escape key in the view, cleared only by CRenderProgress::Begin;
+// Set by the Escape key in the view, cleared by CRenderProgress::Begin and
+// before the editor makes an opened project's steps again;
 // every renderer tests it before each unit of work and each pixel. Atomic
 // because rows may render on several threads.
 extern std::atomic<bool> g_bCancelRender;

@@ -44,6 +44,11 @@ PromptAnswer ShowMessageBox(QWidget* parent, const QString& text, PromptButtons 
     if (buttons == PromptButtons::kGoOnPngCancel) {
         box.button(QMessageBox::Yes)->setText("Save Anyway");
         box.button(QMessageBox::No)->setText("Save as PNG...");
+    } else if (buttons == PromptButtons::kRecoverDiscardLater) {
+        box.button(QMessageBox::Yes)->setText("Recover");
+        box.button(QMessageBox::No)->setText("Discard");
+        box.button(QMessageBox::Cancel)->setText("Later");
+        box.setDefaultButton(QMessageBox::Yes);
     }
     switch (box.exec()) {
     case QMessageBox::Yes:
@@ -60,10 +65,10 @@ PromptAnswer ShowMessageBox(QWidget* parent, const QString& text, PromptButtons 
 QString OpenFileFilter()
 {
     const QString bitmaps = "Bitmap and PNG Files (*.bmp *.png)", all = "All Files (*)";
+    const QString projects = "Vastaria Projects (*.vrecipe)";
     const QString more = CQtPictureReader::OpenPatterns();
-    if (more.isEmpty())
-        return bitmaps + ";;" + all;
-    return QString("Picture Files (*.bmp *.png %1);;%2;;%3").arg(more, bitmaps, all);
+    return QString("Picture Files (*.bmp *.png %1*.vrecipe);;%2;;%3;;%4")
+        .arg(more.isEmpty() ? QString() : more + " ", bitmaps, projects, all);
 }
 
 std::optional<QString> ChooseOpenFile(QWidget* parent, const QString& folder)
@@ -89,12 +94,12 @@ std::optional<QString> ChooseSaveFile(QWidget* parent, const QString& folder, co
     return dialog.selectedFiles().first();
 }
 
-std::optional<QString> ChooseRecipeFile(QWidget* parent, const QString& proposedName)
+std::optional<QString> ChooseRecipeFile(QWidget* parent, const QString& proposedName, const QString& title)
 {
     int format = kSaveFormatRecipe;
     if (g_pAnswerer)
         return g_pAnswerer->AnswerSaveFile(QString(), proposedName, format);
-    QFileDialog dialog(parent, "Export Recipe");
+    QFileDialog dialog(parent, title);
     dialog.setOption(QFileDialog::DontResolveSymlinks);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);

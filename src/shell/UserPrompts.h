@@ -12,7 +12,8 @@ class QWidget;
 // desktop, goes through these functions. Tests install an answerer so that no
 // modal window blocks them and no viewer starts.
 // kGoOnPngCancel: "Save Anyway" (kYes), "Save as PNG..." (kNo), "Cancel".
-enum class PromptButtons { kOk, kYesNoCancel, kGoOnPngCancel };
+// kRecoverDiscardLater: "Recover" (kYes, the default), "Discard" (kNo), "Later" (kCancel).
+enum class PromptButtons { kOk, kYesNoCancel, kGoOnPngCancel, kRecoverDiscardLater };
 enum class PromptIcon { kInformation, kExclamation, kQuestion };
 enum class PromptAnswer { kOk, kYes, kNo, kCancel };
 
@@ -56,8 +57,10 @@ std::optional<QString> ChooseOpenFile(QWidget* parent, const QString& folder);
 // Save As: CSaveAsDialog, starting in folder.
 std::optional<QString> ChooseSaveFile(QWidget* parent, const QString& folder, const QString& proposedName,
                                       int& formatIndex);
-// Where File > Export Recipe writes; a name typed without an extension gets ".vrecipe".
-std::optional<QString> ChooseRecipeFile(QWidget* parent, const QString& proposedName);
+// Where File > Export Recipe (or Save Project, as title says) writes; a name
+// typed without an extension gets ".vrecipe".
+std::optional<QString> ChooseRecipeFile(QWidget* parent, const QString& proposedName,
+                                        const QString& title = "Export Recipe");
 // Opens the file with the desktop's default viewer; false on failure,
 // including a file that does not exist.
 bool OpenWithDesktop(const QString& path);

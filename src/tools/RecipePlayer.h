@@ -49,6 +49,9 @@ public:
     // nothing either. Stops at the first step that fails or is cancelled;
     // LastStep() says which.
     Result Play(std::span<const CRecipeStep> steps, CUndoableImage& picture, std::size_t first = 0);
+    // The selection a star field without a rectangle fills now; empty for
+    // none (it fills the whole picture then).
+    const CPixelRect& Selection() const { return m_selection; }
     // The step Play applied last, or that ended it.
     std::size_t LastStep() const { return m_nLastStep; }
 

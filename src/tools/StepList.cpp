@@ -289,6 +289,13 @@ std::vector<CRecipeStep> CStepList::RecipeSteps() const
     return recipe;
 }
 
+bool CStepList::ParseSize(const std::string& text, int& width, int& height)
+{
+    const std::size_t x = text.find_first_of("xX");
+    return x != std::string::npos && ParseInt(text.substr(0, x), width) && ParseInt(text.substr(x + 1), height) &&
+           width > 0 && height > 0;
+}
+
 std::string CStepList::PictureReadFailure(BmpReadResult outcome)
 {
     return outcome == BmpReadResult::kOutOfMemory ? "Out of memory."

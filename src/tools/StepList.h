@@ -55,6 +55,8 @@ public:
     static bool ParseNumber(const std::string& text, long long low, long long high, long long& value);
     // A number within plus or minus 10^9.
     static bool ParseInt(const std::string& text, int& value);
+    // WIDTHxHEIGHT (or X), both positive.
+    static bool ParseSize(const std::string& text, int& width, int& height);
     // LEFT,TOP,RIGHT,BOTTOM, normalised.
     static bool ParseRect(const std::string& text, CPixelRect& rect);
     // Why a picture file could not be read.
