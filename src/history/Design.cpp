@@ -1,7 +1,6 @@
 #include "history/Design.h"
 
 #include <algorithm>
-#include <ranges>
 #include <utility>
 
 #include "elements/Random.h"
@@ -49,7 +48,8 @@ std::optional<std::size_t> CDesign::IndexOf(std::uint64_t id) const
 
 const CDesignStep* CDesign::StepAt(CPixelPoint point) const
 {
-    for (const CDesignStepPtr& step : std::views::reverse(m_steps)) {
+    for (auto it = m_steps.rbegin(); it != m_steps.rend(); ++it) {
+        const CDesignStepPtr& step = *it;
         const CRecipeStep& recipe = step->recipe;
         const CPixelRect& rect = recipe.rect;
         if (!recipe.hidden &&
@@ -190,8 +190,8 @@ CDesign::Result CDesign::Remake(std::size_t index, const std::optional<CRecipeSt
     picture.DiscardUndo();
     CImageBuffer& image = picture.Image();
     // The removed steps' before pixels, newest first: the picture before step index.
-    for (const CDesignStepPtr& old : std::views::reverse(made.removed))
-        if (!old->PutBefore(image))
+    for (auto old = made.removed.rbegin(); old != made.removed.rend(); ++old)
+        if (!(*old)->PutBefore(image))
             return Result::kFailed;
 
     CRemade remade = Remade(m_steps, index, changed);

@@ -1,12 +1,10 @@
 #include "history/DesignChange.h"
 
-#include <ranges>
-
 bool CDesignChange::Swap(const std::vector<CDesignStepPtr>& out, const std::vector<CDesignStepPtr>& in,
                          CImageBuffer& picture)
 {
-    for (const CDesignStepPtr& step : std::views::reverse(out))
-        if (!step->PutBefore(picture))
+    for (auto step = out.rbegin(); step != out.rend(); ++step)
+        if (!(*step)->PutBefore(picture))
             return false;
     for (const CDesignStepPtr& step : in)
         if (!step->PutAfter(picture))
