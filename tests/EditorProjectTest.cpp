@@ -285,6 +285,24 @@ TEST_F(ProjectTest, TheAutosaveWritesOnlyWhatChangedAndASavedProjectEmptiesIt)
     EXPECT_TRUE(session.entryList(QDir::Files).isEmpty()) << session.entryList().join(",").toStdString();
 }
 
+// A render pumps the window's events, the autosave's timer too: an autosave
+// then must not take the picture half way into a step as the base its
+// recipe replays from.
+TEST_F(ProjectTest, AnAutosaveDueDuringARenderWaitsForTheStep)
+{
+    Place(kToolStar, {300, 200}, {340, 240}, 12);  // the autosave is due at once
+    Place(kToolNebula, {0, 0}, {639, 479}, 11);     // and the render gives it its turn
+    m_pApp->Autosave()->Flush();
+    const QString saved = QDir(m_pApp->Autosave()->Folder()).filePath(CAutosave::kLastFile);
+    ASSERT_TRUE(QFile::exists(saved));
+    ASSERT_TRUE(QFile::copy(saved, FilePath("during.vrecipe")));
+    for (const QString& file : QDir(m_pApp->Autosave()->Folder()).entryList({"*.png"}, QDir::Files))
+        ASSERT_TRUE(QFile::copy(QDir(m_pApp->Autosave()->Folder()).filePath(file), FilePath(file)));
+    CImageBuffer rendered;
+    Render("during.vrecipe", rendered);
+    EXPECT_TRUE(CSnapshot(rendered) == CSnapshot(Doc().Image()));
+}
+
 TEST_F(ProjectTest, ASessionLeftBehindIsRecoveredDiscardedOrKeptAsTheUserSays)
 {
     MakeSteps();

@@ -44,7 +44,7 @@ void CAutosave::Flush()
     do {
         m_timer.Flush();
         Collect();
-    } while (m_timer.IsPending());
+    } while (m_timer.IsPending() && !m_doc.IsChanging());
 }
 
 void CAutosave::Changed()
@@ -81,6 +81,10 @@ void CAutosave::Save()
 {
     if (!m_store.IsOpen() || !m_doc.IsModified())
         return;
+    if (m_doc.IsChanging()) {
+        m_timer.Postpone();  // a render pumped the timer: the picture is between steps
+        return;
+    }
     if (m_thread.joinable()) {
         m_bSaveAgain = true;
         return;

@@ -108,6 +108,10 @@ public:
     void EndPlacement(PlacementResult result, int tool, const CPixelRect& rect, bool continuesSequence,
                       std::int32_t start, const CDesignElement& element, const std::string& name);
     const CRecipe& Recipe() const { return m_recipe; }
+    // Whether a placement or a change of a step is rendering: the picture
+    // is then part way between two steps of the history, and nothing may
+    // save it as a project (the render pumps the window's events, timers too).
+    bool IsChanging() const { return m_nChanging > 0; }
 
     // The steps the picture is made of, oldest first, each under an id that
     // stays while it is changed. The three edits below render the step
@@ -207,6 +211,7 @@ private:
     int m_nSaveFormat = kSaveFormat24Bit;
     QString m_strLossyAgreed;  // the path the user agreed to save lossily
     bool m_bModified = false;
+    int m_nChanging = 0;  // placements and step changes rendering
     QString m_strPathName;
     QWidget* m_pWindow = nullptr;
     QString m_strProjectPath;

@@ -41,7 +41,9 @@ bool CVastariaDoc::RemakeStep(std::uint64_t id, const std::optional<CRecipeStep>
     const std::string name = std::string(verb) + " " + m_design.Steps()[*index]->name;
     CDesignChange made;
     CRecipePlayer::Result player = CRecipePlayer::Result::kDone;
+    ++m_nChanging;
     const CDesign::Result result = m_design.Remake(*index, changed, m_picture, made, {}, &player);
+    --m_nChanging;
     CEventLog::Write(name + (result == CDesign::Result::kDone        ? " done"
                              : result == CDesign::Result::kCancelled ? " cancelled"
                              : result == CDesign::Result::kFrozen    ? " refused"

@@ -12,12 +12,14 @@
 
 void CVastariaDoc::BeginPlacement()
 {
+    ++m_nChanging;
     m_recipe.BeforePlacement(Image());
 }
 
 void CVastariaDoc::EndPlacement(PlacementResult result, int tool, const CPixelRect& rect, bool continuesSequence,
                                 std::int32_t start, const CDesignElement& element, const std::string& name)
 {
+    --m_nChanging;
     if (result != PlacementResult::kPlaced)
         return;
     CRecipeStep placement{.tool = tool,

@@ -24,6 +24,8 @@ public:
     void Flush();
     // Forgets a waiting change (it was saved otherwise).
     void Cancel() { m_timer.stop(); }
+    // The save could not run now: it waits a whole interval again.
+    void Postpone() { m_timer.start(m_nInterval); }
 
 private:
     void Save();
