@@ -288,6 +288,47 @@ TEST_F(ProjectTest, AHandWrittenRecipeOpensAndSavesAsTheSamePicture)
     EXPECT_TRUE(CSnapshot(again) == CSnapshot(Doc().Image()));
 }
 
+// A hidden step comes back hidden wherever it stands, undone with the drawn
+// step after it (or before it, when last), and shown draws as it was set.
+TEST_F(ProjectTest, HiddenStepsOpenHiddenAndShowAsTheyWereSet)
+{
+    const QByteArray shown = "--seed 3\n--set Star/Radius=0.3\n--place star@10,10,50,50\n";
+    const QByteArray drawn = "--seed 4\n--place star@40,20,90,70\n";
+    const struct {
+        const char* name;
+        QByteArray steps;
+        std::vector<bool> hidden;
+        std::size_t undoable;
+        std::size_t kept;  // the steps that no Undo takes back
+    } cases[] = {
+        {"first", "--hidden\n" + shown + drawn, {true, false}, 1, 0},
+        {"last", drawn + "--hidden\n" + shown, {false, true}, 1, 0},
+        {"alone", "--hidden\n" + shown, {true}, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString(c.name) + ".vrecipe";
+        WriteText(name, "--size 100x80\n" + c.steps);
+        ASSERT_TRUE(Doc().OnOpenDocument(FilePath(name))) << m_answerer.messages.join("\n").toStdString();
+        std::vector<bool> hidden;
+        for (const CDesignStepPtr& step : Doc().DesignSteps())
+            hidden.push_back(step->recipe.hidden);
+        EXPECT_EQ(hidden, c.hidden);
+        EXPECT_EQ(Doc().History().Position(), c.undoable);
+
+        const std::size_t at = std::size_t(std::ranges::find(c.hidden, true) - c.hidden.begin());
+        ASSERT_TRUE(Doc().SetStepHidden(Doc().DesignSteps()[at]->id, false));
+        WriteText("shown-" + name, "--size 100x80\n" + QByteArray(c.steps).replace("--hidden\n", ""));
+        CImageBuffer rendered;
+        Render("shown-" + name, rendered);
+        EXPECT_TRUE(CSnapshot(Doc().Image()) == CSnapshot(rendered));
+        Doc().Undo();
+        while (Doc().CanUndo())
+            Doc().Undo();
+        EXPECT_EQ(Doc().DesignSteps().size(), c.kept);
+    }
+}
+
 TEST_F(ProjectTest, ABadProjectIsRefusedNamingItsFileAndLineAndTheShownPictureStays)
 {
     CImageBuffer tile;

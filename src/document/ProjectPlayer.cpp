@@ -2,6 +2,7 @@
 
 #include <map>
 #include <optional>
+#include <utility>
 
 #include "document/ProjectReader.h"
 #include "elements/Random.h"
@@ -42,6 +43,82 @@ CHistoryStep HistoryStepOf(const CRecipeStep& step, const std::string& name)
     return CHistoryStep::Placement(name, step);
 }
 
+// The project's steps as they are made, each with every setting the steps
+// up to it set, and for the first, the state the project starts from.
+class CStandAlone {
+public:
+    explicit CStandAlone(const CProject& project) : m_project(project) {}
+
+    CRecipeStep Of(std::size_t i, CRecipeStep step, bool first)
+    {
+        for (; m_nMerged <= i; ++m_nMerged)
+            for (const auto& [key, text] : m_project.steps[m_nMerged].settings)
+                m_settings[key] = text;
+        step.settings.assign(m_settings.begin(), m_settings.end());
+        if (first && !step.state && m_project.state)
+            step.state = m_project.state;
+        return step;
+    }
+
+private:
+    const CProject& m_project;
+    std::map<std::string, std::string> m_settings;
+    std::size_t m_nMerged = 0;
+};
+
+using CNamedSteps = std::vector<std::pair<std::string, CRecipeStep>>;
+
+// The steps made, into the design and the history as the editor records
+// them. A hidden step comes and goes with the drawn step after it, those
+// after the last drawn step with that one; so a group waits for the next
+// drawn step, or the end.
+class CStepGroups {
+public:
+    CStepGroups(CEditHistory& history, CDesign& design, CUndoableImage& picture)
+        : m_history(history), m_design(design), m_picture(picture)
+    {
+    }
+
+    // A step drawn (its pixels before are the picture's undo copy) after
+    // the hidden steps since the last, each with its name.
+    void Drawn(CHistoryStep step, const CRecipeStep& recipe, const CNamedSteps& hidden)
+    {
+        std::shared_ptr<CDesignStep> pixels = m_design.RecordPlacement(step.Name(), recipe, m_picture);
+        Commit();
+        AddHidden(hidden);
+        m_group.push_back(std::move(pixels));
+        m_pending = std::move(step);
+    }
+    void Finish(const CNamedSteps& hidden)
+    {
+        AddHidden(hidden);
+        Commit();
+    }
+
+private:
+    // They draw nothing: no undo copy gives them pixels.
+    void AddHidden(const CNamedSteps& hidden)
+    {
+        for (const auto& [name, recipe] : hidden)
+            m_group.push_back(m_design.RecordPlacement(name, recipe, m_picture));
+    }
+    void Commit()
+    {
+        if (m_pending)
+            m_design.Add(std::move(*m_pending), std::move(m_group), m_history, m_picture);
+        else if (!m_group.empty())
+            m_design.Apply(m_design.Appending(std::move(m_group)));  // no step drawn to undo them with
+        m_pending.reset();
+        m_group.clear();
+    }
+
+    CEditHistory& m_history;
+    CDesign& m_design;
+    CUndoableImage& m_picture;
+    std::vector<std::shared_ptr<CDesignStep>> m_group;
+    std::optional<CHistoryStep> m_pending;
+};
+
 }  // namespace
 
 CRecipePlayer::Result CProjectPlayer::Play(const CProject& project, CUndoableImage& picture,
@@ -49,49 +126,22 @@ CRecipePlayer::Result CProjectPlayer::Play(const CProject& project, CUndoableIma
 {
     const std::vector<CRecipeStep>& steps = project.steps;
     const CLightSettings light = g_lightSettings;
-    std::map<std::string, std::string> settings;
-    std::size_t merged = 0;
-    std::size_t made = 0;
-    // A step as it stands on its own: every setting the steps up to it set,
-    // and for the first, the state the project starts from.
-    auto standAlone = [&](std::size_t i, CRecipeStep step, bool first) {
-        for (; merged <= i; ++merged)
-            for (const auto& [key, text] : steps[merged].settings)
-                settings[key] = text;
-        step.settings.assign(settings.begin(), settings.end());
-        if (first && !step.state && project.state)
-            step.state = project.state;
-        ++made;
-        return step;
-    };
+    CStandAlone standAlone(project);
+    CStepGroups groups(history, design, picture);
     auto historyStep = [&](const CRecipeStep& step) {
         return HistoryStepOf(step, step.kind == CRecipeStep::Kind::kPlace ? m_name(step.tool) : "");
     };
-    // The steps of the design not yet in it, and the step of history that
-    // is to hold them: a hidden step comes and goes with the drawn step
-    // after it, those after the last drawn step with that one.
-    std::vector<std::shared_ptr<CDesignStep>> group;
-    std::optional<CHistoryStep> pending;
+    // The hidden steps from handled to end.
     std::size_t handled = 0;
+    bool first = true;
+    CNamedSteps hidden;
     auto takeHidden = [&](std::size_t end) {
-        std::vector<CRecipeStep> hidden;
+        hidden.clear();
         for (; handled < end; ++handled)
-            if (steps[handled].hidden)
-                hidden.push_back(standAlone(handled, steps[handled], made == 0));
-        return hidden;
-    };
-    // They draw nothing: no undo copy gives them pixels.
-    auto addHidden = [&](const std::vector<CRecipeStep>& hidden) {
-        for (const CRecipeStep& step : hidden)
-            group.push_back(design.RecordPlacement(historyStep(step).Name(), step, picture));
-    };
-    auto commit = [&] {
-        if (pending)
-            design.Add(std::move(*pending), std::move(group), history, picture);
-        else if (!group.empty())
-            design.Apply(design.Appending(std::move(group)));
-        pending.reset();
-        group.clear();
+            if (steps[handled].hidden) {
+                CRecipeStep step = standAlone.Of(handled, steps[handled], std::exchange(first, false));
+                hidden.emplace_back(historyStep(step).Name(), std::move(step));
+            }
     };
     // The step drawing now, when a star field, as the editor records a
     // click: the rectangle it fills and the generator state it found, which
@@ -103,15 +153,11 @@ CRecipePlayer::Result CProjectPlayer::Play(const CProject& project, CUndoableIma
     auto record = [&](std::size_t i) {
         if (!picture.UndoImage())
             return;
-        const std::vector<CRecipeStep> hidden = takeHidden(i);
+        takeHidden(i);
         handled = i + 1;
-        CRecipeStep step = standAlone(i, starField ? *starField : steps[i], recorded.empty());
-        CHistoryStep drawn = historyStep(step);
-        std::shared_ptr<CDesignStep> pixels = design.RecordPlacement(drawn.Name(), step, picture);
-        commit();
-        addHidden(hidden);
-        group.push_back(std::move(pixels));
-        pending = std::move(drawn);
+        first = false;
+        CRecipeStep step = standAlone.Of(i, starField ? *starField : steps[i], recorded.empty());
+        groups.Drawn(historyStep(step), step, hidden);
         recorded.push_back(std::move(step));
     };
     std::optional<std::size_t> drawing;
@@ -147,8 +193,8 @@ CRecipePlayer::Result CProjectPlayer::Play(const CProject& project, CUndoableIma
     if (result == CRecipePlayer::Result::kDone) {
         if (drawing)
             record(*drawing);
-        addHidden(takeHidden(steps.size()));
-        commit();
+        takeHidden(steps.size());
+        groups.Finish(hidden);
     }
     m_nFailedLine = player.LastStep() < project.lines.size() ? project.lines[player.LastStep()] : 0;
     g_lightSettings = light;
