@@ -174,7 +174,8 @@ TEST_F(ProjectTest, AnEditedDesignSavesAndOpensAsTheSameStepsThatChangeAlike)
     Place(kToolNebula, {100, 80}, {400, 300}, 12);
     Place(kToolStar, {300, 200}, {380, 260}, 13);
     auto recoloured = [](CRecipeStep step, const char* colour) {
-        auto high = std::ranges::find(step.settings, std::string("Star/ColorHigh"), [](auto& set) { return set.first; });
+        auto high =
+            std::ranges::find(step.settings, std::string("Star/ColorHigh"), [](auto& set) { return set.first; });
         EXPECT_NE(high, step.settings.end());
         if (high != step.settings.end())
             high->second = colour;
@@ -248,11 +249,12 @@ TEST_F(ProjectTest, AProjectStartsAfterTheStepsThatLetTheirPixelsGo)
 // and saved as a project, each step stands on its own and the picture stays.
 TEST_F(ProjectTest, AHandWrittenRecipeOpensAndSavesAsTheSamePicture)
 {
-    WriteText("hand.vrecipe", "--size 200x150\n--background #102030\n"
-                              "--set Star/Radius=0.25\n--select 20,20,120,100\n--state 777\n--place starfield\n"
-                              "--set StarField/Density=0.05\n--state 31\n--hidden\n--seed 5\n--place nebula@0,0,200,150\n"
-                              "--place starfield@100,50,190,140\n--seed 9\n--place star@30,30,90,90\n"
-                              "--clear 150,10,190,40,#FF0000\n--set Star/Dropoff=2\n");
+    const QByteArray hand = "--size 200x150\n--background #102030\n"
+                            "--set Star/Radius=0.25\n--select 20,20,120,100\n--state 777\n--place starfield\n"
+                            "--set StarField/Density=0.05\n--state 31\n--hidden\n--seed 5\n--place nebula@0,0,200,150\n"
+                            "--place starfield@100,50,190,140\n--seed 9\n--place star@30,30,90,90\n"
+                            "--clear 150,10,190,40,#FF0000\n--set Star/Dropoff=2\n";
+    WriteText("hand.vrecipe", hand);
     CImageBuffer original;
     Render("hand.vrecipe", original);
     // The user's own settings are not the recipe's.
@@ -264,6 +266,15 @@ TEST_F(ProjectTest, AHandWrittenRecipeOpensAndSavesAsTheSamePicture)
     ASSERT_EQ(Doc().DesignSteps().size(), 5u);
     EXPECT_TRUE(Doc().DesignSteps()[1]->recipe.hidden);
     EXPECT_EQ(Doc().DesignSteps()[1]->recipe.tool, kToolNebula);
+    // Changed, the star draws again with the recipe's settings, not the user's.
+    CRecipeStep reseeded = Doc().DesignSteps()[3]->recipe;
+    reseeded.start = 10;
+    ASSERT_TRUE(Doc().ChangeStep(Doc().DesignSteps()[3]->id, reseeded));
+    WriteText("reseeded.vrecipe", QByteArray(hand).replace("--seed 9\n", "--seed 10\n"));
+    CImageBuffer changed;
+    Render("reseeded.vrecipe", changed);
+    EXPECT_TRUE(CSnapshot(Doc().Image()) == CSnapshot(changed));
+    Doc().Undo();
 
     SaveProject("again.vrecipe", ID_FILE_SAVE_PROJECT_AS);
     EXPECT_EQ(Doc().Title(), "again.vrecipe");

@@ -12,6 +12,7 @@
 #include "host/RenderHost.h"
 #include "image/UndoableImage.h"
 #include "planets/LightSettings.h"
+#include "tools/Recipe.h"
 #include "tools/ToolSet.h"
 
 namespace {
@@ -44,17 +45,41 @@ CHistoryStep HistoryStepOf(const CRecipeStep& step, const std::string& name)
 }
 
 // The project's steps as they are made, each with every setting the steps
-// up to it set, and for the first, the state the project starts from.
+// up to it set, and for the first, the state the project starts from. A
+// placement also carries the built-in value of each setting of its tool
+// that none set, as the editor records every setting a placement used: made
+// again in the editor, over the user's settings, it draws the same.
 class CStandAlone {
 public:
-    explicit CStandAlone(const CProject& project) : m_project(project) {}
+    // Made over the built-in settings, before the player lays the steps'
+    // over them.
+    explicit CStandAlone(const CProject& project) : m_project(project)
+    {
+        // Making an element may draw random numbers, which the steps' own
+        // must not see.
+        const std::int32_t state = GetRandomSeed();
+        for (const CRecipeStep& step : project.steps) {
+            if (step.kind != CRecipeStep::Kind::kPlace || m_builtin.contains(step.tool))
+                continue;
+            CRecipeSettings& settings = m_builtin[step.tool];
+            if (std::unique_ptr<CDesignElement> element = CreateToolElement(step.tool)) {
+                element->LoadDefaults();
+                settings = CRecipe::SettingsOf(step.tool, *element, CLightSettings());
+            }
+        }
+        SetRandomSeed(state);
+    }
 
     CRecipeStep Of(std::size_t i, CRecipeStep step, bool first)
     {
         for (; m_nMerged <= i; ++m_nMerged)
             for (const auto& [key, text] : m_project.steps[m_nMerged].settings)
                 m_settings[key] = text;
-        step.settings.assign(m_settings.begin(), m_settings.end());
+        std::map<std::string, std::string> settings = m_settings;
+        if (step.kind == CRecipeStep::Kind::kPlace)
+            for (const auto& [key, text] : m_builtin[step.tool])
+                settings.emplace(key, text);
+        step.settings.assign(settings.begin(), settings.end());
         if (first && !step.state && m_project.state)
             step.state = m_project.state;
         return step;
@@ -64,6 +89,7 @@ private:
     const CProject& m_project;
     std::map<std::string, std::string> m_settings;
     std::size_t m_nMerged = 0;
+    std::map<int, CRecipeSettings> m_builtin;
 };
 
 using CNamedSteps = std::vector<std::pair<std::string, CRecipeStep>>;
@@ -126,6 +152,11 @@ CRecipePlayer::Result CProjectPlayer::Play(const CProject& project, CUndoableIma
 {
     const std::vector<CRecipeStep>& steps = project.steps;
     const CLightSettings light = g_lightSettings;
+    // As vastaria-render plays a recipe: over the built-in settings, not the
+    // user's, so that the picture is the same on any machine.
+    CMemorySettingsStore builtin;
+    CInstalledStore installed;
+    SetSettingsStore(&builtin);
     CStandAlone standAlone(project);
     CStepGroups groups(history, design, picture);
     auto historyStep = [&](const CRecipeStep& step) {
@@ -161,11 +192,6 @@ CRecipePlayer::Result CProjectPlayer::Play(const CProject& project, CUndoableIma
         recorded.push_back(std::move(step));
     };
     std::optional<std::size_t> drawing;
-    // As vastaria-render plays a recipe: over the built-in settings, not the
-    // user's, so that the picture is the same on any machine.
-    CMemorySettingsStore builtin;
-    CInstalledStore installed;
-    SetSettingsStore(&builtin);
     CRecipePlayer player;
     player.onStep = [&](std::size_t i) {
         if (drawing)
