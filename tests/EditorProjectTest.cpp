@@ -1,5 +1,6 @@
-// Projects: File > Save Project writes the picture's history as a recipe,
-// opening it makes the picture and its steps again (Undo walks them back),
+// Projects: File > Save Project writes the picture's steps as a recipe,
+// opening it makes the picture and its steps again (Undo walks them back,
+// and each can be changed as before),
 // bad projects are refused keeping the picture shown, and the autosave
 // keeps unsaved work for the next start to recover.
 #include <QAction>
@@ -11,7 +12,9 @@
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <cstring>
+#include <tuple>
 #include <sys/stat.h>
 
 #include "EditorFixture.h"
@@ -162,17 +165,96 @@ TEST_F(ProjectTest, ASavedProjectOpensAsThePictureAndItsStepsAndRendersTheSame)
     EXPECT_TRUE(CSnapshot(rendered) == pictures.front());
 }
 
+// Changed and hidden steps are saved as they stand now, each of them: the
+// opened project is the same design, and a change of its first step makes
+// the picture the same change made before saving made.
+TEST_F(ProjectTest, AnEditedDesignSavesAndOpensAsTheSameStepsThatChangeAlike)
+{
+    Place(kToolStar, {40, 30}, {200, 160}, 11);
+    Place(kToolNebula, {100, 80}, {400, 300}, 12);
+    Place(kToolStar, {300, 200}, {380, 260}, 13);
+    auto recoloured = [](CRecipeStep step, const char* colour) {
+        auto high =
+            std::ranges::find(step.settings, std::string("Star/ColorHigh"), [](auto& set) { return set.first; });
+        EXPECT_NE(high, step.settings.end());
+        if (high != step.settings.end())
+            high->second = colour;
+        return step;
+    };
+    ASSERT_TRUE(Doc().ChangeStep(Doc().DesignSteps()[0]->id, recoloured(Doc().DesignSteps()[0]->recipe, "255")));
+    ASSERT_TRUE(Doc().SetStepHidden(Doc().DesignSteps()[1]->id, true));
+    const std::vector<CDesignStepPtr> steps = Doc().DesignSteps();
+    const CSnapshot made(Doc().Image());
+    SaveProject("edited.vrecipe");
+    ASSERT_TRUE(m_answerer.messages.isEmpty()) << m_answerer.messages.join("\n").toStdString();
+    ASSERT_TRUE(Doc().ChangeStep(steps[0]->id, recoloured(steps[0]->recipe, "65280")));
+    const CSnapshot changed(Doc().Image());
+
+    Stop();
+    Start({FilePath("edited.vrecipe")});
+    ASSERT_TRUE(m_answerer.messages.isEmpty()) << m_answerer.messages.join("\n").toStdString();
+    EXPECT_TRUE(CSnapshot(Doc().Image()) == made);
+    const std::vector<CDesignStepPtr> opened = Doc().DesignSteps();
+    ASSERT_EQ(opened.size(), steps.size());
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const CRecipeStep &was = steps[i]->recipe, &is = opened[i]->recipe;
+        EXPECT_EQ(opened[i]->name, steps[i]->name) << i;
+        EXPECT_EQ(std::tie(is.tool, is.rect, is.start, is.hidden), std::tie(was.tool, was.rect, was.start, was.hidden))
+            << i;
+    }
+    // A double click on the opened first star finds it; the hidden nebula is
+    // not drawn, so the picture renders as it stands.
+    EXPECT_EQ(Doc().StepAt({60, 50}), opened[0].get());
+    CImageBuffer rendered;
+    Render("edited.vrecipe", rendered);
+    EXPECT_TRUE(CSnapshot(rendered) == made);
+
+    ASSERT_TRUE(Doc().ChangeStep(opened[0]->id, recoloured(opened[0]->recipe, "65280")))
+        << m_answerer.messages.join("\n").toStdString();
+    EXPECT_TRUE(CSnapshot(Doc().Image()) == changed);
+    // Undo takes the change back, then the drawn steps one by one, the
+    // hidden nebula with the star after it.
+    QStringList names;
+    std::vector<CSnapshot> pictures;
+    WalkBack(pictures, names);
+    EXPECT_EQ(names, QStringList({"Change Star", "Star", "Star"}));
+    EXPECT_TRUE(pictures[1] == made);
+    EXPECT_TRUE(Doc().DesignSteps().empty());
+}
+
+// Past the history's memory the oldest steps let their pixels go: the
+// project starts after the last of them, from the picture it left.
+TEST_F(ProjectTest, AProjectStartsAfterTheStepsThatLetTheirPixelsGo)
+{
+    g_appSettings.historyMemory = 16;
+    PasteNoise(6);
+    Place(kToolStar, {40, 30}, {200, 160}, 11);
+    const std::vector<CDesignStepPtr>& steps = Doc().DesignSteps();
+    ASSERT_EQ(steps.size(), 7u);
+    const auto live = std::ranges::find_if(steps.rbegin(), steps.rend(), [](auto& step) { return step->frozen; });
+    ASSERT_NE(live, steps.rbegin()) << "the newest step keeps its pixels";
+    ASSERT_NE(live, steps.rend()) << "some steps let their pixels go";
+    EXPECT_EQ(Doc().ProjectSteps().steps.size(), std::size_t(live - steps.rbegin()));
+    const CSnapshot made(Doc().Image());
+    SaveProject("noise.vrecipe");
+    ASSERT_TRUE(m_answerer.messages.isEmpty()) << m_answerer.messages.join("\n").toStdString();
+    CImageBuffer rendered;
+    Render("noise.vrecipe", rendered);
+    EXPECT_TRUE(CSnapshot(rendered) == made);
+}
+
 // A recipe written by hand leans on what the steps before a step set:
 // settings given before a selection, a hidden step or after the last step,
 // a star field filling the selection from the state a --state left. Opened
 // and saved as a project, each step stands on its own and the picture stays.
 TEST_F(ProjectTest, AHandWrittenRecipeOpensAndSavesAsTheSamePicture)
 {
-    WriteText("hand.vrecipe", "--size 200x150\n--background #102030\n"
-                              "--set Star/Radius=0.25\n--select 20,20,120,100\n--state 777\n--place starfield\n"
-                              "--set StarField/Density=0.05\n--state 31\n--hidden\n--seed 5\n--place nebula@0,0,200,150\n"
-                              "--place starfield@100,50,190,140\n--seed 9\n--place star@30,30,90,90\n"
-                              "--clear 150,10,190,40,#FF0000\n--set Star/Dropoff=2\n");
+    const QByteArray hand = "--size 200x150\n--background #102030\n"
+                            "--set Star/Radius=0.25\n--select 20,20,120,100\n--state 777\n--place starfield\n"
+                            "--set StarField/Density=0.05\n--state 31\n--hidden\n--seed 5\n--place nebula@0,0,200,150\n"
+                            "--place starfield@100,50,190,140\n--seed 9\n--place star@30,30,90,90\n"
+                            "--clear 150,10,190,40,#FF0000\n--set Star/Dropoff=2\n";
+    WriteText("hand.vrecipe", hand);
     CImageBuffer original;
     Render("hand.vrecipe", original);
     // The user's own settings are not the recipe's.
@@ -180,12 +262,29 @@ TEST_F(ProjectTest, AHandWrittenRecipeOpensAndSavesAsTheSamePicture)
     ASSERT_TRUE(Doc().OnOpenDocument(FilePath("hand.vrecipe"))) << m_answerer.messages.join("\n").toStdString();
     EXPECT_TRUE(CSnapshot(Doc().Image()) == CSnapshot(original));
     EXPECT_EQ(Doc().History().Position(), 4u);
+    // The hidden nebula is in the design, hidden, and so in the project saved.
+    ASSERT_EQ(Doc().DesignSteps().size(), 5u);
+    EXPECT_TRUE(Doc().DesignSteps()[1]->recipe.hidden);
+    EXPECT_EQ(Doc().DesignSteps()[1]->recipe.tool, kToolNebula);
+    // Changed, the star draws again with the recipe's settings, not the user's.
+    CRecipeStep reseeded = Doc().DesignSteps()[3]->recipe;
+    reseeded.start = 10;
+    ASSERT_TRUE(Doc().ChangeStep(Doc().DesignSteps()[3]->id, reseeded));
+    WriteText("reseeded.vrecipe", QByteArray(hand).replace("--seed 9\n", "--seed 10\n"));
+    CImageBuffer changed;
+    Render("reseeded.vrecipe", changed);
+    EXPECT_TRUE(CSnapshot(Doc().Image()) == CSnapshot(changed));
+    Doc().Undo();
 
     SaveProject("again.vrecipe", ID_FILE_SAVE_PROJECT_AS);
     EXPECT_EQ(Doc().Title(), "again.vrecipe");
     CImageBuffer again;
     Render("again.vrecipe", again);
     EXPECT_TRUE(CSnapshot(again) == CSnapshot(original));
+    QFile saved(FilePath("again.vrecipe"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray text = saved.readAll();
+    EXPECT_TRUE(text.contains("--hidden\n--state 31\n--seed 5\n--place nebula@0,0,200,150\n")) << text.toStdString();
 
     // The question before closing names the project, and Yes saves it.
     Place(kToolStar, {150, 100}, {190, 140}, 21);
@@ -198,6 +297,47 @@ TEST_F(ProjectTest, AHandWrittenRecipeOpensAndSavesAsTheSamePicture)
     EXPECT_FALSE(Doc().IsModified());
     Render("again.vrecipe", again);
     EXPECT_TRUE(CSnapshot(again) == CSnapshot(Doc().Image()));
+}
+
+// A hidden step comes back hidden wherever it stands, undone with the drawn
+// step after it (or before it, when last), and shown draws as it was set.
+TEST_F(ProjectTest, HiddenStepsOpenHiddenAndShowAsTheyWereSet)
+{
+    const QByteArray shown = "--seed 3\n--set Star/Radius=0.3\n--place star@10,10,50,50\n";
+    const QByteArray drawn = "--seed 4\n--place star@40,20,90,70\n";
+    const struct {
+        const char* name;
+        QByteArray steps;
+        std::vector<bool> hidden;
+        std::size_t undoable;
+        std::size_t kept;  // the steps that no Undo takes back
+    } cases[] = {
+        {"first", "--hidden\n" + shown + drawn, {true, false}, 1, 0},
+        {"last", drawn + "--hidden\n" + shown, {false, true}, 1, 0},
+        {"alone", "--hidden\n" + shown, {true}, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString(c.name) + ".vrecipe";
+        WriteText(name, "--size 100x80\n" + c.steps);
+        ASSERT_TRUE(Doc().OnOpenDocument(FilePath(name))) << m_answerer.messages.join("\n").toStdString();
+        std::vector<bool> hidden;
+        for (const CDesignStepPtr& step : Doc().DesignSteps())
+            hidden.push_back(step->recipe.hidden);
+        EXPECT_EQ(hidden, c.hidden);
+        EXPECT_EQ(Doc().History().Position(), c.undoable);
+
+        const std::size_t at = std::size_t(std::ranges::find(c.hidden, true) - c.hidden.begin());
+        ASSERT_TRUE(Doc().SetStepHidden(Doc().DesignSteps()[at]->id, false));
+        WriteText("shown-" + name, "--size 100x80\n" + QByteArray(c.steps).replace("--hidden\n", ""));
+        CImageBuffer rendered;
+        Render("shown-" + name, rendered);
+        EXPECT_TRUE(CSnapshot(Doc().Image()) == CSnapshot(rendered));
+        Doc().Undo();
+        while (Doc().CanUndo())
+            Doc().Undo();
+        EXPECT_EQ(Doc().DesignSteps().size(), c.kept);
+    }
 }
 
 TEST_F(ProjectTest, ABadProjectIsRefusedNamingItsFileAndLineAndTheShownPictureStays)
@@ -281,6 +421,18 @@ TEST_F(ProjectTest, TheAutosaveWritesOnlyWhatChangedAndASavedProjectEmptiesIt)
     EXPECT_TRUE(text.contains("--place star@")) << "the second change was saved";
     EXPECT_TRUE(text.contains("--input " + QFileInfo(base).fileName().toUtf8())) << text.toStdString();
 
+    // A hidden step stays in the autosave, over the same base.
+    ASSERT_TRUE(Doc().SetStepHidden(Doc().DesignSteps()[0]->id, true));
+    QTest::qWait(2100);
+    m_pApp->Autosave()->Flush();
+    EXPECT_EQ(bases(), QStringList(QFileInfo(base).fileName()));
+    EXPECT_EQ(Inode(base), first);
+    recipe.close();
+    ASSERT_TRUE(recipe.open(QIODevice::ReadOnly));
+    const QByteArray hidden = recipe.readAll();
+    EXPECT_TRUE(hidden.contains("--hidden\n")) << hidden.toStdString();
+    EXPECT_TRUE(hidden.contains("--place nebula@")) << hidden.toStdString();
+
     SaveProject("kept.vrecipe");
     EXPECT_TRUE(session.entryList(QDir::Files).isEmpty()) << session.entryList().join(",").toStdString();
 }
@@ -335,6 +487,7 @@ TEST_F(ProjectTest, ASessionLeftBehindIsRecoveredDiscardedOrKeptAsTheUserSays)
     }
     EXPECT_EQ(Doc().Title(), "Untitled");
     EXPECT_EQ(Doc().History().Position(), 6u);
+    EXPECT_EQ(Doc().DesignSteps().size(), 6u) << "each recovered step can be changed";
     // Now in this editor's own session.
     EXPECT_TRUE(QFile::exists(QDir(m_pApp->Autosave()->Folder()).filePath(CAutosave::kLastFile)));
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "history/EditHistory.h"
+#include "history/Design.h"
 #include "image/ImageBuffer.h"
 #include "tools/Recipe.h"
 #include "tools/RecipeWriter.h"
@@ -41,32 +41,30 @@ std::shared_ptr<CImageBuffer> CopyOf(const CImageBuffer& picture)
 
 // The picture before the steps from first on: the picture now with their
 // before pixels put back, newest first. Null when there is no memory for it.
-std::shared_ptr<const CImageBuffer> BaseOf(const CEditHistory& history, std::size_t first,
-                                           const CImageBuffer& picture, bool ownCopy)
+std::shared_ptr<const CImageBuffer> BaseOf(const CDesign& design, std::size_t first, const CImageBuffer& picture,
+                                           bool ownCopy)
 {
-    if (first == history.Position())
+    const std::vector<CDesignStepPtr>& steps = design.Steps();
+    if (first == steps.size())
         return ownCopy ? CopyOf(picture) : std::shared_ptr<const CImageBuffer>(&picture, [](const CImageBuffer*) {});
     std::shared_ptr<CImageBuffer> base = CopyOf(picture);
-    for (std::size_t i = history.Position(); base && i-- > first;)
-        if (!history.Step(i).PutBefore(*base))
+    for (std::size_t i = steps.size(); base && i-- > first;)
+        if (!steps[i]->PutBefore(*base))
             return nullptr;
     return base;
 }
 
 }  // namespace
 
-CProjectSteps CProjectWriter::StepsOf(const CEditHistory& history)
+CProjectSteps CProjectWriter::StepsOf(const CDesign& design)
 {
     CProjectSteps project;
-    for (std::size_t i = 0; i < history.Position(); ++i) {
-        std::optional<CRecipeStep> step = history.Step(i).RecipeStep();
-        if (!step) {
+    const std::vector<CDesignStepPtr>& steps = design.Steps();
+    for (std::size_t i = 0; i < steps.size(); ++i)
+        if (steps[i]->frozen)
             project.first = i + 1;
-            project.steps.clear();
-            continue;
-        }
-        project.steps.push_back(std::move(*step));
-    }
+    for (std::size_t i = project.first; i < steps.size(); ++i)
+        project.steps.push_back(steps[i]->recipe);
     return project;
 }
 
@@ -76,7 +74,7 @@ void CProjectWriter::Forget()
     m_pending = CWritten();
 }
 
-bool CProjectWriter::Prepare(const CEditHistory& history, std::uint64_t historyId, const CImageBuffer& picture,
+bool CProjectWriter::Prepare(const CDesign& design, std::uint64_t baseId, const CImageBuffer& picture,
                              std::uint32_t background, const std::string& path, bool ownCopies,
                              CProjectFiles& files, std::string& reason)
 {
@@ -92,11 +90,13 @@ bool CProjectWriter::Prepare(const CEditHistory& history, std::uint64_t historyI
     files = CProjectFiles();
     files.path = path;
     const std::string folder = FolderOf(path);
-    CProjectSteps project = StepsOf(history);
+    CProjectSteps project = StepsOf(design);
 
-    const std::pair base(historyId, history.DroppedCount() + project.first);
+    // The steps before first can no longer change: the picture under first
+    // is the same while the design keeps its base.
+    const std::pair base(baseId, project.first);
     if (m_written.base != base) {
-        std::shared_ptr<const CImageBuffer> picture0 = BaseOf(history, project.first, picture, ownCopies);
+        std::shared_ptr<const CImageBuffer> picture0 = BaseOf(design, project.first, picture, ownCopies);
         if (!picture0) {
             reason = "There is not enough memory for the picture the project starts from.";
             return false;

@@ -10,19 +10,18 @@
 #include "document/ProjectFiles.h"
 #include "tools/RecipeStep.h"
 
-class CEditHistory;
+class CDesign;
 class CImageBuffer;
 
-// The steps the picture is made of, as a recipe says them: the history's
-// done steps from first on. A step that a recipe cannot say (or, short of
-// memory, not now) ends those before it: the picture it left is where the
-// steps start.
+// The steps the picture is made of, as a recipe says them: the design's
+// steps from first on, hidden ones too. A step that let its pixels go ends
+// those before it: the picture it left is where the steps start.
 struct CProjectSteps {
     std::size_t first = 0;
     std::vector<CRecipeStep> steps;
 };
 
-// Writes a picture's history as a project, a recipe of the kind Export
+// Writes a picture's design as a project, a recipe of the kind Export
 // Recipe writes: the picture the steps start from beside it, each paste's
 // picture as "NAME-paste-N.png", and the recipe last (CProjectFiles). A
 // writer kept from one write to the next (the autosave's) writes a picture
@@ -35,15 +34,16 @@ public:
     // the new recipe stands.
     explicit CProjectWriter(bool versionedBase = false) : m_bVersionedBase(versionedBase) {}
 
-    static CProjectSteps StepsOf(const CEditHistory& history);
+    static CProjectSteps StepsOf(const CDesign& design);
 
     // What to write at path now, for Write or for a thread of its own:
-    // historyId tells one history of the document from another (a New, an
-    // Open), so that the base is written once for each. With ownCopies the
+    // baseId tells one base of the document's design from another (a New,
+    // an Open, an edit the design could not record), so that the base is
+    // written once for each. With ownCopies the
     // files hold copies of the pictures they write, else they may point into
     // picture, which must then stand until they are written. False with the
     // reason when there is no memory for them.
-    bool Prepare(const CEditHistory& history, std::uint64_t historyId, const CImageBuffer& picture,
+    bool Prepare(const CDesign& design, std::uint64_t baseId, const CImageBuffer& picture,
                  std::uint32_t background, const std::string& path, bool ownCopies, CProjectFiles& files,
                  std::string& reason);
     // The prepared files were written (or not): what they hold is known to
@@ -53,8 +53,8 @@ public:
     void Forget();
 
 private:
-    // What the files on the disk hold: the recipe's path, the history and
-    // the absolute index of its first step for the base and the base's
+    // What the files on the disk hold: the recipe's path, the design's base
+    // and the index of its first step written for the base, the base's
     // file, and a digest of each paste's picture.
     struct CWritten {
         std::string path;

@@ -77,18 +77,8 @@ void CVastariaDoc::RecordStep(CHistoryStep step, const CPixelRect& rows, const s
 void CVastariaDoc::AddStep(CHistoryStep step, std::shared_ptr<CDesignStep> made)
 {
     m_history.SetBudget(HistoryBudget());
-    if (made) {
-        auto change = std::make_shared<const CDesignChange>(m_design.Appending(std::move(made)));
-        step.SetDesignChange(change);
-        m_history.Push(std::move(step));
-        m_design.Apply(*change);
-        m_design.KeepWithin(m_history.Budget(), m_history.BytesHeld());
-    } else {
-        // The picture changed without a record: it is the design's base now.
-        m_picture.DiscardUndo();
-        m_history.Lost();
-        m_design.Clear();
-    }
+    if (!m_design.Add(std::move(step), {std::move(made)}, m_history, m_picture))
+        ++m_nHistoryId;  // the picture changed without a record: the design starts from it
     emit DesignChanged();
     emit HistoryChanged();
     emit StateChanged();

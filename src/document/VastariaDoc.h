@@ -196,7 +196,7 @@ private:
     void SetPathName(const QString& path);
     bool SaveProject(const QString& path);
     bool LoadProject(const QString& path);
-    void TakeProject(CUndoableImage& picture, CEditHistory& history, CRecipe& recipe);
+    void TakeProject(CUndoableImage& picture, CEditHistory& history, CDesign& design, CRecipe& recipe);
     void SetProjectPath(const QString& path);
     QString ProposedProjectName() const;
     void ShowMessage(const QString& text) const;
@@ -216,6 +216,8 @@ private:
     QWidget* m_pWindow = nullptr;
     QString m_strProjectPath;
     bool m_bProjectTitle = false;  // the title names the project, opened or saved last
-    std::uint64_t m_nHistoryId = 0;  // counts the histories, one for each picture made or opened
+    // Counts the bases the design started from: one for each picture made or
+    // opened, and one for each change the design could not record.
+    std::uint64_t m_nHistoryId = 0;
     std::function<std::string(int)> m_stepName;
 };

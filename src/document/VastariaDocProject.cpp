@@ -1,5 +1,6 @@
-// The document as a project: File > Save Project writes its history as a
-// recipe, and opening a recipe makes the picture and its history again.
+// The document as a project: File > Save Project writes its design as a
+// recipe, and opening a recipe makes the picture, its design and its
+// history again.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -21,13 +22,13 @@ bool CVastariaDoc::IsProjectPath(const QString& path)
 
 CProjectSteps CVastariaDoc::ProjectSteps() const
 {
-    return CProjectWriter::StepsOf(m_history);
+    return CProjectWriter::StepsOf(m_design);
 }
 
 bool CVastariaDoc::PrepareProject(const QString& path, CProjectWriter& writer, bool ownCopies,
                                   CProjectFiles& files, std::string& reason) const
 {
-    return writer.Prepare(m_history, m_nHistoryId, Image(), g_appSettings.bkgndColor,
+    return writer.Prepare(m_design, m_nHistoryId, Image(), g_appSettings.bkgndColor,
                           QFile::encodeName(path).toStdString(), ownCopies, files, reason);
 }
 
@@ -113,9 +114,10 @@ bool CVastariaDoc::LoadProject(const QString& path)
     recipe.BeforePlacement(picture.Image());
     CEditHistory history;
     history.SetBudget(HistoryBudget());
+    CDesign design;
     std::vector<CRecipeStep> recorded;
     CProjectPlayer player(m_stepName ? m_stepName : [](int tool) { return std::string(ToolName(tool)); });
-    switch (player.Play(project, picture, history, recorded)) {
+    switch (player.Play(project, picture, history, design, recorded)) {
     case CRecipePlayer::Result::kDone:
         break;
     case CRecipePlayer::Result::kCancelled:
@@ -129,25 +131,27 @@ bool CVastariaDoc::LoadProject(const QString& path)
 
     for (CRecipeStep& step : recorded)
         recipe.Add(std::move(step));
-    TakeProject(picture, history, recipe);
+    TakeProject(picture, history, design, recipe);
     CEventLog::Write("project opened " + name);
     return true;
 }
 
-// The picture made from a project, with its history and recipe, replaces
-// the one shown.
-void CVastariaDoc::TakeProject(CUndoableImage& picture, CEditHistory& history, CRecipe& recipe)
+// The picture made from a project, with its history, design and recipe,
+// replaces the one shown.
+void CVastariaDoc::TakeProject(CUndoableImage& picture, CEditHistory& history, CDesign& design, CRecipe& recipe)
 {
     picture.DiscardUndo();
     StartHistory();
     Image().Swap(picture.Image());
     m_history = std::move(history);
+    m_design = std::move(design);
     m_recipe = std::move(recipe);
     m_nWidth = Image().Width();
     m_nHeight = Image().Height();
     m_strPathName.clear();
     m_strLossyAgreed.clear();
     m_bModified = false;
+    emit DesignChanged();
     emit UpdateAllViews();
     emit StateChanged();
 }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "elements/Random.h"
+#include "history/EditHistory.h"
 #include "image/ImageBuffer.h"
 #include "image/UndoableImage.h"
 #include "planets/LightSettings.h"
@@ -81,13 +82,32 @@ std::shared_ptr<CDesignStep> CDesign::RecordPlacement(std::string name, CRecipeS
     return step;
 }
 
-CDesignChange CDesign::Appending(std::shared_ptr<CDesignStep> step)
+CDesignChange CDesign::Appending(std::vector<std::shared_ptr<CDesignStep>> steps)
 {
-    step->id = m_nNextId++;
     CDesignChange change;
     change.first = m_steps.size();
-    change.added.push_back(std::move(step));
+    for (std::shared_ptr<CDesignStep>& step : steps) {
+        step->id = m_nNextId++;
+        change.added.push_back(std::move(step));
+    }
     return change;
+}
+
+bool CDesign::Add(CHistoryStep step, std::vector<std::shared_ptr<CDesignStep>> made, CEditHistory& history,
+                  CUndoableImage& picture)
+{
+    if (std::ranges::any_of(made, [](const auto& one) { return !one; })) {
+        picture.DiscardUndo();
+        history.Lost();
+        Clear();
+        return false;
+    }
+    auto change = std::make_shared<const CDesignChange>(Appending(std::move(made)));
+    step.SetDesignChange(change);
+    history.Push(std::move(step));
+    Apply(*change);
+    KeepWithin(history.Budget(), history.BytesHeld());
+    return true;
 }
 
 namespace {

@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "history/DesignChange.h"
+#include "history/HistoryStep.h"
 #include "tools/RecipePlayer.h"
 
+class CEditHistory;
 class CImageBuffer;
 class CUndoableImage;
 
@@ -43,8 +45,15 @@ public:
     std::shared_ptr<CDesignStep> Record(std::string name, CRecipeStep recipe, CImageBuffer& picture,
                                         CPixelRect rows, const std::function<void()>& change);
     std::shared_ptr<CDesignStep> RecordPlacement(std::string name, CRecipeStep recipe, CUndoableImage& picture);
-    // The change that adds step at the end, under a new id.
-    CDesignChange Appending(std::shared_ptr<CDesignStep> step);
+    // The change that adds steps at the end, in order, each under a new id.
+    CDesignChange Appending(std::vector<std::shared_ptr<CDesignStep>> steps);
+    CDesignChange Appending(std::shared_ptr<CDesignStep> step) { return Appending(std::vector{std::move(step)}); }
+    // step joins history holding the change that appends made, which the
+    // design then takes. A null one (no memory for its pixels) loses the
+    // history and the design instead: the picture as it is, without its
+    // undo copy, is their base now; false then.
+    bool Add(CHistoryStep step, std::vector<std::shared_ptr<CDesignStep>> made, CEditHistory& history,
+             CUndoableImage& picture);
 
     // Makes the step at index again as changed, or leaves it out when
     // changed is empty (a delete), and every later step after it, on
