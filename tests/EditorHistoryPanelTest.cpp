@@ -1,14 +1,19 @@
 // View > History: the rows and their texts, the current and the undone rows,
 // moving the history by a click or the keys, the rows starting afresh with
-// New and Open or from where the budget let the oldest steps go, and Escape
-// during a long move.
+// New and Open or from where the budget let the oldest steps go, Escape
+// during a long move, and the commands on a row's step.
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QListView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSpinBox>
 #include <QProgressBar>
 #include <QTest>
 #include <QTimer>
@@ -19,7 +24,9 @@
 #include "app/MainFrame.h"
 #include "app/StatusBarRenderHost.h"
 #include "app/VastariaApp.h"
+#include "dialogs/ElementPropertyDlg.h"
 #include "dialogs/ImageSizeDlg.h"
+#include "dialogs/StepRectDlg.h"
 #include "document/VastariaDoc.h"
 #include "image/ImageBuffer.h"
 #include "shell/AppSettings.h"
@@ -80,6 +87,36 @@ protected:
         ASSERT_TRUE(View().IsPasting());
         QTest::mouseMove(Viewport(), at);
         QTest::mouseClick(Viewport(), Qt::LeftButton, {}, at);
+    }
+    // Rows 1 to 3: two stars, the second over part of the first, and a
+    // clear over both.
+    void PlaceStarsAndClear()
+    {
+        SelectTool(kToolStar);
+        Drag({40, 30}, {140, 130});
+        Drag({100, 80}, {200, 180});
+        SelectAndClear({120, 60}, {260, 150});
+        ASSERT_EQ(Doc().DesignSteps().size(), 3u);
+    }
+    // Up and Down choose a row without moving the history.
+    void ChooseRow(int row) { List().setCurrentIndex(Model().index(row)); }
+    QAction* RowCommand(int i) const { return Panel().RowActions().value(i); }
+    QAction* Change() const { return RowCommand(0); }
+    QAction* Delete() const { return RowCommand(1); }
+    QAction* Hide() const { return RowCommand(2); }
+    // What a dialog the next command opens shows; then OK, or Cancel when
+    // answer does nothing.
+    template <typename Dialog, typename Answer>
+    void AnswerDialog(Answer answer)
+    {
+        QTimer::singleShot(0, [answer] {
+            auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(dialog);
+            if (answer(*dialog))
+                dialog->accept();
+            else
+                dialog->reject();
+        });
     }
 };
 
@@ -284,4 +321,85 @@ TEST_F(HistoryPanelTest, ChangesOfPlacedStepsAreRowsOfTheirOwn)
     EXPECT_EQ(picture(5), picture(1));
     EXPECT_NE(picture(4), picture(1));
     EXPECT_EQ(List().currentIndex().row(), 5);
+}
+
+// Delete (the key), Hide and Show act on the step of the chosen row, from the
+// History menu and the row's own menu alike; each gives the design's replay
+// and Undo takes each back exactly.
+TEST_F(HistoryPanelTest, DeleteHideAndShowOnARowGiveTheReplayAndUndoTakesThemBack)
+{
+    ASSERT_NO_FATAL_FAILURE(PlaceStarsAndClear());
+    const std::vector<CDesignStepPtr> steps = Doc().DesignSteps();
+    std::vector<std::uint64_t> pictures{PictureHash(Doc().Image())};
+    QMenu* historyMenu = nullptr;
+    for (QAction* menu : Frame().menuBar()->actions())
+        if (menu->text() == "Hi&story")
+            historyMenu = menu->menu();
+    ASSERT_TRUE(historyMenu);
+    EXPECT_EQ(historyMenu->actions(), Panel().RowActions());
+    EXPECT_EQ(Panel().RowMenu()->actions(), Panel().RowActions());
+
+    List().setFocus();
+    ChooseRow(1);
+    QTest::keyClick(&List(), Qt::Key_Delete);
+    EXPECT_EQ(Doc().UndoName(), "Delete Star");
+    EXPECT_FALSE(Doc().DesignIndexOf(steps[0]->id));
+    EXPECT_EQ(PictureHash(Doc().Image()), ReplayedHash());
+    pictures.push_back(PictureHash(Doc().Image()));
+
+    ChooseRow(3);
+    EXPECT_FALSE(Hide()->isChecked());
+    historyMenu->actions()[2]->trigger();
+    EXPECT_EQ(Doc().UndoName(), "Hide Clear");
+    EXPECT_EQ(PictureHash(Doc().Image()), ReplayedHash());
+    pictures.push_back(PictureHash(Doc().Image()));
+
+    // The Hide row stands for the clear, now hidden; its menu shows it again.
+    const QPoint hideRow = List().visualRect(Model().index(5)).center();
+    QTimer::singleShot(0, [] {
+        QWidget* popup = QApplication::activePopupWidget();
+        ASSERT_TRUE(popup);
+        popup->close();
+    });
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, hideRow, List().viewport()->mapToGlobal(hideRow));
+    QApplication::sendEvent(List().viewport(), &rightClick);
+    EXPECT_EQ(List().currentIndex().row(), 5);
+    EXPECT_TRUE(Hide()->isChecked());
+    Panel().RowMenu()->actions()[2]->trigger();
+    EXPECT_EQ(Doc().UndoName(), "Show Clear");
+    EXPECT_EQ(PictureHash(Doc().Image()), ReplayedHash());
+    EXPECT_NE(PictureHash(Doc().Image()), pictures.back());
+
+    for (std::size_t i = pictures.size(); i-- > 0;) {
+        Trigger(ID_EDIT_UNDO);
+        EXPECT_EQ(PictureHash(Doc().Image()), pictures[i]) << i;
+    }
+    EXPECT_EQ(Doc().DesignSteps(), steps);
+}
+
+// The commands stand for a step while it is in the design and its row is
+// not undone: not the first row, not a step deleted since, nor the row of
+// its deletion, nor an undone row.
+TEST_F(HistoryPanelTest, TheRowCommandsWaitForAStepInTheDesignOnARowNotUndone)
+{
+    ASSERT_NO_FATAL_FAILURE(PlaceStarsAndClear());
+    ASSERT_TRUE(Doc().DeleteStep(Doc().DesignSteps()[0]->id));  // row 4
+    ASSERT_TRUE(Doc().SetStepHidden(Doc().DesignSteps()[1]->id, true));  // row 5
+    Trigger(ID_EDIT_UNDO);
+    List().setFocus();
+    const struct {
+        int row;
+        bool enabled;
+    } cases[] = {{0, false}, {1, false}, {2, true}, {3, true}, {4, false}, {5, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        ChooseRow(c.row);
+        for (QAction* command : Panel().RowActions())
+            EXPECT_EQ(command->isEnabled(), c.enabled) << command->text().toStdString();
+        EXPECT_FALSE(Hide()->isChecked());
+        if (!c.enabled)
+            QTest::keyClick(&List(), Qt::Key_Delete);  // takes nothing away
+    }
+    EXPECT_EQ(Doc().History().Count(), 5u);
+    EXPECT_EQ(Doc().DesignSteps().size(), 2u);
 }
