@@ -403,3 +403,69 @@ TEST_F(HistoryPanelTest, TheRowCommandsWaitForAStepInTheDesignOnARowNotUndone)
     EXPECT_EQ(Doc().History().Count(), 5u);
     EXPECT_EQ(Doc().DesignSteps().size(), 2u);
 }
+
+// A double click on a row is Change...: it opens that placement's dialog
+// with its rectangle, and the click before it does not cost the steps after
+// the row. A clear's and a paste's rows change their rectangles; a paste
+// keeps its picture's size.
+TEST_F(HistoryPanelTest, ChangeOnARowOpensItsStepsDialogAndKeepsTheStepsAfter)
+{
+    ASSERT_NO_FATAL_FAILURE(PlaceStarsAndClear());
+    PasteAt(Filled(30, 20, qRgb(200, 40, 40)), {300, 200});
+    const std::vector<CDesignStepPtr> steps = Doc().DesignSteps();
+    ASSERT_EQ(steps.size(), 4u);
+    QStringList shown;
+    AnswerDialog<CElementPropertyDlg>([&shown](CElementPropertyDlg& dialog) {
+        for (int id : {1071, 1072, 1073, 1074})
+            shown << qobject_cast<QLineEdit*>(dialog.Control(id))->text();
+        qobject_cast<QLineEdit*>(dialog.Control(1071))->setText("110");
+        qobject_cast<QLineEdit*>(dialog.Control(1073))->setText("210");
+        return true;
+    });
+    QTest::mouseDClick(List().viewport(), Qt::LeftButton, {}, List().visualRect(Model().index(2)).center());
+    EXPECT_EQ(shown, QStringList({"100", "80", "200", "180"}));
+    EXPECT_EQ(Doc().UndoName(), "Change Star");
+    EXPECT_EQ(Doc().History().Count(), 5u);
+    EXPECT_EQ(Doc().DesignSteps()[1]->recipe.rect, CPixelRect(110, 80, 210, 180));
+    EXPECT_EQ(Doc().DesignSteps()[3]->id, steps[3]->id);
+    EXPECT_EQ(PictureHash(Doc().Image()), ReplayedHash());
+
+    const struct {
+        int row;
+        QString title;
+        std::vector<int> values;  // Left, Top, Right, Bottom as shown
+        int left;
+        CPixelRect changed;
+    } cases[] = {
+        {3, "Change Clear", {120, 60, 260, 150}, 100, {100, 60, 260, 150}},
+        {4, "Change Paste", {285, 190, 315, 210}, 250, {250, 190, 280, 210}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        ChooseRow(c.row);
+        ASSERT_TRUE(Change()->isEnabled());
+        std::vector<int> values;
+        QString title;
+        AnswerDialog<CStepRectDlg>([&](CStepRectDlg& dialog) {
+            title = dialog.windowTitle();
+            for (int edge = 0; edge < 4; ++edge)
+                values.push_back(dialog.Edge(edge)->value());
+            dialog.Edge(0)->setValue(c.left);
+            return true;
+        });
+        Change()->trigger();
+        EXPECT_EQ(title, c.title);
+        EXPECT_EQ(values, c.values);
+        EXPECT_EQ(Doc().DesignSteps()[std::size_t(c.row - 1)]->recipe.rect, c.changed);
+        EXPECT_EQ(PictureHash(Doc().Image()), ReplayedHash());
+    }
+
+    // Cancel, or a rectangle left as it was, adds no step.
+    const std::size_t count = Doc().History().Count();
+    ChooseRow(3);
+    AnswerDialog<CStepRectDlg>([](CStepRectDlg&) { return false; });
+    Change()->trigger();
+    AnswerDialog<CStepRectDlg>([](CStepRectDlg&) { return true; });
+    Change()->trigger();
+    EXPECT_EQ(Doc().History().Count(), count);
+}
