@@ -102,8 +102,9 @@ protected:
     void ChooseRow(int row) { List().setCurrentIndex(Model().index(row)); }
     QAction* RowCommand(int i) const { return Panel().RowActions().value(i); }
     QAction* Change() const { return RowCommand(0); }
-    QAction* Delete() const { return RowCommand(1); }
-    QAction* Hide() const { return RowCommand(2); }
+    QAction* MoveResize() const { return RowCommand(1); }
+    QAction* Delete() const { return RowCommand(2); }
+    QAction* Hide() const { return RowCommand(3); }
     // What a dialog the next command opens shows; then OK, or Cancel when
     // answer does nothing.
     template <typename Dialog, typename Answer>
@@ -349,7 +350,7 @@ TEST_F(HistoryPanelTest, DeleteHideAndShowOnARowGiveTheReplayAndUndoTakesThemBac
 
     ChooseRow(3);
     EXPECT_FALSE(Hide()->isChecked());
-    historyMenu->actions()[2]->trigger();
+    historyMenu->actions()[3]->trigger();
     EXPECT_EQ(Doc().UndoName(), "Hide Clear");
     EXPECT_EQ(PictureHash(Doc().Image()), ReplayedHash());
     pictures.push_back(PictureHash(Doc().Image()));
@@ -365,7 +366,7 @@ TEST_F(HistoryPanelTest, DeleteHideAndShowOnARowGiveTheReplayAndUndoTakesThemBac
     QApplication::sendEvent(List().viewport(), &rightClick);
     EXPECT_EQ(List().currentIndex().row(), 5);
     EXPECT_TRUE(Hide()->isChecked());
-    Panel().RowMenu()->actions()[2]->trigger();
+    Panel().RowMenu()->actions()[3]->trigger();
     EXPECT_EQ(Doc().UndoName(), "Show Clear");
     EXPECT_EQ(PictureHash(Doc().Image()), ReplayedHash());
     EXPECT_NE(PictureHash(Doc().Image()), pictures.back());
@@ -468,4 +469,61 @@ TEST_F(HistoryPanelTest, ChangeOnARowOpensItsStepsDialogAndKeepsTheStepsAfter)
     AnswerDialog<CStepRectDlg>([](CStepRectDlg&) { return true; });
     Change()->trigger();
     EXPECT_EQ(Doc().History().Count(), count);
+}
+
+// Move/Resize drags the row's step's rectangle on the picture: inside the
+// outline it moves, a handle moves its corner, a paste only moves. Enter or
+// a double click makes it the step's as one step, Escape leaves the step.
+TEST_F(HistoryPanelTest, MoveResizeDragsTheStepsRectangleOnThePicture)
+{
+    ASSERT_NO_FATAL_FAILURE(PlaceStarsAndClear());
+    PasteAt(Filled(30, 20, qRgb(200, 40, 40)), {300, 200});  // 285, 190 - 315, 210
+    ASSERT_EQ(View().Mapping().Zoom(), 1.0);
+    const auto drag = [](QWidget* outline, QPoint from, QPoint to) {
+        QTest::mousePress(outline, Qt::LeftButton, {}, from);
+        QTest::mouseMove(outline, (from + to) / 2);
+        QTest::mouseMove(outline, to);
+        QTest::mouseRelease(outline, Qt::LeftButton, {}, to);
+    };
+    const struct {
+        int row;
+        QPoint from[2], to[2];  // a drag inside, then one from the bottom right corner
+        bool doubleClick;
+        CPixelRect changed;
+    } cases[] = {
+        {1, {{90, 80}, {159, 139}}, {{110, 90}, {179, 149}}, false, {60, 40, 180, 150}},
+        {4, {{300, 200}, {304, 204}}, {{290, 195}, {334, 229}}, true, {305, 210, 335, 230}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        const std::size_t count = Doc().History().Count();
+        ChooseRow(c.row);
+        MoveResize()->trigger();
+        CStepRectDrag* outline = Panel().RectDrag();
+        ASSERT_TRUE(outline && outline->isVisible());
+        for (int i = 0; i < 2; ++i)
+            drag(outline, c.from[i], c.to[i]);
+        EXPECT_EQ(outline->Rect(), c.changed);
+        if (c.doubleClick)
+            QTest::mouseDClick(outline, Qt::LeftButton, {}, c.to[1]);
+        else
+            QTest::keyClick(outline, Qt::Key_Return);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(Panel().RectDrag());
+        EXPECT_EQ(Doc().History().Count(), count + 1);
+        EXPECT_EQ(Doc().DesignSteps()[std::size_t(c.row - 1)]->recipe.rect, c.changed);
+        EXPECT_EQ(PictureHash(Doc().Image()), ReplayedHash());
+    }
+
+    const std::uint64_t picture = PictureHash(Doc().Image());
+    const std::size_t count = Doc().History().Count();
+    ChooseRow(3);
+    CStepRectDrag* outline = Panel().MoveResizeRow();
+    ASSERT_TRUE(outline);
+    drag(outline, {150, 100}, {10, 10});
+    QTest::keyClick(outline, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(Panel().RectDrag());
+    EXPECT_EQ(Doc().History().Count(), count);
+    EXPECT_EQ(PictureHash(Doc().Image()), picture);
 }

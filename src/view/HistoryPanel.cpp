@@ -45,10 +45,12 @@ CHistoryPanel::CHistoryPanel(CVastariaDoc& doc, CVastariaView& view, QWidget* pa
 void CHistoryPanel::CreateRowCommands()
 {
     m_pChange = new QAction("&Change...", this);
+    m_pMoveResize = new QAction("&Move/Resize", this);
     m_pDelete = new QAction("&Delete", this);
     m_pHide = new QAction("&Hide", this);
     m_pHide->setCheckable(true);
     connect(m_pChange, &QAction::triggered, this, &CHistoryPanel::ChangeRow);
+    connect(m_pMoveResize, &QAction::triggered, this, &CHistoryPanel::MoveResizeRow);
     connect(m_pDelete, &QAction::triggered, this, &CHistoryPanel::DeleteRow);
     connect(m_pHide, &QAction::triggered, this, &CHistoryPanel::SetRowHidden);
     m_pRowMenu = new QMenu(this);
@@ -89,6 +91,8 @@ void CHistoryPanel::UpdateRowCommands()
     const bool frozen = id && !m_doc.CanChangeStep(*id);
     const QString reason = frozen ? QString(CVastariaDoc::kFrozenStepText) : QString();
     for (auto [action, tip] : {std::pair{m_pChange, "Change the settings or the rectangle of the row's step"},
+                               std::pair{m_pMoveResize, "Drag the rectangle of the row's step on the picture; "
+                                                        "Enter makes it the step's, Escape leaves it"},
                                std::pair{m_pDelete, "Leave the row's step out of the picture"},
                                std::pair{m_pHide, "Keep the row's step but do not draw it"}}) {
         action->setEnabled(id && !frozen);
@@ -113,6 +117,16 @@ bool CHistoryPanel::ChangeRow()
         return false;
     changed.rect = *rect;
     return m_doc.ChangeStep(*id, changed);
+}
+
+CStepRectDrag* CHistoryPanel::MoveResizeRow()
+{
+    const std::optional<std::uint64_t> id = ChosenStep();
+    if (!id)
+        return nullptr;
+    delete m_pRectDrag;  // one at a time
+    m_pRectDrag = CStepRectDrag::Start(m_doc, m_view, *id);
+    return m_pRectDrag;
 }
 
 bool CHistoryPanel::DeleteRow()

@@ -2,8 +2,11 @@
 
 #include <QDockWidget>
 #include <QList>
+#include <QPointer>
 #include <cstdint>
 #include <optional>
+
+#include "view/StepRectDrag.h"
 
 class CHistoryListModel;
 class CVastariaDoc;
@@ -22,7 +25,7 @@ class QModelIndex;
 // The row commands act on the design step the chosen row stands for while
 // that step is in the design and the row is not undone: Change... opens the
 // step's dialog (a placement's own, a paste's, cut's or clear's rectangle),
-// Delete (also the Delete key) leaves it out, Hide keeps it without drawing
+// Move/Resize drags its rectangle on the picture, Delete (also the Delete key) leaves it out, Hide keeps it without drawing
 // it. Each is one step of the history. A double click on a row is Change...
 // and first takes back the move its click made, so that the steps after the
 // row are not lost to the change. The right button shows the commands.
@@ -37,14 +40,17 @@ public:
     // when Escape stopped a long move.
     bool MoveTo(int row);
 
-    // Change..., Delete and Hide (checked while the step is hidden), in that
-    // order; for the menus.
-    QList<QAction*> RowActions() const { return {m_pChange, m_pDelete, m_pHide}; }
+    // Change..., Move/Resize, Delete and Hide (checked while the step is
+    // hidden), in that order; for the menus.
+    QList<QAction*> RowActions() const { return {m_pChange, m_pMoveResize, m_pDelete, m_pHide}; }
     QMenu* RowMenu() const { return m_pRowMenu; }
     // The design step row stands for while it can be acted on, else none.
     std::optional<std::uint64_t> StepOfRow(int row) const;
     // The commands on the chosen row; false when nothing changed.
     bool ChangeRow();
+    // The chosen row's step's rectangle to drag on the picture, or null.
+    CStepRectDrag* MoveResizeRow();
+    CStepRectDrag* RectDrag() const { return m_pRectDrag; }
     bool DeleteRow();
     bool SetRowHidden(bool hidden);
 
@@ -64,9 +70,11 @@ private:
     CHistoryListModel* m_pModel;
     QListView* m_pList;
     QAction* m_pChange = nullptr;
+    QAction* m_pMoveResize = nullptr;
     QAction* m_pDelete = nullptr;
     QAction* m_pHide = nullptr;
     QMenu* m_pRowMenu = nullptr;
+    QPointer<CStepRectDrag> m_pRectDrag;  // ends itself
     bool m_bMoving = false;  // the rows wait for the end of a move
     // Where the last click moved the history from, for a double click to
     // take back; the release after a double click is no click.
