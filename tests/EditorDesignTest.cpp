@@ -12,13 +12,11 @@
 #include <vector>
 
 #include "EditorFixture.h"
+#include "TestHosts.h"
 #include "app/MainFrame.h"
 #include "app/VastariaApp.h"
 #include "dialogs/ElementPropertyDlg.h"
 #include "document/VastariaDoc.h"
-#include "elements/Color.h"
-#include "shell/AppSettings.h"
-#include "tools/RecipePlayer.h"
 #include "tools/ToolSet.h"
 #include "view/VastariaView.h"
 
@@ -43,20 +41,6 @@ protected:
         Drag({60, 50}, {70, 60});
         View().OnEditClear();
         ASSERT_EQ(Doc().DesignSteps().size(), 3u);
-    }
-    // The picture the design's steps give on a new picture.
-    std::vector<std::uint8_t> Replayed() const
-    {
-        CUndoableImage picture;
-        EXPECT_TRUE(picture.Image().Create(Doc().Width(), Doc().Height()));
-        picture.Image().Fill(CColor(g_appSettings.bkgndColor, true).Packed());
-        std::vector<CRecipeStep> steps;
-        for (const CDesignStepPtr& step : Doc().DesignSteps())
-            steps.push_back(step->recipe);
-        CRecipePlayer player;
-        EXPECT_EQ(player.Begin(), CRecipePlayer::Result::kDone);
-        EXPECT_EQ(player.Play(steps, picture), CRecipePlayer::Result::kDone);
-        return Bytes(picture.Image());
     }
 };
 
@@ -93,7 +77,7 @@ TEST_F(DesignEditTest, ADoubleClickedPlacementTakesANewColourAndUndoGivesTheOldB
     EXPECT_EQ(Doc().UndoName(), "Change Star");
     const std::vector<std::uint8_t> after = Bytes(Doc().Image());
     EXPECT_NE(after, before);
-    EXPECT_TRUE(after == Replayed());
+    EXPECT_EQ(PictureHash(Doc().Image()), ReplayedHash());
 
     EXPECT_FALSE(Doc().Undo().IsEmpty());
     EXPECT_TRUE(Bytes(Doc().Image()) == before);
@@ -134,14 +118,14 @@ TEST_F(DesignEditTest, EscapeDuringTheRerenderLeavesThePictureTheDesignAndTheHis
     ASSERT_TRUE(Doc().SetStepHidden(steps[1]->id, true));
     EXPECT_EQ(Doc().UndoName(), "Hide Star");
     pictures.push_back(Bytes(Doc().Image()));
-    EXPECT_TRUE(pictures.back() == Replayed());
+    EXPECT_EQ(PictureHash(Doc().Image()), ReplayedHash());
     ASSERT_TRUE(Doc().DeleteStep(steps[2]->id));
     EXPECT_EQ(Doc().UndoName(), "Delete Clear");
     pictures.push_back(Bytes(Doc().Image()));
-    EXPECT_TRUE(pictures.back() == Replayed());
+    EXPECT_EQ(PictureHash(Doc().Image()), ReplayedHash());
     ASSERT_TRUE(Doc().SetStepHidden(steps[1]->id, false));
     EXPECT_EQ(Doc().UndoName(), "Show Star");
-    EXPECT_TRUE(Bytes(Doc().Image()) == Replayed());
+    EXPECT_EQ(PictureHash(Doc().Image()), ReplayedHash());
     for (std::size_t i = pictures.size(); i-- > 0;) {
         Doc().Undo();
         EXPECT_TRUE(Bytes(Doc().Image()) == pictures[i]) << i;
@@ -165,7 +149,7 @@ TEST_F(DesignEditTest, APlanetUnderAStarChangesToItsReplay)
         << m_answerer.messages.join("\n").toStdString();
     EXPECT_EQ(Doc().UndoName(), "Change Moon");
     EXPECT_NE(Bytes(Doc().Image()), before);
-    EXPECT_TRUE(Bytes(Doc().Image()) == Replayed());
+    EXPECT_EQ(PictureHash(Doc().Image()), ReplayedHash());
     Doc().Undo();
     EXPECT_TRUE(Bytes(Doc().Image()) == before);
 }

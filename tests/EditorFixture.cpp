@@ -10,9 +10,11 @@
 #include "app/MainFrame.h"
 #include "app/VastariaApp.h"
 #include "document/VastariaDoc.h"
+#include "elements/Color.h"
 #include "host/RenderHost.h"
 #include "shell/AppSettings.h"
 #include "shell/CommandIds.h"
+#include "tools/RecipePlayer.h"
 #include "view/ToolTable.h"
 #include "view/VastariaView.h"
 
@@ -132,4 +134,18 @@ std::vector<std::uint64_t> EditorTest::PasteNoise(int count)
         pictures.push_back(PictureHash(Doc().Image()));
     }
     return pictures;
+}
+
+std::uint64_t EditorTest::ReplayedHash() const
+{
+    CUndoableImage picture;
+    EXPECT_TRUE(picture.Image().Create(Doc().Width(), Doc().Height()));
+    picture.Image().Fill(CColor(g_appSettings.bkgndColor, true).Packed());
+    std::vector<CRecipeStep> steps;
+    for (const CDesignStepPtr& step : Doc().DesignSteps())
+        steps.push_back(step->recipe);
+    CRecipePlayer player;
+    EXPECT_EQ(player.Begin(), CRecipePlayer::Result::kDone);
+    EXPECT_EQ(player.Play(steps, picture), CRecipePlayer::Result::kDone);
+    return PictureHash(picture.Image());
 }

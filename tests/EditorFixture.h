@@ -66,6 +66,8 @@ protected:
     // other than the last: steps that compress to nothing. The picture's
     // hash before the first and after each.
     std::vector<std::uint64_t> PasteNoise(int count);
+    // The hash of the picture the design's steps give on a new picture.
+    std::uint64_t ReplayedHash() const;
 
     CScriptedAnswerer m_answerer;
     std::unique_ptr<CVastariaApp> m_pApp;

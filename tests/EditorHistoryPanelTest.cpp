@@ -1,14 +1,19 @@
 // View > History: the rows and their texts, the current and the undone rows,
 // moving the history by a click or the keys, the rows starting afresh with
-// New and Open or from where the budget let the oldest steps go, and Escape
-// during a long move.
+// New and Open or from where the budget let the oldest steps go, Escape
+// during a long move, and the commands on a row's step.
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QListView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSpinBox>
 #include <QProgressBar>
 #include <QTest>
 #include <QTimer>
@@ -19,7 +24,9 @@
 #include "app/MainFrame.h"
 #include "app/StatusBarRenderHost.h"
 #include "app/VastariaApp.h"
+#include "dialogs/ElementPropertyDlg.h"
 #include "dialogs/ImageSizeDlg.h"
+#include "dialogs/StepRectDlg.h"
 #include "document/VastariaDoc.h"
 #include "image/ImageBuffer.h"
 #include "shell/AppSettings.h"
@@ -80,6 +87,37 @@ protected:
         ASSERT_TRUE(View().IsPasting());
         QTest::mouseMove(Viewport(), at);
         QTest::mouseClick(Viewport(), Qt::LeftButton, {}, at);
+    }
+    // Rows 1 to 3: two stars, the second over part of the first, and a
+    // clear over both.
+    void PlaceStarsAndClear()
+    {
+        SelectTool(kToolStar);
+        Drag({40, 30}, {140, 130});
+        Drag({100, 80}, {200, 180});
+        SelectAndClear({120, 60}, {260, 150});
+        ASSERT_EQ(Doc().DesignSteps().size(), 3u);
+    }
+    // Up and Down choose a row without moving the history.
+    void ChooseRow(int row) { List().setCurrentIndex(Model().index(row)); }
+    QAction* RowCommand(int i) const { return Panel().RowActions().value(i); }
+    QAction* Change() const { return RowCommand(0); }
+    QAction* MoveResize() const { return RowCommand(1); }
+    QAction* Delete() const { return RowCommand(2); }
+    QAction* Hide() const { return RowCommand(3); }
+    // What a dialog the next command opens shows; then OK, or Cancel when
+    // answer does nothing.
+    template <typename Dialog, typename Answer>
+    void AnswerDialog(Answer answer)
+    {
+        QTimer::singleShot(0, [answer] {
+            auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(dialog);
+            if (answer(*dialog))
+                dialog->accept();
+            else
+                dialog->reject();
+        });
     }
 };
 
@@ -284,4 +322,208 @@ TEST_F(HistoryPanelTest, ChangesOfPlacedStepsAreRowsOfTheirOwn)
     EXPECT_EQ(picture(5), picture(1));
     EXPECT_NE(picture(4), picture(1));
     EXPECT_EQ(List().currentIndex().row(), 5);
+}
+
+// Delete (the key), Hide and Show act on the step of the chosen row, from the
+// History menu and the row's own menu alike; each gives the design's replay
+// and Undo takes each back exactly.
+TEST_F(HistoryPanelTest, DeleteHideAndShowOnARowGiveTheReplayAndUndoTakesThemBack)
+{
+    ASSERT_NO_FATAL_FAILURE(PlaceStarsAndClear());
+    const std::vector<CDesignStepPtr> steps = Doc().DesignSteps();
+    std::vector<std::uint64_t> pictures{PictureHash(Doc().Image())};
+    QMenu* historyMenu = nullptr;
+    for (QAction* menu : Frame().menuBar()->actions())
+        if (menu->text() == "Hi&story")
+            historyMenu = menu->menu();
+    ASSERT_TRUE(historyMenu);
+    EXPECT_EQ(historyMenu->actions(), Panel().RowActions());
+    EXPECT_EQ(Panel().RowMenu()->actions(), Panel().RowActions());
+
+    List().setFocus();
+    ChooseRow(1);
+    QTest::keyClick(&List(), Qt::Key_Delete);
+    EXPECT_EQ(Doc().UndoName(), "Delete Star");
+    EXPECT_FALSE(Doc().DesignIndexOf(steps[0]->id));
+    EXPECT_EQ(PictureHash(Doc().Image()), ReplayedHash());
+    pictures.push_back(PictureHash(Doc().Image()));
+
+    ChooseRow(3);
+    EXPECT_FALSE(Hide()->isChecked());
+    historyMenu->actions()[3]->trigger();
+    EXPECT_EQ(Doc().UndoName(), "Hide Clear");
+    EXPECT_EQ(PictureHash(Doc().Image()), ReplayedHash());
+    pictures.push_back(PictureHash(Doc().Image()));
+
+    // The Hide row stands for the clear, now hidden; its menu shows it again.
+    const QPoint hideRow = List().visualRect(Model().index(5)).center();
+    QTimer::singleShot(0, [] {
+        QWidget* popup = QApplication::activePopupWidget();
+        ASSERT_TRUE(popup);
+        popup->close();
+    });
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, hideRow, List().viewport()->mapToGlobal(hideRow));
+    QApplication::sendEvent(List().viewport(), &rightClick);
+    EXPECT_EQ(List().currentIndex().row(), 5);
+    EXPECT_TRUE(Hide()->isChecked());
+    Panel().RowMenu()->actions()[3]->trigger();
+    EXPECT_EQ(Doc().UndoName(), "Show Clear");
+    EXPECT_EQ(PictureHash(Doc().Image()), ReplayedHash());
+    EXPECT_NE(PictureHash(Doc().Image()), pictures.back());
+
+    for (std::size_t i = pictures.size(); i-- > 0;) {
+        Trigger(ID_EDIT_UNDO);
+        EXPECT_EQ(PictureHash(Doc().Image()), pictures[i]) << i;
+    }
+    EXPECT_EQ(Doc().DesignSteps(), steps);
+}
+
+// The commands stand for a step while it is in the design and its row is
+// not undone: not the first row, not a step deleted since, nor the row of
+// its deletion, nor an undone row.
+TEST_F(HistoryPanelTest, TheRowCommandsWaitForAStepInTheDesignOnARowNotUndone)
+{
+    ASSERT_NO_FATAL_FAILURE(PlaceStarsAndClear());
+    ASSERT_TRUE(Doc().DeleteStep(Doc().DesignSteps()[0]->id));  // row 4
+    ASSERT_TRUE(Doc().SetStepHidden(Doc().DesignSteps()[1]->id, true));  // row 5
+    Trigger(ID_EDIT_UNDO);
+    List().setFocus();
+    const struct {
+        int row;
+        bool enabled;
+    } cases[] = {{0, false}, {1, false}, {2, true}, {3, true}, {4, false}, {5, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        ChooseRow(c.row);
+        for (QAction* command : Panel().RowActions())
+            EXPECT_EQ(command->isEnabled(), c.enabled) << command->text().toStdString();
+        EXPECT_FALSE(Hide()->isChecked());
+        if (!c.enabled)
+            QTest::keyClick(&List(), Qt::Key_Delete);  // takes nothing away
+    }
+    EXPECT_EQ(Doc().History().Count(), 5u);
+    EXPECT_EQ(Doc().DesignSteps().size(), 2u);
+}
+
+// A double click on a row is Change...: it opens that placement's dialog
+// with its rectangle, and the click before it does not cost the steps after
+// the row. A clear's and a paste's rows change their rectangles; a paste
+// keeps its picture's size.
+TEST_F(HistoryPanelTest, ChangeOnARowOpensItsStepsDialogAndKeepsTheStepsAfter)
+{
+    ASSERT_NO_FATAL_FAILURE(PlaceStarsAndClear());
+    PasteAt(Filled(30, 20, qRgb(200, 40, 40)), {300, 200});
+    const std::vector<CDesignStepPtr> steps = Doc().DesignSteps();
+    ASSERT_EQ(steps.size(), 4u);
+    QStringList shown;
+    AnswerDialog<CElementPropertyDlg>([&shown](CElementPropertyDlg& dialog) {
+        for (int id : {1071, 1072, 1073, 1074})
+            shown << qobject_cast<QLineEdit*>(dialog.Control(id))->text();
+        qobject_cast<QLineEdit*>(dialog.Control(1071))->setText("110");
+        qobject_cast<QLineEdit*>(dialog.Control(1073))->setText("210");
+        return true;
+    });
+    QTest::mouseDClick(List().viewport(), Qt::LeftButton, {}, List().visualRect(Model().index(2)).center());
+    EXPECT_EQ(shown, QStringList({"100", "80", "200", "180"}));
+    EXPECT_EQ(Doc().UndoName(), "Change Star");
+    EXPECT_EQ(Doc().History().Count(), 5u);
+    EXPECT_EQ(Doc().DesignSteps()[1]->recipe.rect, CPixelRect(110, 80, 210, 180));
+    EXPECT_EQ(Doc().DesignSteps()[3]->id, steps[3]->id);
+    EXPECT_EQ(PictureHash(Doc().Image()), ReplayedHash());
+
+    const struct {
+        int row;
+        QString title;
+        std::vector<int> values;  // Left, Top, Right, Bottom as shown
+        int left;
+        CPixelRect changed;
+    } cases[] = {
+        {3, "Change Clear", {120, 60, 260, 150}, 100, {100, 60, 260, 150}},
+        {4, "Change Paste", {285, 190, 315, 210}, 250, {250, 190, 280, 210}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        ChooseRow(c.row);
+        ASSERT_TRUE(Change()->isEnabled());
+        std::vector<int> values;
+        QString title;
+        AnswerDialog<CStepRectDlg>([&](CStepRectDlg& dialog) {
+            title = dialog.windowTitle();
+            for (int edge = 0; edge < 4; ++edge)
+                values.push_back(dialog.Edge(edge)->value());
+            dialog.Edge(0)->setValue(c.left);
+            return true;
+        });
+        Change()->trigger();
+        EXPECT_EQ(title, c.title);
+        EXPECT_EQ(values, c.values);
+        EXPECT_EQ(Doc().DesignSteps()[std::size_t(c.row - 1)]->recipe.rect, c.changed);
+        EXPECT_EQ(PictureHash(Doc().Image()), ReplayedHash());
+    }
+
+    // Cancel, or a rectangle left as it was, adds no step.
+    const std::size_t count = Doc().History().Count();
+    ChooseRow(3);
+    AnswerDialog<CStepRectDlg>([](CStepRectDlg&) { return false; });
+    Change()->trigger();
+    AnswerDialog<CStepRectDlg>([](CStepRectDlg&) { return true; });
+    Change()->trigger();
+    EXPECT_EQ(Doc().History().Count(), count);
+}
+
+// Move/Resize drags the row's step's rectangle on the picture: inside the
+// outline it moves, a handle moves its corner, a paste only moves. Enter or
+// a double click makes it the step's as one step, Escape leaves the step.
+TEST_F(HistoryPanelTest, MoveResizeDragsTheStepsRectangleOnThePicture)
+{
+    ASSERT_NO_FATAL_FAILURE(PlaceStarsAndClear());
+    PasteAt(Filled(30, 20, qRgb(200, 40, 40)), {300, 200});  // 285, 190 - 315, 210
+    ASSERT_EQ(View().Mapping().Zoom(), 1.0);
+    const auto drag = [](QWidget* outline, QPoint from, QPoint to) {
+        QTest::mousePress(outline, Qt::LeftButton, {}, from);
+        QTest::mouseMove(outline, (from + to) / 2);
+        QTest::mouseMove(outline, to);
+        QTest::mouseRelease(outline, Qt::LeftButton, {}, to);
+    };
+    const struct {
+        int row;
+        QPoint from[2], to[2];  // a drag inside, then one from the bottom right corner
+        bool doubleClick;
+        CPixelRect changed;
+    } cases[] = {
+        {1, {{90, 80}, {159, 139}}, {{110, 90}, {179, 149}}, false, {60, 40, 180, 150}},
+        {4, {{300, 200}, {304, 204}}, {{290, 195}, {334, 229}}, true, {305, 210, 335, 230}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        const std::size_t count = Doc().History().Count();
+        ChooseRow(c.row);
+        MoveResize()->trigger();
+        CStepRectDrag* outline = Panel().RectDrag();
+        ASSERT_TRUE(outline && outline->isVisible());
+        for (int i = 0; i < 2; ++i)
+            drag(outline, c.from[i], c.to[i]);
+        EXPECT_EQ(outline->Rect(), c.changed);
+        if (c.doubleClick)
+            QTest::mouseDClick(outline, Qt::LeftButton, {}, c.to[1]);
+        else
+            QTest::keyClick(outline, Qt::Key_Return);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(Panel().RectDrag());
+        EXPECT_EQ(Doc().History().Count(), count + 1);
+        EXPECT_EQ(Doc().DesignSteps()[std::size_t(c.row - 1)]->recipe.rect, c.changed);
+        EXPECT_EQ(PictureHash(Doc().Image()), ReplayedHash());
+    }
+
+    const std::uint64_t picture = PictureHash(Doc().Image());
+    const std::size_t count = Doc().History().Count();
+    ChooseRow(3);
+    CStepRectDrag* outline = Panel().MoveResizeRow();
+    ASSERT_TRUE(outline);
+    drag(outline, {150, 100}, {10, 10});
+    QTest::keyClick(outline, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(Panel().RectDrag());
+    EXPECT_EQ(Doc().History().Count(), count);
+    EXPECT_EQ(PictureHash(Doc().Image()), picture);
 }

@@ -189,6 +189,10 @@ void CMainFrame::CreateMenus()
     view->addAction(Action(ID_VIEW_HISTORY));
     AddZoomItems(view);
 
+    // Apart from Edit, whose commands act on the selection: these act on
+    // the step of the History panel's chosen row.
+    menuBar()->addMenu("Hi&story")->addActions(m_pHistoryPanel->RowActions());
+
     AddToolItems(menuBar()->addMenu("&Design"));
 
     QMenu* help = menuBar()->addMenu("&Help");

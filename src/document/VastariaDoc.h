@@ -126,6 +126,9 @@ public:
     // False for a step whose pixels, or a later step's, were let go to keep
     // within the history's memory; the three edits refuse it with a message.
     bool CanChangeStep(std::uint64_t id) const;
+    static constexpr const char* kFrozenStepText =
+        "This step can no longer be changed: its pixels were let go to keep the history within the memory that "
+        "the History options allow.";
     bool DeleteStep(std::uint64_t id);
     bool SetStepHidden(std::uint64_t id, bool hidden);
     // The topmost visible placement or paste whose rectangle holds point

@@ -50,8 +50,7 @@ bool CVastariaDoc::RemakeStep(std::uint64_t id, const std::optional<CRecipeStep>
                                                                      : " failed"));
     if (result != CDesign::Result::kDone) {
         if (result == CDesign::Result::kFrozen)
-            ShowMessage("This step can no longer be changed: its pixels were let go to keep the history within "
-                        "the memory that the History options allow.");
+            ShowMessage(kFrozenStepText);
         else if (result == CDesign::Result::kNoMemory || player == CRecipePlayer::Result::kNoLight)
             ShowMessage("There is not enough memory to change the step.");
         // A planet short of memory has said so itself.

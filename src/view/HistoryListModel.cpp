@@ -129,6 +129,18 @@ QString CHistoryListModel::StepText(const CHistoryStep& step)
     return name;
 }
 
+std::optional<std::uint64_t> CHistoryListModel::DesignStepOf(int row) const
+{
+    if (row < 1 || row > int(m_doc.History().Count()))
+        return std::nullopt;
+    const CHistoryStep& step = m_doc.History().Step(std::size_t(row - 1));
+    const CDesignChange* change = step.DesignChange();
+    if (!change)
+        return std::nullopt;
+    const std::vector<CDesignStepPtr>& stands = step.Kind() == HistoryStepKind::kChange ? change->removed : change->added;
+    return stands.empty() ? std::nullopt : std::optional<std::uint64_t>(stands.front()->id);
+}
+
 QString CHistoryListModel::FirstRowText() const
 {
     const std::size_t dropped = m_doc.History().DroppedCount();

@@ -4,6 +4,8 @@
 #include <QHash>
 #include <QIcon>
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 
 class CHistoryStep;
 class CVastariaDoc;
@@ -36,6 +38,10 @@ public:
     // size and top-left corner in image coordinates; a star field's click,
     // which fills the selection or the picture, by its name alone.
     static QString StepText(const CHistoryStep& step);
+    // The id of the design step row stands for: the one it added, or for a
+    // change the one it changed; none for the first row and for a step
+    // outside the design. The step may since have left the design.
+    std::optional<std::uint64_t> DesignStepOf(int row) const;
 
 private:
     QString FirstRowText() const;
