@@ -2,10 +2,12 @@
 // field clicks, pastes, cuts and clears, changes of earlier steps' values,
 // seeds and rectangles, deletes, hides, shows and walks of Undo and Redo,
 // each giving the picture that the design's steps replayed from scratch
-// give; and a cancelled re-render that leaves everything as it was.
+// give, also once written as a recipe and read back; and a cancelled re-render that leaves everything as it was.
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <random>
 #include <vector>
@@ -20,6 +22,9 @@
 #include "image/UndoableImage.h"
 #include "planets/LightSettings.h"
 #include "tools/Recipe.h"
+#include "tools/RecipeReader.h"
+#include "tools/RecipeWriter.h"
+#include "tools/StepList.h"
 #include "tools/ToolSet.h"
 
 namespace {
@@ -89,6 +94,7 @@ public:
                [&](const CPixelRect& rows) { picture.Image().FillRect(CColor(color, true).Packed(), rows); });
     }
 
+    void SetStarRadius(double radius) { dynamic_cast<CStar&>(*m_tools[kToolStar]).m_dRadius = radius; }
     // The settings of a star with another core radius.
     CRecipeSettings StarSettings(double radius)
     {
@@ -130,9 +136,47 @@ public:
     // history's position stood at.
     void Check(const std::string& after) const
     {
+        ASSERT_NO_FATAL_FAILURE(CheckReplay(DesignSteps(), after));
+        ASSERT_TRUE(pictures[history.DroppedCount() + history.Position()] == Bytes(picture.Image()))
+            << "not the history's after " << after;
+    }
+    // The design's steps written as a recipe at path and read back through
+    // the core replay as the picture.
+    void CheckWritten(const std::string& path, const std::string& after) const
+    {
+        CRecipe recipe;
+        recipe.StartFromPicture(kWidth, kHeight, 0);
+        ASSERT_TRUE(recipe.BeforePlacement(m_base));
+        for (const CRecipeStep& step : DesignSteps())
+            recipe.Add(step);
+        std::string reason;
+        ASSERT_TRUE(CRecipeWriter::Export(recipe, m_base, path, reason)) << reason << " after " << after;
+        std::vector<CRecipeLine> lines;
+        ASSERT_TRUE(CRecipeReader::Read(path, lines, reason)) << reason << " after " << after;
+        CStepList list;
+        for (const CRecipeLine& line : lines)
+            if (CStepList::Takes(line.option))
+                ASSERT_TRUE(list.Take(line.option, line.value, reason)) << reason << " after " << after;
+        ASSERT_TRUE(list.Finish(reason)) << reason << " after " << after;
+        ASSERT_NO_FATAL_FAILURE(CheckReplay(list.RecipeSteps(), "reading the recipe written after " + after));
+    }
+
+    CUndoableImage picture;
+    CDesign design;
+    CEditHistory history;
+    std::vector<std::vector<std::uint8_t>> pictures;
+
+private:
+    std::vector<CRecipeStep> DesignSteps() const
+    {
         std::vector<CRecipeStep> steps;
         for (const CDesignStepPtr& step : design.Steps())
             steps.push_back(step->recipe);
+        return steps;
+    }
+    // The steps replayed from scratch on the base give the picture.
+    void CheckReplay(const std::vector<CRecipeStep>& steps, const std::string& after) const
+    {
         CUndoableImage replayed;
         replayed.Image().Create(kWidth, kHeight);
         std::copy_n(m_base.Pixels(), m_base.ByteCount(), replayed.Image().Pixels());
@@ -144,16 +188,7 @@ public:
         }
         SetRandomSeed(state);
         ASSERT_TRUE(Bytes(replayed.Image()) == Bytes(picture.Image())) << "not the replay after " << after;
-        ASSERT_TRUE(pictures[history.DroppedCount() + history.Position()] == Bytes(picture.Image()))
-            << "not the history's after " << after;
     }
-
-    CUndoableImage picture;
-    CDesign design;
-    CEditHistory history;
-    std::vector<std::vector<std::uint8_t>> pictures;
-
-private:
     void AddPlacement(CRecipeStep step)
     {
         step.settings = CRecipe::SettingsOf(step.tool, *m_tools[step.tool], CLightSettings());
@@ -198,7 +233,16 @@ std::shared_ptr<const CImageBuffer> Pattern(int width, int height)
 
 class DesignTest : public testing::Test {
 protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/vastaria-design-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_dir = pattern;
+    }
+    void TearDown() override { std::filesystem::remove_all(m_dir); }
+
     ScopedTestHosts m_hosts;
+    std::string m_dir;
 };
 
 }  // namespace
@@ -221,10 +265,16 @@ TEST_F(DesignTest, RandomSessionsAlwaysGiveTheReplayOfTheirSteps)
             std::string done = "op " + std::to_string(op) + " session " + std::to_string(seed) + ": ";
             switch (what) {
             case 0:
-            case 1:
+            case 1: {
+                // A star of its own core radius, so that the settings differ
+                // from step to step.
                 done += "place";
-                session.Drag(kTools[number(0, int(kTools.size()) - 1)], rect(), number(-1000, 1000));
+                const int tool = kTools[number(0, int(kTools.size()) - 1)];
+                if (tool == kToolStar)
+                    session.SetStarRadius(number(5, 60) / 100.0);
+                session.Drag(tool, rect(), number(-1000, 1000));
                 break;
+            }
             case 2:
                 done += "click";
                 session.Click(rect());
@@ -282,6 +332,10 @@ TEST_F(DesignTest, RandomSessionsAlwaysGiveTheReplayOfTheirSteps)
             }
             }
             ASSERT_NO_FATAL_FAILURE(session.Check(done));
+            // Every few steps, as a project keeps them: written, read back
+            // and replayed, pastes' pictures and hidden steps included.
+            if (op % 4 == 3)
+                ASSERT_NO_FATAL_FAILURE(session.CheckWritten(m_dir + "/session.vrecipe", done));
         }
         // All the way back to the base and forward again.
         while (session.Undo())
