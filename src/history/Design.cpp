@@ -1,6 +1,8 @@
 #include "history/Design.h"
 
 #include <algorithm>
+#include <future>
+#include <system_error>
 #include <utility>
 
 #include "elements/Random.h"
@@ -156,6 +158,19 @@ CRemade Remade(const std::vector<CDesignStepPtr>& design, std::size_t index, con
     return remade;
 }
 
+// A step's pixels larger than this are taken at once, so that no two large
+// copies stand beside each other; smaller ones are compressed on a thread of
+// their own while the next step renders.
+constexpr std::size_t kAsideBytes = std::size_t(32) << 20;
+
+// The pixels of the step drawn last, being compressed aside: its backdrop and
+// what it drew, copied out of the picture, until done says whether they fit.
+struct CTaking {
+    std::size_t drawn = 0;
+    std::unique_ptr<CImageBuffer> backdrop, pixels;
+    std::future<bool> done;
+};
+
 // The step the player drew at recipe index drawn takes its pixels; without
 // the memory the picture goes back to before it and the replay stops.
 void Finish(CRemade& remade, std::size_t drawn, CUndoableImage& picture)
@@ -173,14 +188,65 @@ void Finish(CRemade& remade, std::size_t drawn, CUndoableImage& picture)
     remade.memory = false;
 }
 
+// The step aside has its pixels, or the picture goes back to before it (and
+// before the step drawn over it, whose backdrop the picture still holds).
+void Settle(CRemade& remade, std::optional<CTaking>& taking, CUndoableImage& picture)
+{
+    if (!taking)
+        return;
+    CDesignStep& step = *remade.steps[taking->drawn - remade.first];
+    if (taking->done.get()) {
+        remade.kept = taking->drawn + 1;
+    } else {
+        picture.Undo();
+        picture.Image().Blit(*taking->backdrop, step.region, false, 0, 0);
+        step.region = CPixelRect();
+        remade.memory = false;
+    }
+    taking.reset();
+}
+
+// As Finish, but a small step's pixels are compressed aside; the one aside
+// before it settles first.
+void FinishAside(CRemade& remade, std::size_t drawn, CUndoableImage& picture, std::optional<CTaking>& taking)
+{
+    Settle(remade, taking, picture);
+    if (!remade.memory)
+        return;
+    const CImageBuffer* copy = picture.UndoImage();
+    if (!copy || copy->ByteCount() > kAsideBytes) {
+        Finish(remade, drawn, picture);
+        return;
+    }
+    CDesignStep& step = *remade.steps[drawn - remade.first];
+    CPixelRect region = picture.UndoRect();
+    CTaking aside{.drawn = drawn, .backdrop = nullptr, .pixels = picture.Image().CopyRect(region), .done = {}};
+    if (!aside.pixels) {
+        Finish(remade, drawn, picture);
+        return;
+    }
+    step.region = region;
+    aside.backdrop = picture.TakeUndo();
+    auto compress = [&step, backdrop = aside.backdrop.get(), pixels = aside.pixels.get()] {
+        return step.before.Compress(*backdrop) && step.after.Compress(*pixels);
+    };
+    try {
+        aside.done = std::async(std::launch::async, compress);
+    } catch (const std::system_error&) {
+        aside.done = std::async(std::launch::deferred, compress);
+    }
+    taking = std::move(aside);
+}
+
 CRecipePlayer::Result Render(CRemade& remade, CUndoableImage& picture, const std::function<void(std::size_t)>& onStep)
 {
     CEditorStateKeeper keeper;
     CRecipePlayer replay;
     std::optional<std::size_t> drawing;
+    std::optional<CTaking> taking;
     replay.onStep = [&](std::size_t i) {
         if (drawing)
-            Finish(remade, *drawing, picture);
+            FinishAside(remade, *drawing, picture, taking);
         drawing = i;
         if (onStep)
             onStep(i - remade.first);
@@ -190,7 +256,8 @@ CRecipePlayer::Result Render(CRemade& remade, CUndoableImage& picture, const std
     if (result == CRecipePlayer::Result::kDone)
         result = replay.Play(remade.recipes, picture, remade.first);
     if (result == CRecipePlayer::Result::kDone && drawing)
-        Finish(remade, *drawing, picture);
+        FinishAside(remade, *drawing, picture, taking);
+    Settle(remade, taking, picture);
     return result;
 }
 
