@@ -164,12 +164,23 @@ CRemade Remade(const std::vector<CDesignStepPtr>& design, std::size_t index, con
 constexpr std::size_t kAsideBytes = std::size_t(32) << 20;
 
 // The pixels of the step drawn last, being compressed aside: its backdrop and
-// what it drew, copied out of the picture, until done says whether they fit.
+// what it drew, copied out of the picture, each on its own thread until it
+// says whether it fitted.
 struct CTaking {
     std::size_t drawn = 0;
     std::unique_ptr<CImageBuffer> backdrop, pixels;
-    std::future<bool> done;
+    std::future<bool> before, after;
 };
+
+// compress(), run on a thread of its own when one can be had.
+std::future<bool> Aside(const std::function<bool()>& compress)
+{
+    try {
+        return std::async(std::launch::async, compress);
+    } catch (const std::system_error&) {
+        return std::async(std::launch::deferred, compress);
+    }
+}
 
 // The step the player drew at recipe index drawn takes its pixels; without
 // the memory the picture goes back to before it and the replay stops.
@@ -195,7 +206,8 @@ void Settle(CRemade& remade, std::optional<CTaking>& taking, CUndoableImage& pic
     if (!taking)
         return;
     CDesignStep& step = *remade.steps[taking->drawn - remade.first];
-    if (taking->done.get()) {
+    const bool before = taking->before.get();
+    if (taking->after.get() && before) {
         remade.kept = taking->drawn + 1;
     } else {
         picture.Undo();
@@ -220,21 +232,15 @@ void FinishAside(CRemade& remade, std::size_t drawn, CUndoableImage& picture, st
     }
     CDesignStep& step = *remade.steps[drawn - remade.first];
     CPixelRect region = picture.UndoRect();
-    CTaking aside{.drawn = drawn, .backdrop = nullptr, .pixels = picture.Image().CopyRect(region), .done = {}};
+    CTaking aside{.drawn = drawn, .backdrop = nullptr, .pixels = picture.Image().CopyRect(region)};
     if (!aside.pixels) {
         Finish(remade, drawn, picture);
         return;
     }
     step.region = region;
     aside.backdrop = picture.TakeUndo();
-    auto compress = [&step, backdrop = aside.backdrop.get(), pixels = aside.pixels.get()] {
-        return step.before.Compress(*backdrop) && step.after.Compress(*pixels);
-    };
-    try {
-        aside.done = std::async(std::launch::async, compress);
-    } catch (const std::system_error&) {
-        aside.done = std::async(std::launch::deferred, compress);
-    }
+    aside.before = Aside([&step, backdrop = aside.backdrop.get()] { return step.before.Compress(*backdrop); });
+    aside.after = Aside([&step, pixels = aside.pixels.get()] { return step.after.Compress(*pixels); });
     taking = std::move(aside);
 }
 
