@@ -1,6 +1,7 @@
 #include "history/Design.h"
 
 #include <algorithm>
+#include <deque>
 #include <future>
 #include <system_error>
 #include <utility>
@@ -158,19 +159,21 @@ CRemade Remade(const std::vector<CDesignStepPtr>& design, std::size_t index, con
     return remade;
 }
 
-// A step's pixels larger than this are taken at once, so that no two large
-// copies stand beside each other; smaller ones are compressed on a thread of
-// their own while the next step renders.
-constexpr std::size_t kAsideBytes = std::size_t(32) << 20;
+// A small step's pixels are compressed on threads of their own while the
+// next steps render, up to this many steps at a time; a larger step's (a copy
+// over this size) are taken at once, so that large copies do not pile up.
+constexpr std::size_t kAsideSteps = 4;
+constexpr std::size_t kAsideBytes = std::size_t(8) << 20;
 
-// The pixels of the step drawn last, being compressed aside: its backdrop and
-// what it drew, copied out of the picture, each on its own thread until it
-// says whether it fitted.
+// The pixels of a step drawn, being compressed aside: its backdrop and what it
+// drew, copied out of the picture, each on its own thread until it says
+// whether it fitted. The threads are joined before the copies go.
 struct CTaking {
     std::size_t drawn = 0;
     std::unique_ptr<CImageBuffer> backdrop, pixels;
     std::future<bool> before, after;
 };
+using CTakings = std::deque<CTaking>;
 
 // compress(), run on a thread of its own when one can be had.
 std::future<bool> Aside(const std::function<bool()>& compress)
@@ -199,49 +202,52 @@ void Finish(CRemade& remade, std::size_t drawn, CUndoableImage& picture)
     remade.memory = false;
 }
 
-// The step aside has its pixels, or the picture goes back to before it (and
-// before the step drawn over it, whose backdrop the picture still holds).
-void Settle(CRemade& remade, std::optional<CTaking>& taking, CUndoableImage& picture)
+// The steps aside, oldest first, have their pixels until at most leave are
+// left. One without the memory puts the picture back to before it: the
+// step drawn over them gives back its backdrop, then they theirs, newest first.
+void Settle(CRemade& remade, CTakings& takings, CUndoableImage& picture, std::size_t leave = 0)
 {
-    if (!taking)
-        return;
-    CDesignStep& step = *remade.steps[taking->drawn - remade.first];
-    const bool before = taking->before.get();
-    if (taking->after.get() && before) {
-        remade.kept = taking->drawn + 1;
-    } else {
+    while (takings.size() > leave) {
+        CTaking& oldest = takings.front();
+        const bool before = oldest.before.get();
+        if (oldest.after.get() && before) {
+            remade.kept = oldest.drawn + 1;
+            takings.pop_front();
+            continue;
+        }
         picture.Undo();
-        picture.Image().Blit(*taking->backdrop, step.region, false, 0, 0);
-        step.region = CPixelRect();
+        for (auto taking = takings.rbegin(); taking != takings.rend(); ++taking) {
+            CDesignStep& step = *remade.steps[taking->drawn - remade.first];
+            picture.Image().Blit(*taking->backdrop, step.region, false, 0, 0);
+            step.region = CPixelRect();
+        }
+        takings.clear();
         remade.memory = false;
     }
-    taking.reset();
 }
 
-// As Finish, but a small step's pixels are compressed aside; the one aside
-// before it settles first.
-void FinishAside(CRemade& remade, std::size_t drawn, CUndoableImage& picture, std::optional<CTaking>& taking)
+// As Finish, but a small step's pixels are compressed aside.
+void FinishAside(CRemade& remade, std::size_t drawn, CUndoableImage& picture, CTakings& takings)
 {
-    Settle(remade, taking, picture);
+    const CImageBuffer* copy = picture.UndoImage();
+    const bool aside = copy && copy->ByteCount() <= kAsideBytes;
+    Settle(remade, takings, picture, aside ? kAsideSteps - 1 : 0);
     if (!remade.memory)
         return;
-    const CImageBuffer* copy = picture.UndoImage();
-    if (!copy || copy->ByteCount() > kAsideBytes) {
-        Finish(remade, drawn, picture);
-        return;
-    }
     CDesignStep& step = *remade.steps[drawn - remade.first];
     CPixelRect region = picture.UndoRect();
-    CTaking aside{.drawn = drawn, .backdrop = nullptr, .pixels = picture.Image().CopyRect(region)};
-    if (!aside.pixels) {
-        Finish(remade, drawn, picture);
+    CTaking taking{.drawn = drawn, .backdrop = nullptr, .pixels = aside ? picture.Image().CopyRect(region) : nullptr};
+    if (!taking.pixels) {
+        Settle(remade, takings, picture);
+        if (remade.memory)
+            Finish(remade, drawn, picture);
         return;
     }
     step.region = region;
-    aside.backdrop = picture.TakeUndo();
-    aside.before = Aside([&step, backdrop = aside.backdrop.get()] { return step.before.Compress(*backdrop); });
-    aside.after = Aside([&step, pixels = aside.pixels.get()] { return step.after.Compress(*pixels); });
-    taking = std::move(aside);
+    taking.backdrop = picture.TakeUndo();
+    taking.before = Aside([&step, backdrop = taking.backdrop.get()] { return step.before.Compress(*backdrop); });
+    taking.after = Aside([&step, pixels = taking.pixels.get()] { return step.after.Compress(*pixels); });
+    takings.push_back(std::move(taking));
 }
 
 CRecipePlayer::Result Render(CRemade& remade, CUndoableImage& picture, const std::function<void(std::size_t)>& onStep)
@@ -249,10 +255,10 @@ CRecipePlayer::Result Render(CRemade& remade, CUndoableImage& picture, const std
     CEditorStateKeeper keeper;
     CRecipePlayer replay;
     std::optional<std::size_t> drawing;
-    std::optional<CTaking> taking;
+    CTakings takings;
     replay.onStep = [&](std::size_t i) {
         if (drawing)
-            FinishAside(remade, *drawing, picture, taking);
+            FinishAside(remade, *drawing, picture, takings);
         drawing = i;
         if (onStep)
             onStep(i - remade.first);
@@ -262,8 +268,8 @@ CRecipePlayer::Result Render(CRemade& remade, CUndoableImage& picture, const std
     if (result == CRecipePlayer::Result::kDone)
         result = replay.Play(remade.recipes, picture, remade.first);
     if (result == CRecipePlayer::Result::kDone && drawing)
-        FinishAside(remade, *drawing, picture, taking);
-    Settle(remade, taking, picture);
+        FinishAside(remade, *drawing, picture, takings);
+    Settle(remade, takings, picture);
     return result;
 }
 
