@@ -1,6 +1,9 @@
 #include "history/Design.h"
 
 #include <algorithm>
+#include <deque>
+#include <future>
+#include <system_error>
 #include <utility>
 
 #include "elements/Random.h"
@@ -156,6 +159,32 @@ CRemade Remade(const std::vector<CDesignStepPtr>& design, std::size_t index, con
     return remade;
 }
 
+// A small step's pixels are compressed on threads of their own while the
+// next steps render, up to this many steps at a time; a larger step's (a copy
+// over this size) are taken at once, so that large copies do not pile up.
+constexpr std::size_t kAsideSteps = 4;
+constexpr std::size_t kAsideBytes = std::size_t(8) << 20;
+
+// The pixels of a step drawn, being compressed aside: its backdrop and what it
+// drew, copied out of the picture, each on its own thread until it says
+// whether it fitted. The threads are joined before the copies go.
+struct CTaking {
+    std::size_t drawn = 0;
+    std::unique_ptr<CImageBuffer> backdrop, pixels;
+    std::future<bool> before, after;
+};
+using CTakings = std::deque<CTaking>;
+
+// compress(), run on a thread of its own when one can be had.
+std::future<bool> Aside(const std::function<bool()>& compress)
+{
+    try {
+        return std::async(std::launch::async, compress);
+    } catch (const std::system_error&) {
+        return std::async(std::launch::deferred, compress);
+    }
+}
+
 // The step the player drew at recipe index drawn takes its pixels; without
 // the memory the picture goes back to before it and the replay stops.
 void Finish(CRemade& remade, std::size_t drawn, CUndoableImage& picture)
@@ -173,14 +202,63 @@ void Finish(CRemade& remade, std::size_t drawn, CUndoableImage& picture)
     remade.memory = false;
 }
 
+// The steps aside, oldest first, have their pixels until at most leave are
+// left. One without the memory puts the picture back to before it: the
+// step drawn over them gives back its backdrop, then they theirs, newest first.
+void Settle(CRemade& remade, CTakings& takings, CUndoableImage& picture, std::size_t leave = 0)
+{
+    while (takings.size() > leave) {
+        CTaking& oldest = takings.front();
+        const bool before = oldest.before.get();
+        if (oldest.after.get() && before) {
+            remade.kept = oldest.drawn + 1;
+            takings.pop_front();
+            continue;
+        }
+        picture.Undo();
+        for (auto taking = takings.rbegin(); taking != takings.rend(); ++taking) {
+            CDesignStep& step = *remade.steps[taking->drawn - remade.first];
+            picture.Image().Blit(*taking->backdrop, step.region, false, 0, 0);
+            step.region = CPixelRect();
+        }
+        takings.clear();
+        remade.memory = false;
+    }
+}
+
+// As Finish, but a small step's pixels are compressed aside.
+void FinishAside(CRemade& remade, std::size_t drawn, CUndoableImage& picture, CTakings& takings)
+{
+    const CImageBuffer* copy = picture.UndoImage();
+    const bool aside = copy && copy->ByteCount() <= kAsideBytes;
+    Settle(remade, takings, picture, aside ? kAsideSteps - 1 : 0);
+    if (!remade.memory)
+        return;
+    CDesignStep& step = *remade.steps[drawn - remade.first];
+    CPixelRect region = picture.UndoRect();
+    CTaking taking{.drawn = drawn, .backdrop = nullptr, .pixels = aside ? picture.Image().CopyRect(region) : nullptr};
+    if (!taking.pixels) {
+        Settle(remade, takings, picture);
+        if (remade.memory)
+            Finish(remade, drawn, picture);
+        return;
+    }
+    step.region = region;
+    taking.backdrop = picture.TakeUndo();
+    taking.before = Aside([&step, backdrop = taking.backdrop.get()] { return step.before.Compress(*backdrop); });
+    taking.after = Aside([&step, pixels = taking.pixels.get()] { return step.after.Compress(*pixels); });
+    takings.push_back(std::move(taking));
+}
+
 CRecipePlayer::Result Render(CRemade& remade, CUndoableImage& picture, const std::function<void(std::size_t)>& onStep)
 {
     CEditorStateKeeper keeper;
     CRecipePlayer replay;
     std::optional<std::size_t> drawing;
+    CTakings takings;
     replay.onStep = [&](std::size_t i) {
         if (drawing)
-            Finish(remade, *drawing, picture);
+            FinishAside(remade, *drawing, picture, takings);
         drawing = i;
         if (onStep)
             onStep(i - remade.first);
@@ -190,7 +268,8 @@ CRecipePlayer::Result Render(CRemade& remade, CUndoableImage& picture, const std
     if (result == CRecipePlayer::Result::kDone)
         result = replay.Play(remade.recipes, picture, remade.first);
     if (result == CRecipePlayer::Result::kDone && drawing)
-        Finish(remade, *drawing, picture);
+        FinishAside(remade, *drawing, picture, takings);
+    Settle(remade, takings, picture);
     return result;
 }
 

@@ -23,6 +23,8 @@ public:
     // Drops the undo copy, for a caller that will not undo and wants its
     // memory back (a large picture's copy may be as large as the picture).
     void DiscardUndo() { m_pUndoImage.reset(); }
+    // Hands the undo copy over (null when there is none); the picture keeps none.
+    std::unique_ptr<CImageBuffer> TakeUndo() { return std::move(m_pUndoImage); }
     // The saved region, or null; renderers take it as their backdrop.
     const CImageBuffer* UndoImage() const { return m_pUndoImage.get(); }
     // Where the undo copy goes back, in buffer rows, already clipped.
