@@ -1,7 +1,10 @@
 // What the nebula, the gas, the vortex and the lens flare share: settings,
-// rows on any number of threads, progress and cancelling, golden pictures.
+// rows on any number of threads, progress and cancelling, golden pictures,
+// and what their look keeps in a moved rectangle.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -14,6 +17,7 @@
 #include "elements/LensFlare.h"
 #include "elements/Nebula.h"
 #include "elements/Random.h"
+#include "elements/Star.h"
 #include "elements/Vortex.h"
 
 namespace {
@@ -392,5 +396,40 @@ TEST(CloudElements, UncheckedRowsAreTakenOnlyWhereTheirRangeIsProved)
         const KernelOutcome outcome = c.run();
         EXPECT_EQ(outcome.inRange, c.inRange) << c.name;
         EXPECT_TRUE(outcome.sameBytes) << c.name;
+    }
+}
+
+// What an element says of its look against what it draws: one whose look
+// follows its rectangle draws the same picture (up to a rounding step) in a
+// rectangle moved sideways, one whose pattern lies on the picture's pixels
+// draws another cloud there.
+TEST(CloudElements, TheLookScaleTellsWhetherAMovedRectangleDrawsTheSameLook)
+{
+    std::vector<Kind> kinds = Kinds();
+    kinds.push_back({"star", [] { return std::make_unique<CStar>(); }});
+    kinds.push_back({"gas without turbulence",
+                     With<CInterstellarGas>([](CInterstellarGas& gas) { gas.m_bAddNoise = false; })});
+    kinds.push_back({"gas with no octave",
+                     With<CInterstellarGas>([](CInterstellarGas& gas) { gas.m_dFrequency = 1.0; })});
+    constexpr int kShift = 37, kWidth = 150, kHeight = 70;
+    for (const Kind& kind : kinds) {
+        auto element = kind.make();
+        element->m_dRotation = 30.0;
+        CImageBuffer at, moved;
+        ASSERT_TRUE(at.Create(kWidth, kHeight));
+        ASSERT_TRUE(moved.Create(kWidth, kHeight));
+        Place(*element, at, CPixelRect(10, 5, 100, 65), 9);
+        Place(*element, moved, CPixelRect(10 + kShift, 5, 100 + kShift, 65), 9);
+        int largest = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x + kShift < kWidth; ++x) {
+                const std::uint32_t a = at.GetPixel(x, y), b = moved.GetPixel(x + kShift, y);
+                for (int shift : {0, 8, 16})
+                    largest = std::max(largest, std::abs(int(a >> shift & 0xFF) - int(b >> shift & 0xFF)));
+            }
+        if (element->LookScale() == CLookScale::kFixedToPicture)
+            EXPECT_GT(largest, 16) << kind.name;
+        else
+            EXPECT_LE(largest, 1) << kind.name;
     }
 }

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMimeData>
 #include <QDropEvent>
 #include <QUrl>
@@ -92,6 +93,40 @@ TEST(ImageSizeDlgTest, ARefusedTextKeepsTheDialogOpen)
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.Width(), 800);
     EXPECT_EQ(dialog.Height(), 600);
+}
+
+// The classic sizes lead the list in their order; today's screen, square
+// and print sizes follow, labelled, and choosing one puts the plain size in
+// the edit field. Nothing in the list needs scrolling sideways.
+TEST(ImageSizeDlgTest, TheListOffersTodaysSizesAndAChoiceFillsThePlainSize)
+{
+    CImageSizeDlg dialog;
+    dialog.show();
+    QCoreApplication::processEvents();
+    auto* list = dialog.findChild<QListWidget*>();
+    ASSERT_TRUE(list);
+    QStringList entries;
+    for (int row = 0; row < list->count(); ++row)
+        entries << list->item(row)->text();
+    const QStringList classic = {"320x200", "320x240", "512x384", "640x480", "800x600", "1024x768", "1152x884"};
+    EXPECT_EQ(entries.mid(0, classic.size()), classic);
+    const QStringList today = {"1920x1080", "2560x1440", "3840x2160", "7680x4320", "4096x4096", "8192x8192",
+                               "2480x3508", "3508x2480", "3508x4961", "4961x3508", "2400x3000", "3000x2400"};
+    for (const QString& size : today) {
+        SCOPED_TRACE(size.toStdString());
+        const QList<QListWidgetItem*> found = list->findItems(size + " (", Qt::MatchStartsWith);
+        ASSERT_EQ(found.size(), 1);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found[0]).center());
+        EXPECT_EQ(dialog.SizeEdit()->text(), size);
+    }
+    EXPECT_EQ(entries.filter("(4K UHD)"), QStringList{"3840x2160 (4K UHD)"});
+    EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
+
+    list->setCurrentRow(entries.indexOf("3508x2480 (A4 landscape, 300 dpi)"));
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.Width(), 3508);
+    EXPECT_EQ(dialog.Height(), 2480);
 }
 
 TEST_F(EditorTest, TheFirstNewAsksNothingAndTheSecondAsksForASize)

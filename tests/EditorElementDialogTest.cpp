@@ -3,7 +3,8 @@
 // commits and their messages, preview timing, "Default properties", the
 // colour buttons, the preview that the next placement reproduces, and the
 // remembered position. Then every dialog by its table: captions, tab order
-// and labels, conversions, refused commits, defaults and placements.
+// and labels, conversions, refused commits, defaults, the caption under the
+// preview and placements.
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -779,6 +780,44 @@ TEST_F(EveryElementDialogTest, TheLensFlareRendersAtOnceForItsSwitchesAndItsStre
     for (int waited = 0; g_nTicksAsked == renders && waited < 3000; waited += 20)
         QTest::qWait(20);
     EXPECT_EQ(g_nTicksAsked, renders + 1);
+}
+
+// Under each preview a caption says which size the look shown holds for;
+// it fits its place, takes no focus, and follows the gas's turbulence, the
+// one value that decides it.
+TEST_F(EveryElementDialogTest, ThePreviewCaptionSaysWhichSizeTheLookHoldsFor)
+{
+    g_appSettings.previewDelay = 1;
+    const QString stars = "Stars keep this size; a larger area holds more", same = "Same look at any size";
+    const auto atPreviewSize = [this] {
+        const CImageBuffer& buffer = Current()->Preview()->Buffer();
+        return QString("Looks like this at %1 \u00d7 %2").arg(buffer.Width()).arg(buffer.Height());
+    };
+    const struct {
+        int tool;
+        QString caption;  // empty: the preview's size
+    } cases[] = {{kToolStarField, stars}, {kToolCluster, stars}, {kToolNebula, {}},    {kToolGas, {}},
+                 {kToolStar, same},       {kToolVortex, same},   {kToolLensFlare, same}, {kToolVenus, same}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tool);
+        CElementPropertyDlg* dialog = Open(c.tool);
+        ASSERT_TRUE(dialog);
+        const QLabel* caption = dialog->LookCaption();
+        EXPECT_EQ(caption->text(), c.caption.isEmpty() ? atPreviewSize() : c.caption);
+        EXPECT_FALSE(caption->toolTip().isEmpty());
+        EXPECT_EQ(caption->focusPolicy(), Qt::NoFocus);
+        EXPECT_TRUE(caption->isVisible());
+        EXPECT_GT(caption->geometry().top(), dialog->Preview()->geometry().bottom());
+        EXPECT_TRUE(dialog->rect().contains(caption->geometry()));
+        EXPECT_LE(caption->heightForWidth(caption->width()), caption->height());
+    }
+
+    ASSERT_TRUE(Open(kToolGas));
+    const int renders = g_nTicksAsked;
+    QTest::mouseClick(Control(1028), Qt::LeftButton, {}, QPoint(4, Control(1028)->height() / 2));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(g_nTicksAsked, renders + 1);
+    EXPECT_EQ(Current()->LookCaption()->text(), same);
 }
 
 TEST_F(EveryElementDialogTest, DefaultPropertiesShowsEachElementsBuiltInValues)

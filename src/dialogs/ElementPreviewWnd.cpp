@@ -57,5 +57,6 @@ void CElementPreviewWnd::UpdatePreview()
     element->Prepare();
     element->Render(m_buffer, CPixelRect(0, 0, m_buffer.Width(), m_buffer.Height()), nullptr, false);
     update();
+    m_dialog.ShowLookCaption();
     m_dialog.SetInputEnabled(true);
 }

@@ -22,6 +22,51 @@ namespace {
 constexpr int kPreviewFrameId = 1046;
 constexpr int kDefaultPropertiesId = 1052;
 
+// What the caption under the preview says about a look of scale, shown at
+// size (pixels), and its tooltip.
+std::pair<QString, QString> LookCaptionOf(CLookScale scale, QSize size)
+{
+    const QString pixels = QString("%1 \u00d7 %2").arg(size.width()).arg(size.height());
+    switch (scale) {
+    case CLookScale::kKeepsPixelSize:
+        return {"Stars keep this size; a larger area holds more",
+                "Each star keeps its size in pixels and the density counts stars per pixel: "
+                "a larger rectangle holds more stars, not larger ones."};
+    case CLookScale::kFixedToPicture:
+        return {"Looks like this at " + pixels,
+                "The pattern's detail lies on the picture's pixels: a placement of " + pixels +
+                    " pixels shows detail of this size, a larger one holds more of it and a smaller one "
+                    "less. The outline fits the rectangle; the pattern depends on where it lands."};
+    case CLookScale::kFollowsRect:
+        break;
+    }
+    return {"Same look at any size",
+            "The whole look scales with the rectangle: a placement of any size looks like this preview, "
+            "stretched to fit the rectangle."};
+}
+
+// The caption under a preview of size: in a smaller font, as wide as the
+// preview and as high as the longest caption needs, so the dialog keeps its
+// size whichever caption it shows.
+QLabel* MakeLookCaption(QWidget* parent, QSize size)
+{
+    auto* caption = new QLabel(parent);
+    QFont small = caption->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    caption->setFont(small);
+    caption->setWordWrap(true);
+    caption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    caption->setFixedWidth(size.width());
+    int height = 0;
+    for (CLookScale scale : {CLookScale::kFollowsRect, CLookScale::kKeepsPixelSize, CLookScale::kFixedToPicture}) {
+        caption->setText(LookCaptionOf(scale, size).first);
+        height = std::max(height, caption->heightForWidth(size.width()));
+    }
+    caption->clear();
+    caption->setFixedHeight(height);
+    return caption;
+}
+
 // "Off, Linear, Periodic" as its items.
 QStringList ChoiceItems(const char* choices)
 {
@@ -86,6 +131,8 @@ void CElementPropertyDlg::BuildControls()
     m_pPreviewFrame->setFixedSize(DialogUnits(m_design.previewWidth, m_design.previewHeight));
     AddControl(kPreviewFrameId, m_pPreviewFrame);
     outer->addWidget(m_pPreviewFrame, 0, 0, Qt::AlignLeft | Qt::AlignTop);
+    m_pLookCaption = MakeLookCaption(this, m_pPreviewFrame->minimumSize());
+    outer->addWidget(m_pLookCaption, 1, 0, Qt::AlignLeft | Qt::AlignTop);
     // Controls are made in tab order.
     QPushButton* defaults = m_design.defaultsFirst ? AddDefaultsButton() : nullptr;
 
@@ -117,11 +164,13 @@ void CElementPropertyDlg::BuildControls()
         AddField(*boxGrid, boxGrid->rowCount(), order[k]);
     }
     fields->setRowStretch(row, 1);
-    outer->addLayout(fields, 0, 1, 2, 1);
+    outer->addLayout(fields, 0, 1, 3, 1);
 
     if (!defaults)
         defaults = AddDefaultsButton();
-    outer->addWidget(defaults, 1, 0, Qt::AlignLeft | Qt::AlignBottom);
+    outer->addWidget(defaults, 2, 0, Qt::AlignLeft | Qt::AlignBottom);
+    // The caption stays under the preview however tall the fields are.
+    outer->setRowStretch(2, 1);
     outer->setSizeConstraint(QLayout::SetFixedSize);
 }
 
@@ -254,6 +303,17 @@ void CElementPropertyDlg::OnInitDialog()
         m_pElement = m_design.createElement();
     if (m_pPreview)
         m_pPreview->UpdatePreview();
+    ShowLookCaption();
+}
+
+void CElementPropertyDlg::ShowLookCaption()
+{
+    if (!m_pElement || !m_pPreview)
+        return;
+    const CImageBuffer& buffer = m_pPreview->Buffer();
+    const auto [text, tip] = LookCaptionOf(m_pElement->LookScale(), QSize(buffer.Width(), buffer.Height()));
+    m_pLookCaption->setText(text);
+    m_pLookCaption->setToolTip(tip);
 }
 
 void CElementPropertyDlg::SyncControls(bool setRange)

@@ -16,6 +16,7 @@ class CColorSwatch;
 class CPreviewWnd;
 class CDesignElement;
 class QGridLayout;
+class QLabel;
 class QPushButton;
 
 // What makes one element dialog: its caption, the size of its preview frame
@@ -88,6 +89,12 @@ public:
     std::int32_t ChangedSeed() const { return m_nChangeSeed; }
     void accept() override;
 
+    // The caption under the preview and its tooltip from the element's
+    // current parameters: which size the look shown holds for. The panes
+    // call it after each render.
+    void ShowLookCaption();
+    QLabel* LookCaption() const { return m_pLookCaption; }
+
     void SetGoneHandler(std::function<void()> handler) { m_onGone = std::move(handler); }
     CDesignElement* Element() const { return m_pElement.get(); }
     std::span<const CElementField> Fields() const { return m_design.fields; }
@@ -131,6 +138,7 @@ private:
     std::vector<CSpinField> m_spinFields;  // one per field; used by the real fields with a spin
     std::vector<CFieldWidgets> m_widgets;
     QWidget* m_pPreviewFrame = nullptr;    // stands in the layout until the pane replaces it
+    QLabel* m_pLookCaption = nullptr;
     std::unique_ptr<CDesignElement> m_pElement;
     std::function<void()> m_onGone;
     bool m_bGone = false;

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <climits>
 
@@ -15,7 +16,38 @@
 
 namespace {
 
-const QStringList kSizes = {"320x200", "320x240", "512x384", "640x480", "800x600", "1024x768", "1152x884"};
+// An entry of the list: the size the edit field takes when it is chosen,
+// and what the list says about it.
+struct CSizeEntry {
+    const char* size;
+    const char* label;
+};
+
+// The classic sizes first, as they always were, then screen, square and
+// print sizes. Print sizes come in both orientations as entries of their
+// own, so one click gives the shape wanted and the edit field always shows
+// exactly the size that will be made.
+constexpr CSizeEntry kSizes[] = {
+    {"320x200", nullptr},
+    {"320x240", nullptr},
+    {"512x384", nullptr},
+    {"640x480", nullptr},
+    {"800x600", nullptr},
+    {"1024x768", nullptr},
+    {"1152x884", nullptr},
+    {"1920x1080", "Full HD"},
+    {"2560x1440", "QHD"},
+    {"3840x2160", "4K UHD"},
+    {"7680x4320", "8K UHD"},
+    {"4096x4096", "4K square"},
+    {"8192x8192", "8K square"},
+    {"2480x3508", "A4 portrait, 300 dpi"},
+    {"3508x2480", "A4 landscape, 300 dpi"},
+    {"3508x4961", "A3 portrait, 300 dpi"},
+    {"4961x3508", "A3 landscape, 300 dpi"},
+    {"2400x3000", "8 \u00d7 10 in portrait, 300 dpi"},
+    {"3000x2400", "10 \u00d7 8 in landscape, 300 dpi"},
+};
 
 // atoi's reading, saturating instead of overflowing.
 int ReadInt(const QString& text)
@@ -49,12 +81,19 @@ CImageSizeDlg::CImageSizeDlg(QWidget* parent) : QDialog(parent)
     line->setFrameShadow(QFrame::Sunken);
     m_pEdit = new QLineEdit;
     m_pList = new QListWidget;
-    m_pList->addItems(kSizes);
+    for (const CSizeEntry& entry : kSizes) {
+        const QString size = entry.size;
+        auto* item = new QListWidgetItem(entry.label ? size + " (" + entry.label + ")" : size, m_pList);
+        item->setData(Qt::UserRole, size);
+    }
     text->setBuddy(m_pEdit);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Vertical);
     connect(buttons, &QDialogButtonBox::accepted, this, &CImageSizeDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CImageSizeDlg::reject);
-    connect(m_pList, &QListWidget::currentTextChanged, m_pEdit, &QLineEdit::setText);
+    connect(m_pList, &QListWidget::currentItemChanged, m_pEdit, [this](QListWidgetItem* item) {
+        if (item)
+            m_pEdit->setText(item->data(Qt::UserRole).toString());
+    });
     connect(m_pList, &QListWidget::itemDoubleClicked, this, &CImageSizeDlg::accept);
 
     auto* combo = new QVBoxLayout;
@@ -68,7 +107,11 @@ CImageSizeDlg::CImageSizeDlg(QWidget* parent) : QDialog(parent)
     grid->addLayout(combo, 2, 1);
     grid->addWidget(buttons, 0, 2, 3, 1, Qt::AlignTop);
     grid->setColumnStretch(1, 1);
-    resize(380, 260);
+    // Wide enough for the longest entry beside the scroll bar (with a few
+    // pixels for the items' margins), and tall enough for most of the list.
+    m_pList->setMinimumWidth(m_pList->sizeHintForColumn(0) + 2 * m_pList->frameWidth() +
+                             style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8);
+    m_pList->setMinimumHeight(m_pList->sizeHintForRow(0) * 12 + 2 * m_pList->frameWidth());
 
     m_pList->setCurrentRow(1);
     m_pEdit->setFocus();

@@ -51,4 +51,5 @@ void CPlanetPreviewWnd::UpdatePreview()
         // No memory for the rows: the pane shows what it showed before.
     }
     update();
+    m_dialog.ShowLookCaption();
 }

@@ -12,6 +12,14 @@
 
 class COutlinePainter;
 
+// How what an element draws relates to the size of its rectangle: what a
+// preview of one size says about a placement of another.
+enum class CLookScale {
+    kFollowsRect,     // the whole look stretches with the rectangle
+    kKeepsPixelSize,  // features keep their size in pixels; a larger rectangle holds more of them
+    kFixedToPicture,  // the pattern lies on the picture's pixels, the rectangle only frames it
+};
+
 // Degrees to radians, the constant used throughout the renderers.
 constexpr double kDegreesToRadians = 0.017453292522222223;
 
@@ -55,6 +63,9 @@ public:
     // Enlarges rect in place to cover everything the rotated element may draw.
     virtual void GetBounds(CPixelRect& rect) const;
     virtual bool ClearsSelection() const { return m_bClearsSelection; }
+    // How the look relates to the rectangle's size with the current
+    // parameters; an element drawn relative to its rectangle keeps this one.
+    virtual CLookScale LookScale() const { return CLookScale::kFollowsRect; }
     virtual void SetBuiltinDefaults();
 
     // The box of rect turned by degrees about its centre (FloorCentre).

@@ -50,6 +50,12 @@ void CInterstellarGas::DrawOutline(COutlinePainter& painter, const CPixelRect& r
     DrawEllipseAndCross(painter, rect);
 }
 
+CLookScale CInterstellarGas::LookScale() const
+{
+    return m_bAddNoise && CNoise2D::TurbulenceTerms(m_dFrequency) > 0 ? CLookScale::kFixedToPicture
+                                                                      : CLookScale::kFollowsRect;
+}
+
 CInterstellarGas::Frame CInterstellarGas::MakeFrame(const CImageBuffer& image, const CPixelRect& rect) const
 {
     // The opacity is (intensity + n) times the fade, with n in [0, 1].

@@ -20,6 +20,9 @@ public:
     // Builds the turbulence lattice from the generator.
     void Prepare() override;
     void DrawOutline(COutlinePainter& painter, const CPixelRect& rect) override;
+    // The turbulence is sampled at image coordinates; without any octave
+    // of it the haze follows its rectangle alone.
+    CLookScale LookScale() const override;
 
     std::uint32_t m_crColor;  // COLORREF of the gas
     double m_dIntensity;      // opacity at the centre

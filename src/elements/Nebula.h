@@ -19,6 +19,8 @@ public:
     // Five whole octaves (H 1, lacunarity 2) from the generator.
     void Prepare() override;
     void DrawOutline(COutlinePainter& painter, const CPixelRect& rect) override;
+    // The noise is sampled at image coordinates.
+    CLookScale LookScale() const override { return CLookScale::kFixedToPicture; }
 
     double m_dIntensity;  // added to the fractal value before it is kept to [0, 1]
     double m_dDropoff;    // steepness of the fade toward the rim

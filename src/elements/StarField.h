@@ -18,6 +18,8 @@ public:
     void Render(CImageBuffer& image, const CPixelRect& rect, const CImageBuffer* backdrop,
                 bool showProgress) override;
     void SetBuiltinDefaults() override;
+    // Stars keep their pixel size and the density counts them per pixel.
+    CLookScale LookScale() const override { return CLookScale::kKeepsPixelSize; }
 
     double m_dDensity;     // stars per pixel
     double m_dBrightness;  // lightness is raised to 1 / brightness
