@@ -130,7 +130,11 @@ done
 # the candidates come one a line.
 completion=$prefix/share/bash-completion/completions/vastaria-render
 [ -f "$completion" ] || fail "no share/bash-completion/completions/vastaria-render"
-[ -f "$prefix/share/zsh/vendor-completions/_vastaria-render" ] || fail "no share/zsh/vendor-completions/_vastaria-render"
+zsh_completion=$prefix/share/zsh/vendor-completions/_vastaria-render
+[ -f "$zsh_completion" ] || fail "no share/zsh/vendor-completions/_vastaria-render"
+if command -v zsh >>"$work/quiet.err"; then
+  zsh -n "$zsh_completion" 2>"$work/zsh.err" || fail "zsh cannot read $zsh_completion: $(cat "$work/zsh.err")"
+fi
 completions() {
   # shellcheck disable=SC2016 # expanded by the inner bash
   bash -c 'source "$1" && shift && COMP_WORDS=("$@") && COMP_CWORD=$(($# - 1)); _vastaria_render;
