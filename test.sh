@@ -7,11 +7,15 @@
 # the targets fuzzed for a bounded time (scripts/fuzz.sh,
 # VASTARIA_FUZZ_SECONDS, 60 by default). A sanitizer build whose runtime is
 # missing says so and is skipped; the exit status fails when any run fails.
+# After the first run, a packagers' build without the tests is made and
+# installed in build-package/ (scripts/package-build.sh).
 set -euo pipefail
 source "$(dirname "$0")/scripts/setup.sh"
 source "$VASTARIA_ROOT/scripts/sanitizer-runtime.sh"
 status=0
 (cd "$VASTARIA_BUILD" && ctest --output-on-failure -j"$(nproc)") || status=1
+# What a distribution builds: tests off, in build-package/.
+"$VASTARIA_ROOT/scripts/package-build.sh" || status=1
 
 asan="$VASTARIA_ROOT/build-asan"
 if ! vastaria_sanitizer_works "$asan/sanitizer-probe" c++ -fsanitize=address,undefined; then

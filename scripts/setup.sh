@@ -15,7 +15,7 @@ vastaria_packages=(
   clang-14 libclang-rt-14-dev
   xvfb xauth xdotool x11-apps netpbm xclip
   qt6-image-formats-plugins
-  desktop-file-utils
+  desktop-file-utils man-db appstream lintian
   libnoise-dev
   imagemagick
 )

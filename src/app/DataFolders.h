@@ -19,4 +19,10 @@ public:
     // The desktop's data folders, the user's first ($XDG_DATA_HOME, then
     // $XDG_DATA_DIRS, or their defaults).
     static QStringList DesktopDataFolders();
+    // The source tree of the build tree that holds programFolder (the
+    // Vastaria_SOURCE_DIR of the nearest CMakeCache.txt in it or above it),
+    // or empty for a program that runs from anywhere else, such as an
+    // installed one: the program carries no path of the machine it was
+    // built on.
+    static QString BuildTreeSource(const QString& programFolder);
 };

@@ -6,6 +6,7 @@
 
 #include "app/Autosave.h"
 #include "app/DataFolders.h"
+#include "app/EditorCommandLine.h"
 #include "app/HelpPages.h"
 #include "app/LibraryFolder.h"
 #include "app/MainFrame.h"
@@ -22,12 +23,6 @@
 #include "view/VastariaView.h"
 
 namespace {
-
-#ifdef VASTARIA_SOURCE_DIR
-const QString kSourceFolder = QStringLiteral(VASTARIA_SOURCE_DIR);
-#else
-const QString kSourceFolder;
-#endif
 
 // Why the settings file at path could not be written, as far as can be told.
 QString SettingsWriteReason(const QString& path)
@@ -60,7 +55,7 @@ int CVastariaApp::Run(int& argc, char** argv)
     QApplication::setOrganizationName("Zentrik Inc.");
     QApplication::setApplicationVersion(QString::fromStdString(CVastariaVersion::Number()));
     // Ties the windows to the desktop entry that started them.
-    QApplication::setDesktopFileName(CAppIcon::kName);
+    QApplication::setDesktopFileName(VASTARIA_APP_ID);
     if (!InitInstance(application.arguments().mid(1)))
         return 1;
     int status = application.exec();
@@ -88,10 +83,12 @@ bool CVastariaApp::InitInstance(const QStringList& arguments, const QString& set
     m_strProgramFolder = QCoreApplication::applicationDirPath();
     FindSharedFiles();
 
-    QString file;
+    // Qt has taken its own options out by now; "--" may still be there.
+    std::vector<std::string> words;
     for (const QString& argument : arguments)
-        if (!argument.startsWith('-') && file.isEmpty())
-            file = argument;
+        words.push_back(argument.toStdString());
+    const std::vector<std::string> files = CEditorCommandLine::Parse(words).files;
+    const QString file = files.empty() ? QString() : QString::fromStdString(files.front());
     // A file that cannot be opened has had its message; a new picture
     // follows instead of ending the program.
     if ((file.isEmpty() || !m_pDoc->OnOpenDocument(file)) && !m_pDoc->OnNewDocument()) {
@@ -118,8 +115,9 @@ bool CVastariaApp::InitInstance(const QStringList& arguments, const QString& set
 void CVastariaApp::FindSharedFiles()
 {
     const QStringList data = CDataFolders::DesktopDataFolders();
-    const QStringList helpFolders = CHelpPages::Folders(m_strProgramFolder, kSourceFolder, data);
-    const QString library = FindLibraryFolder(m_strProgramFolder, kSourceFolder, data);
+    const QString source = CDataFolders::BuildTreeSource(m_strProgramFolder);
+    const QStringList helpFolders = CHelpPages::Folders(m_strProgramFolder, source, data);
+    const QString library = FindLibraryFolder(m_strProgramFolder, source, data);
     m_pFrame->SetHelpFolders(helpFolders);
     m_pFrame->View()->SetLibraryFolder(library);
     const QIcon icon = CAppIcon::Load(m_strProgramFolder);

@@ -25,8 +25,8 @@ public:
     int Run(int& argc, char** argv);
 
     // Needs a QApplication. arguments are the command line without the
-    // program name: the first that is not an option names a picture file to
-    // open (as a desktop entry passes one), else a new picture is made.
+    // program name: the first file CEditorCommandLine finds there is opened
+    // (as a desktop entry passes one), else a new picture is made.
     // Then the sessions that editors which ended left behind are offered
     // for recovery.
     // settingsPath names an INI file to use instead of the user's own.

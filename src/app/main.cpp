@@ -2,10 +2,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "app/EditorCommandLine.h"
 #include "app/VastariaApp.h"
 #include "host/PortableMath.h"
 #include "image/AtomicFileWriter.h"
+#include "res/VastariaVersion.h"
 
 namespace {
 // The renderer beside this program, named as this program was: a path, or
@@ -31,6 +34,21 @@ bool HasDisplay()
 int main(int argc, char** argv)
 {
     UsePortableMath(argv);
+    const CEditorCommandLine line = CEditorCommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc));
+    switch (line.action) {
+    case CEditorCommandLine::Action::kHelp:
+        std::fputs(CEditorCommandLine::Usage(), stdout);
+        return 0;
+    case CEditorCommandLine::Action::kVersion:
+        std::printf("vastaria %s\n%s\n%s\n", CVastariaVersion::Number().c_str(), CVastariaVersion::BuildLine().c_str(),
+                    CVastariaVersion::LicenceLine().c_str());
+        return 0;
+    case CEditorCommandLine::Action::kRefuse:
+        std::fprintf(stderr, "vastaria: %s\n%s", line.error.c_str(), CEditorCommandLine::Usage());
+        return 2;
+    case CEditorCommandLine::Action::kRun:
+        break;
+    }
     if (!HasDisplay()) {
         const std::string renderer = RendererCommand(argc > 0 ? argv[0] : nullptr);
         std::fprintf(stderr,

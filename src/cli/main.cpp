@@ -29,8 +29,8 @@ int main(int argc, char** argv)
         return CRenderJob::kOk;
     }
     if (options.version) {
-        std::printf("vastaria-render %s\n%s\n", CVastariaVersion::Number().c_str(),
-                    CVastariaVersion::BuildLine().c_str());
+        std::printf("vastaria-render %s\n%s\n%s\n", CVastariaVersion::Number().c_str(),
+                    CVastariaVersion::BuildLine().c_str(), CVastariaVersion::LicenceLine().c_str());
         return CRenderJob::kOk;
     }
     int threads = 0;

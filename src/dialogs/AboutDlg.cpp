@@ -33,7 +33,8 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
     name->setFont(nameFont);
     auto* version = new QLabel(VersionLine());
     auto* build = new QLabel(BuildLine());
-    m_labels = {{IDC_PRODUCT_NAME, name}, {IDC_VERSION, version}, {IDC_BUILD, build}};
+    auto* licence = new QLabel(QString::fromStdString(CVastariaVersion::LicenceLine()));
+    m_labels = {{IDC_PRODUCT_NAME, name}, {IDC_VERSION, version}, {IDC_BUILD, build}, {IDC_LICENCE, licence}};
 
     auto* line = new QFrame;
     line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
@@ -43,12 +44,13 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
     connect(ok, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* grid = new QGridLayout(this);
-    grid->addWidget(icon, 0, 0, 3, 1, Qt::AlignTop);
+    grid->addWidget(icon, 0, 0, 4, 1, Qt::AlignTop);
     grid->addWidget(name, 0, 1);
     grid->addWidget(version, 1, 1);
     grid->addWidget(build, 2, 1);
-    grid->addWidget(line, 3, 0, 1, 2);
-    grid->addWidget(ok, 4, 0, 1, 2, Qt::AlignRight);
+    grid->addWidget(licence, 3, 1);
+    grid->addWidget(line, 4, 0, 1, 2);
+    grid->addWidget(ok, 5, 0, 1, 2, Qt::AlignRight);
     grid->setColumnStretch(1, 1);
 }
 

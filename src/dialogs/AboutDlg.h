@@ -6,7 +6,7 @@
 class QLabel;
 
 // The modal "About Vastaria" box: the application icon, the product name,
-// the version line and the build line, above an etched line and an OK
+// the version line, the build line and the licence, above an etched line and an OK
 // button that closes the box as Escape and the close box do.
 class CAboutDlg : public QDialog {
     Q_OBJECT
@@ -15,6 +15,7 @@ public:
         IDC_PRODUCT_NAME = 1005,
         IDC_VERSION = 1006,
         IDC_BUILD = 1007,
+        IDC_LICENCE = 1008,
     };
 
     explicit CAboutDlg(QWidget* parent);

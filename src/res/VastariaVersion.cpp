@@ -13,3 +13,8 @@ std::string CVastariaVersion::BuildLine()
 {
     return std::string("Build:  ") + __DATE__ + "  " + __TIME__;
 }
+
+std::string CVastariaVersion::LicenceLine()
+{
+    return "Copyright (c) 2026 The Vastaria developers. MIT License.";
+}

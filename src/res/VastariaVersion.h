@@ -12,4 +12,6 @@ public:
     static std::string Number();
     // "Build:  Mmm dd yyyy  hh:mm:ss", the day padded by a blank.
     static std::string BuildLine();
+    // The copyright and the licence, one line, as the LICENSE file states them.
+    static std::string LicenceLine();
 };

@@ -138,6 +138,16 @@ std::string Escaped(std::string_view text)
     return html;
 }
 
+// Text for roff: a backslash and a hyphen as roff prints them, and no line
+// that starts as a request.
+std::string Roff(std::string_view text)
+{
+    std::string roff = text.starts_with('.') || text.starts_with('\'') ? "\\&" : "";
+    for (char c : text)
+        roff += c == '\\' ? std::string("\\e") : c == '-' ? std::string("\\-") : std::string(1, c);
+    return roff;
+}
+
 std::string Padded(const std::string& text, std::size_t width)
 {
     return text + std::string(width > text.size() ? width - text.size() : 0, ' ') + "  ";
@@ -200,6 +210,20 @@ std::string ToolParameterText(int tool)
                        "colours as 0xBBGGRR (blue first, as stored); --set also takes #RRGGBB (red first).\n\n";
     for (const auto& row : rows)
         text += Padded(row[0], widths[0]) + Padded(row[1], widths[1]) + Padded(row[2], widths[2]) + row[3] + "\n";
+    return text;
+}
+
+std::string ParameterManText(int tool)
+{
+    std::string text;
+    for (const CParameterFacts& f : ToolParameters(tool)) {
+        text += ".TP\n.B " + Roff(f.setting) + "\n" + Roff("default " + f.defaultText + "; " + StoredRange(f));
+        if (f.control == FieldControl::kCarried)
+            text += Roff("; no control in the dialog");
+        else if (f.help)
+            text += ".\n" + Roff(f.help);
+        text += "\n";
+    }
     return text;
 }
 

@@ -31,6 +31,10 @@ std::vector<CParameterFacts> ElementParameters(int tool, const CDesignElement& e
 // default, the range the dialog accepts in stored units, and its control.
 std::string ToolParameterText(int tool);
 
+// The manual page's paragraphs (roff) of the tool's settings: each setting
+// as --set names it, its default, the range in stored units and its meaning.
+std::string ParameterManText(int tool);
+
 // The help page's <table> of the parameters the tool's dialog shows: label,
 // meaning and the range as the dialog takes it.
 std::string ParameterTableHtml(int tool);

@@ -160,6 +160,17 @@ bool CSettingCheck::Check(const std::string& setting, std::string& value, std::s
     return error.empty();
 }
 
+std::vector<std::string> CSettingCheck::Names() const
+{
+    std::vector<std::string> names;
+    for (const Setting& setting : m_known) {
+        std::string name = setting.section + '/' + setting.key;
+        if (std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(std::move(name));
+    }
+    return names;
+}
+
 bool CSettingCheck::IsColor(const std::string& setting) const
 {
     const Setting* known = Find(setting);

@@ -37,6 +37,8 @@ public:
     // stores it.
     bool Check(const std::string& setting, std::string& value, std::string& error) const;
     bool IsColor(const std::string& setting) const;
+    // Every setting known, "Section/Key", in the order given, each once.
+    std::vector<std::string> Names() const;
 
 private:
     const Setting* Find(const std::string& setting) const;
