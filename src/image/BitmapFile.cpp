@@ -66,15 +66,17 @@ BmpReadResult CBitmapFile::ReadStream(const CBitmapFormat& format, std::size_t b
     const BmpReadResult result = CheckData(format);
     if (result != BmpReadResult::kOk)
         return result;
+    // A stream that fits is read whole, as no Peek can then want more.
+    const std::size_t bytes = std::size_t(std::min<std::uint64_t>(bufferBytes, size));
     std::unique_ptr<std::uint8_t[]> buffer;
     try {
-        buffer = std::make_unique_for_overwrite<std::uint8_t[]>(bufferBytes);
+        buffer = std::make_unique_for_overwrite<std::uint8_t[]>(bytes);
     } catch (const std::bad_alloc&) {
         return BmpReadResult::kOutOfMemory;
     }
     CByteWindow window(
-        size, [&](std::uint64_t at, std::uint8_t* out, std::size_t bytes) { return ReadAt(offset + at, out, bytes); },
-        {buffer.get(), bufferBytes});
+        size, [&](std::uint64_t at, std::uint8_t* out, std::size_t n) { return ReadAt(offset + at, out, n); },
+        {buffer.get(), bytes});
     decode(window);
     return window.Failed() ? BmpReadResult::kCannotOpen : BmpReadResult::kOk;
 }

@@ -48,7 +48,8 @@ public:
 
     // After ReadHeaders: hands decode a window onto the pixel data, which
     // reads the file through a buffer of bufferBytes (at least the largest
-    // Peek decode makes) as decode consumes it. kRefused as SetData refuses,
+    // Peek decode makes), or of the whole data when that is less, as decode
+    // consumes it. kRefused as SetData refuses,
     // kOutOfMemory when the buffer cannot be had, kCannotOpen when the file
     // fails.
     BmpReadResult ReadStream(const CBitmapFormat& format, std::size_t bufferBytes,
