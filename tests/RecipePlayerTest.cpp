@@ -225,16 +225,18 @@ TEST_F(RecipePlayerTest, AReplayFromALaterStepDrawsOnlyFromThere)
 TEST_F(RecipePlayerTest, WithoutUndoCopiesEveryToolDrawsWhatItDrawsWithThem)
 {
     std::vector<CRecipeStep> steps;
-    for (int tool = kToolStarField; tool <= kToolMoon; ++tool)  // two planets stand for the three
+    for (int tool = kToolStarField; tool < kToolCount; ++tool)
         steps.push_back({.tool = tool, .rect = CPixelRect(4 * tool, 3 * tool, 40 + 5 * tool, 36 + 4 * tool),
                          .continuesSequence = tool == kToolStarField, .start = 100 + tool});
     steps.push_back({.tool = kToolStarField, .rect = CPixelRect(0, 0, 96, 80), .continuesSequence = true, .start = 7});
-    steps[0].state = 1;  // so that the replays draw the same numbers
     CUndoableImage kept, none;
     MakePattern(kept.Image(), 96, 80);
     MakePattern(none.Image(), 96, 80);
     none.KeepNoUndo();
+    // As in a renderer just started: making the tools draws numbers too.
+    SetRandomSeed(1);
     ASSERT_EQ(Replay(steps, kept), CRecipePlayer::Result::kDone);
+    SetRandomSeed(1);
     ASSERT_EQ(Replay(steps, none), CRecipePlayer::Result::kDone);
     EXPECT_TRUE(SamePicture(kept.Image(), none.Image()));
     EXPECT_TRUE(kept.CanUndo());
