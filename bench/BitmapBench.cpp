@@ -1,7 +1,8 @@
 // Reading (run-length coded too) and writing a 3840 x 2160 picture of a
 // noisy nebula field with many colours (about a million distinct ones), and
-// copying its bytes in memory as the yardstick for the 24-bit writer; compressing it for the edit
-// history and back, beside a black picture of the same size.
+// copying its bytes in memory as the yardstick for the 24-bit writer;
+// compressing it for the edit history and back, beside a black picture of
+// the same size.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
