@@ -1,10 +1,12 @@
-// Reading and writing a 3840 x 2160 picture of a noisy nebula field with many
-// colours (about a million distinct ones), and copying its bytes in memory
-// as the yardstick for the 24-bit writer; compressing it for the edit
-// history and back, beside a black picture of the same size.
+// Reading (run-length coded too) and writing a 3840 x 2160 picture of a
+// noisy nebula field with many colours (about a million distinct ones), and
+// copying its bytes in memory as the yardstick for the 24-bit writer;
+// compressing it for the edit history and back, beside a black picture of
+// the same size.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <unistd.h>
@@ -94,11 +96,77 @@ void BM_BuildOctreePalette(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
 }
 
+// One row of 8-bit indices as RLE8 codes: runs of three or more, literal
+// runs between them, the odd one or two pixels as short runs.
+void EncodeRow(const std::uint8_t* in, int width, std::vector<std::uint8_t>& out)
+{
+    auto runAt = [&](int x) {
+        int run = 1;
+        while (x + run < width && run < 255 && in[x + run] == in[x])
+            ++run;
+        return run;
+    };
+    for (int x = 0; x < width;) {
+        int literal = 0;
+        while (x + literal < width && literal < 254 && runAt(x + literal) < 3)
+            ++literal;
+        if (literal >= 3) {
+            out.insert(out.end(), {0, std::uint8_t(literal)});
+            out.insert(out.end(), in + x, in + x + literal);
+            if (literal % 2)
+                out.push_back(0);
+            x += literal;
+        } else {
+            const int run = runAt(x);
+            out.insert(out.end(), {std::uint8_t(run), in[x]});
+            x += run;
+        }
+    }
+    out.insert(out.end(), {0, 0});
+}
+
+// The nebula's 256-colour file with its rows run-length coded; false when
+// it does not read back as that file.
+bool SaveRunLength(const fs::path& file)
+{
+    Nebula().SaveBmp8(file.string());
+    CImageBuffer plain, coded;
+    plain.LoadBmp(file.string());
+    std::vector<std::uint8_t> bytes(fs::file_size(file));
+    std::FILE* in = std::fopen(file.c_str(), "rb");
+    std::fread(bytes.data(), 1, bytes.size(), in);
+    std::fclose(in);
+    auto le32 = [&bytes](std::size_t at) {
+        return std::uint32_t(bytes[at]) | bytes[at + 1] << 8 | bytes[at + 2] << 16 | std::uint32_t(bytes[at + 3]) << 24;
+    };
+    const std::uint32_t offset = le32(10), stride = (kWidth + 3) / 4 * 4;
+    std::vector<std::uint8_t> out(bytes.begin(), bytes.begin() + offset);
+    for (int y = 0; y < kHeight; ++y)
+        EncodeRow(bytes.data() + offset + std::size_t(y) * stride, kWidth, out);
+    out.insert(out.end(), {0, 1});
+    auto put32 = [&out](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            out[at + std::size_t(i)] = std::uint8_t(v >> (8 * i));
+    };
+    put32(2, std::uint32_t(out.size()));
+    put32(30, 1);  // RLE8
+    put32(34, std::uint32_t(out.size() - offset));
+    std::FILE* f = std::fopen(file.c_str(), "wb");
+    std::fwrite(out.data(), 1, out.size(), f);
+    std::fclose(f);
+    return coded.LoadBmp(file.string()) && std::memcmp(coded.Pixels(), plain.Pixels(), plain.ByteCount()) == 0;
+}
+
+// Arg 24 or 8: the nebula saved as a 24-bit or 256-colour file; 1: the
+// 256-colour file run-length coded, read as the decoder consumes it.
 void BM_LoadBmp(benchmark::State& state)
 {
-    const fs::path file = TempFile(state.range(0) == 8 ? "load8.bmp" : "load24.bmp");
-    if (state.range(0) == 8)
+    const int kind = int(state.range(0));
+    const fs::path file = TempFile(kind == 8 ? "load8.bmp" : kind == 1 ? "load-rle8.bmp" : "load24.bmp");
+    if (kind == 8)
         Nebula().SaveBmp8(file.string());
+    else if (kind == 1 && !SaveRunLength(file))
+        state.SkipWithError("the run-length file does not read back as the 256-colour file");
     else
         Nebula().SaveBmp24(file.string());
     CImageBuffer image;
@@ -146,7 +214,7 @@ void BM_ExpandPixels(benchmark::State& state)
 
 BENCHMARK(BM_CompressPixels)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ExpandPixels)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_LoadBmp)->Arg(24)->Arg(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadBmp)->Arg(24)->Arg(8)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveBmp24)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyPictureBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveBmp8)->Unit(benchmark::kMillisecond);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <future>
@@ -12,7 +13,9 @@
 #include "BitmapBytes.h"
 #include "TestHosts.h"
 #include "image/BitmapFile.h"
+#include "image/ByteWindow.h"
 #include "image/ImageBuffer.h"
+#include "image/RleDecoder.h"
 
 namespace fs = std::filesystem;
 
@@ -352,6 +355,110 @@ TEST(BitmapRead, RowsReadInBandsGiveWhatTheWholeBlockGives)
             ASSERT_TRUE(banded.LoadBmp((dir.path / "band.bmp").string())) << kind.name;
             ASSERT_TRUE(whole.SetFromDIB(file.Dib())) << kind.name;
             EXPECT_EQ(PictureHash(banded), PictureHash(whole)) << kind.name << " cut at " << cut;
+        }
+    }
+}
+
+namespace {
+
+// Run-length data of every kind of code in random lengths, row by row, some
+// rows left early by a jump: for width x height pixels of RLE8 or RLE4.
+std::vector<std::uint8_t> RandomRuns(int width, int height, bool fourBit, std::uint32_t seed)
+{
+    std::vector<std::uint8_t> out;
+    auto random = [&seed](std::uint32_t range) { return ((seed = seed * 1664525u + 1013904223u) >> 8) % range; };
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width;) {
+            const std::uint32_t kind = random(16);
+            const int count = 3 + int(random(253));
+            if (kind == 0) {
+                out.insert(out.end(), {0, 2, std::uint8_t(random(9)), std::uint8_t(random(2))});
+                x += 4;
+            } else if (kind < 6) {
+                out.insert(out.end(), {std::uint8_t(count), std::uint8_t(random(256))});
+                x += count;
+            } else {
+                out.insert(out.end(), {0, std::uint8_t(count)});
+                const std::size_t bytes = fourBit ? std::size_t(count + 1) / 2 : std::size_t(count);
+                for (std::size_t i = 0; i < bytes + (bytes & 1); ++i)
+                    out.push_back(std::uint8_t(random(256)));
+                x += count;
+            }
+        }
+        out.insert(out.end(), {0, 0});
+    }
+    out.insert(out.end(), {0, 1});
+    return out;
+}
+
+CBitmapBytes RunLengthBitmap(int width, int height, bool fourBit, std::uint32_t seed)
+{
+    CBitmapBytes bmp = Sized(width, height, fourBit ? 4 : 8);
+    bmp.compression = fourBit ? 2 : 1;
+    for (std::uint32_t i = 0; i < (fourBit ? 16u : 256u); ++i)
+        bmp.table.push_back(i * 0x0B0705 + 0x010203);
+    bmp.data = RandomRuns(width, height, fourBit, seed);
+    return bmp;
+}
+
+}  // namespace
+
+// Run-length files are read through a buffer of a megabyte as they are
+// decoded: a code cut by the buffer's end must decode as in one block, and
+// a file cut short anywhere must still give what the block cut there gives.
+TEST(BitmapRead, RunLengthFilesReadThroughTheBufferGiveWhatTheWholeBlockGives)
+{
+    CScratchDir dir;
+    ASSERT_FALSE(dir.path.empty());
+    for (bool fourBit : {false, true}) {
+        const CBitmapBytes bmp = RunLengthBitmap(2000, fourBit ? 4000 : 2000, fourBit, fourBit ? 7 : 3);
+        ASSERT_GT(bmp.data.size(), std::size_t(5) << 19) << "over two buffers and a half";
+        for (std::size_t cut : {bmp.data.size(), (std::size_t(1) << 20) + 1, (std::size_t(5) << 19) + 7}) {
+            CBitmapBytes file = bmp;
+            file.data.resize(cut);
+            WriteBytes(dir.path / "runs.bmp", file.File());
+            CImageBuffer streamed, whole;
+            BmpReadResult outcome;
+            ASSERT_TRUE(streamed.LoadBmp((dir.path / "runs.bmp").string(), &outcome)) << int(outcome);
+            ASSERT_TRUE(whole.SetFromDIB(file.Dib()));
+            EXPECT_EQ(PictureHash(streamed), PictureHash(whole)) << (fourBit ? "RLE4" : "RLE8") << " cut at " << cut;
+        }
+    }
+}
+
+// The same through windows of the least size a decoder may be given and a
+// little more, so that every kind of code meets the window's end; and a
+// source that fails part way ends the stream and says so.
+TEST(BitmapRead, RunLengthDataThroughSmallWindowsDecodesAsOneBlock)
+{
+    for (bool fourBit : {false, true}) {
+        const CBitmapBytes bmp = RunLengthBitmap(300, 40, fourBit, 11);
+        CImageBuffer whole;
+        ASSERT_TRUE(whole.SetFromDIB(bmp.Dib()));
+        CBitmapFormat format;
+        const std::vector<std::uint8_t> dib = bmp.Dib();
+        ASSERT_EQ(CBitmapFormat::Parse(dib, format), BmpReadResult::kOk);
+        const std::span<const std::uint8_t> data = format.Data();
+        for (std::size_t size : {CRleDecoder::kLongestCode, CRleDecoder::kLongestCode + 1, std::size_t(301), std::size_t(1000)}) {
+            for (std::uint64_t failAt : {std::uint64_t(data.size()), std::uint64_t(data.size() / 2)}) {
+                std::vector<std::uint8_t> buffer(size);
+                CByteWindow stream(
+                    data.size(),
+                    [&](std::uint64_t at, std::uint8_t* out, std::size_t bytes) {
+                        if (at + bytes > failAt)
+                            return false;
+                        std::memcpy(out, data.data() + at, bytes);
+                        return true;
+                    },
+                    buffer);
+                CImageBuffer image;
+                ASSERT_TRUE(image.Create(format.Width(), format.Height()));
+                CRleDecoder(format, image, stream).Decode();
+                const bool fails = failAt < data.size();
+                EXPECT_EQ(stream.Failed(), fails) << size;
+                if (!fails)
+                    EXPECT_EQ(PictureHash(image), PictureHash(whole)) << (fourBit ? "RLE4" : "RLE8") << " window " << size;
+            }
         }
     }
 }

@@ -1,10 +1,12 @@
 // Pictures of 16384 x 16384 pixels, the largest there are: rendered, saved,
-// read, undone and redone within the memory of the picture, one undo copy,
-// the compressed history and a little scratch. Each run of vastaria-render is a child whose peak resident
+// read, undone and redone within the memory of the picture, one undo copy
+// where there is undo, the compressed history and a little scratch. Each run of vastaria-render is a child whose peak resident
 // memory wait4 reports. Skipped where memory is short or where a sanitizer
 // makes the figures meaningless.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -105,10 +107,11 @@ protected:
 
 }  // namespace
 
-// A star field over the whole picture (its undo copy is a whole picture) and
-// a nebula over a quarter, saved as a bitmap; that bitmap opened and saved as
-// PNG; and, beside it, a layer of half the height, whose two renders are the
-// pictures and whose rows are separated as they are written.
+// A star field over the whole picture and a nebula over a quarter, saved as
+// a bitmap (the renderer undoes nothing, so it keeps no undo copy of the
+// whole picture); that bitmap opened and saved as PNG; and, beside it, a
+// layer of half the height, whose two renders are the pictures and whose
+// rows are separated as they are written.
 TEST_F(LargePictureTest, RenderingOpeningAndSavingStayWithinTheBudget)
 {
     const std::string big = (dir / "big.bmp").string(), png = (dir / "big.png").string(),
@@ -119,7 +122,7 @@ TEST_F(LargePictureTest, RenderingOpeningAndSavingStayWithinTheBudget)
     const double full = PictureMiB(kSide, kSide), half = PictureMiB(kSide, kSide / 2);
     const double bmpPeak = PeakMiB(Start(args));
     EXPECT_GT(bmpPeak, 0) << "the render failed";
-    EXPECT_LT(bmpPeak, BudgetMiB(full, full)) << "render and save a bitmap";
+    EXPECT_LT(bmpPeak, BudgetMiB(full, 0)) << "render and save a bitmap";
     EXPECT_EQ(fs::file_size(big), 54u + std::uintmax_t(kSide) * kSide * 3);
 
     // Independent of each other: run side by side to keep the test short.
@@ -131,7 +134,7 @@ TEST_F(LargePictureTest, RenderingOpeningAndSavingStayWithinTheBudget)
     EXPECT_GT(pngPeak, 0) << "reading the bitmap or writing the PNG failed";
     EXPECT_LT(pngPeak, BudgetMiB(full, 0)) << "open a bitmap, save a PNG";
     EXPECT_GT(layerPeak, 0) << "the layer failed";
-    EXPECT_LT(layerPeak, BudgetMiB(2 * half, half)) << "the transparent layer";
+    EXPECT_LT(layerPeak, BudgetMiB(2 * half, 0)) << "the transparent layer";
     std::cout << "peak MiB: bitmap " << bmpPeak << ", bitmap to PNG " << pngPeak << ", layer " << layerPeak
               << " (picture " << full << ")\n";
 
@@ -142,6 +145,99 @@ TEST_F(LargePictureTest, RenderingOpeningAndSavingStayWithinTheBudget)
     std::vector<char> rows(std::size_t(fromPng.Stride()) * 64);
     bmp.seekg(54).read(rows.data(), std::streamsize(rows.size()));
     EXPECT_EQ(std::memcmp(rows.data(), fromPng.Pixels(), rows.size()), 0);
+}
+
+namespace {
+
+// The colour of palette index i in the run-length file below, as blue,
+// green, red.
+std::array<std::uint8_t, 3> RunColour(unsigned i)
+{
+    return {std::uint8_t(i), std::uint8_t(255 - i), std::uint8_t(3 * i)};
+}
+
+// An RLE8 file of side x side pixels in literal runs only, the least compact
+// data there is (about 270 MB for the largest side): pixel x of row y has
+// index (x + y) mod 256.
+bool WriteLiteralRuns(const fs::path& path, int side)
+{
+    std::vector<std::vector<std::uint8_t>> rows(256);
+    for (int y = 0; y < 256; ++y) {
+        std::vector<std::uint8_t>& r = rows[std::size_t(y)];
+        for (int x = 0; x < side; x += 254) {
+            const int n = std::min(254, side - x);  // at least 3 for the sides used here
+            r.insert(r.end(), {0, std::uint8_t(n)});
+            for (int i = 0; i < n; ++i)
+                r.push_back(std::uint8_t(x + i + y));
+            if (n % 2)
+                r.push_back(0);
+        }
+        r.insert(r.end(), {0, 0});
+    }
+    std::uint64_t data = 2;
+    for (int y = 0; y < side; ++y)
+        data += rows[std::size_t(y % 256)].size();
+    const std::uint32_t offset = 14 + 40 + 1024;
+    std::vector<std::uint8_t> head(offset, 0);
+    auto put32 = [&head](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            head[at + std::size_t(i)] = std::uint8_t(v >> (8 * i));
+    };
+    head[0] = 'B';
+    head[1] = 'M';
+    put32(2, std::uint32_t(offset + data));
+    put32(10, offset);
+    put32(14, 40);
+    put32(18, std::uint32_t(side));
+    put32(22, std::uint32_t(side));
+    head[26] = 1;
+    head[28] = 8;
+    put32(30, 1);  // RLE8
+    put32(34, std::uint32_t(data));
+    put32(46, 256);
+    for (unsigned i = 0; i < 256; ++i) {
+        const std::array<std::uint8_t, 3> c = RunColour(i);
+        std::copy(c.begin(), c.end(), head.begin() + 54 + 4 * i);
+    }
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(head.data()), std::streamsize(head.size()));
+    for (int y = 0; y < side; ++y) {
+        const std::vector<std::uint8_t>& r = rows[std::size_t(y % 256)];
+        out.write(reinterpret_cast<const char*>(r.data()), std::streamsize(r.size()));
+    }
+    out.write("\0\1", 2);
+    return bool(out);
+}
+
+}  // namespace
+
+// A run-length file is decoded as it is read, and the 256-colour save
+// quantises and maps the picture as it is: opening one and saving it with
+// 256 colours needs the picture and scratch only. The colours come back.
+TEST_F(LargePictureTest, ARunLengthBitmapSavedWith256ColoursNeedsOnlyThePicture)
+{
+    const fs::path runs = dir / "runs.bmp", saved = dir / "saved.bmp";
+    ASSERT_TRUE(WriteLiteralRuns(runs, kSide));
+    const double peak = PeakMiB(Start({"--input", runs.string(), "--format", "8", "-o", saved.string()}));
+    fs::remove(runs);
+    EXPECT_GT(peak, 0) << "reading the runs or writing the bitmap failed";
+    EXPECT_LT(peak, BudgetMiB(PictureMiB(kSide, kSide), 0)) << "open run-length data, save with 256 colours";
+    std::cout << "peak MiB: run-length bitmap to 256 colours " << peak << "\n";
+
+    // One palette entry per colour; the bottom and top rows map back to them.
+    ASSERT_EQ(fs::file_size(saved), 54u + 4u * 256 + std::uintmax_t(kSide) * kSide);
+    std::ifstream in(saved, std::ios::binary);
+    std::vector<std::uint8_t> table(1024), row(kSide);
+    in.seekg(54).read(reinterpret_cast<char*>(table.data()), 1024);
+    for (int y : {0, kSide - 1}) {
+        in.seekg(54 + 1024 + std::streamoff(y) * kSide).read(reinterpret_cast<char*>(row.data()), kSide);
+        int wrong = 0;
+        for (int x = 0; x < kSide; ++x) {
+            const std::uint8_t* entry = table.data() + 4 * row[std::size_t(x)];
+            wrong += RunColour(unsigned(x + y) & 255) != std::array<std::uint8_t, 3>{entry[0], entry[1], entry[2]};
+        }
+        EXPECT_EQ(wrong, 0) << "row " << y;
+    }
 }
 
 // A placement keeps a copy of its own rectangle only, and Undo puts it back.

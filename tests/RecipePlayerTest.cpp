@@ -218,6 +218,31 @@ TEST_F(RecipePlayerTest, AReplayFromALaterStepDrawsOnlyFromThere)
     EXPECT_FALSE(outside);
 }
 
+// The renderer keeps no undo copies: every tool, drawn over a pattern and
+// over the tools before it, gives the pixels it gives with them, the planets
+// still drawing from their region's copy; and a star field over the whole
+// picture leaves no second picture behind.
+TEST_F(RecipePlayerTest, WithoutUndoCopiesEveryToolDrawsWhatItDrawsWithThem)
+{
+    std::vector<CRecipeStep> steps;
+    for (int tool = kToolStarField; tool < kToolCount; ++tool)
+        steps.push_back({.tool = tool, .rect = CPixelRect(4 * tool, 3 * tool, 40 + 5 * tool, 36 + 4 * tool),
+                         .continuesSequence = tool == kToolStarField, .start = 100 + tool});
+    steps.push_back({.tool = kToolStarField, .rect = CPixelRect(0, 0, 96, 80), .continuesSequence = true, .start = 7});
+    CUndoableImage kept, none;
+    MakePattern(kept.Image(), 96, 80);
+    MakePattern(none.Image(), 96, 80);
+    none.KeepNoUndo();
+    // As in a renderer just started: making the tools draws numbers too.
+    SetRandomSeed(1);
+    ASSERT_EQ(Replay(steps, kept), CRecipePlayer::Result::kDone);
+    SetRandomSeed(1);
+    ASSERT_EQ(Replay(steps, none), CRecipePlayer::Result::kDone);
+    EXPECT_TRUE(SamePicture(kept.Image(), none.Image()));
+    EXPECT_TRUE(kept.CanUndo());
+    EXPECT_FALSE(none.CanUndo());
+}
+
 TEST_F(RecipePlayerTest, APictureThatCannotBeWrittenLeavesTheRecipeAsItWas)
 {
     CEditorByHand editor(32, 32, 0);

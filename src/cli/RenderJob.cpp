@@ -88,6 +88,7 @@ int CRenderJob::Run()
 
 int CRenderJob::Render(std::optional<std::uint32_t> background, CUndoableImage& picture)
 {
+    picture.KeepNoUndo();  // a cancelled render writes nothing, so nothing is undone
     if (!MakePicture(m_options, background, picture.Image(), m_host))
         return CTerminalRenderHost::Interruption() ? Interrupted("interrupted; nothing written") : kFailed;
 

@@ -51,10 +51,14 @@ public:
     virtual void SaveDefaults();
     // rect is the placement rectangle in image coordinates (y from the top),
     // normalised; it may reach outside the picture. backdrop is the region
-    // saved for undo, or null; only planets read it. showProgress drives the
-    // element's progress indicator and the message pump.
+    // saved for undo, or null; only elements that say ReadsBackdrop read it.
+    // showProgress drives the element's progress indicator and the message
+    // pump.
     virtual void Render(CImageBuffer& image, const CPixelRect& rect, const CImageBuffer* backdrop,
                         bool showProgress);
+    // Whether Render draws from the backdrop; the others draw over the
+    // picture as it is.
+    virtual bool ReadsBackdrop() const { return false; }
     // Rebuilds what depends on the random seed (noise tables); called right
     // after the seed is set and before every Render.
     virtual void Prepare() {}

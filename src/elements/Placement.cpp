@@ -29,7 +29,7 @@ PlacementOutcome PlaceDraggedElement(CUndoableImage& picture, CDesignElement& el
         return outcome;
     CPixelRect bounds = rect;
     element.GetBounds(bounds);
-    picture.SaveUndo(bounds);
+    picture.SaveUndo(bounds, element.ReadsBackdrop());
     SetRandomSeed(seed);
     element.Prepare();
     outcome.result = RenderWithUndo(picture, element, rect);
@@ -46,7 +46,7 @@ PlacementOutcome RenderIntoRect(CUndoableImage& picture, CDesignElement& element
     // also removes the parts of stars at the rectangle's edge.
     CPixelRect reach = rect;
     reach.Inflate(kStarReach, kStarReach);
-    picture.SaveUndo(reach);
+    picture.SaveUndo(reach, element.ReadsBackdrop());
     outcome.result = RenderWithUndo(picture, element, rect);
     outcome.changed = reach;
     return outcome;

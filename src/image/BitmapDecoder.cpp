@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "image/ByteWindow.h"
 #include "image/CheckedSize.h"
 #include "image/ImageBuffer.h"
 #include "image/RleDecoder.h"
@@ -57,9 +58,11 @@ BmpReadResult CBitmapDecoder::Decode(CImageBuffer& image) const
         DecodeBand(image, 0, m_format.Data());
         return BmpReadResult::kOk;
     case CBitmapFormat::Coding::kRle8:
-    case CBitmapFormat::Coding::kRle4:
-        CRleDecoder(m_format, image).Decode();
+    case CBitmapFormat::Coding::kRle4: {
+        CByteWindow stream(m_format.Data());
+        CRleDecoder(m_format, image, stream).Decode();
         return BmpReadResult::kOk;
+    }
     }
     return BmpReadResult::kRefused;
 }

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "image/BitmapInfoHeader.h"
+#include "image/ByteWindow.h"
 #include "image/CheckedSize.h"
 
 CBitmapFile::~CBitmapFile()
@@ -35,9 +36,8 @@ BmpReadResult CBitmapFile::ReadHeaders(const std::string& path, CBitmapFormat& f
 BmpReadResult CBitmapFile::ReadRowBands(const CBitmapFormat& format, std::size_t bandBytes,
                                         const std::function<void(int, std::span<const std::uint8_t>)>& band)
 {
-    const std::uint64_t offset = kBitmapFileHeaderSize + format.DataOffset();  // within the file: ParseHead checked
-    const std::uint64_t size = std::min(m_nFileSize - offset, format.DataBound());
-    const BmpReadResult result = format.CheckDataSize(size);
+    const std::uint64_t offset = DataStart(format), size = DataSize(format);
+    const BmpReadResult result = CheckData(format);
     if (result != BmpReadResult::kOk)
         return result;
     std::uint32_t stride = 0;
@@ -57,6 +57,43 @@ BmpReadResult CBitmapFile::ReadRowBands(const CBitmapFormat& format, std::size_t
         band(row, std::span<const std::uint8_t>(buffer.get(), bytes));
     }
     return BmpReadResult::kOk;
+}
+
+BmpReadResult CBitmapFile::ReadStream(const CBitmapFormat& format, std::size_t bufferBytes,
+                                      const std::function<void(CByteWindow&)>& decode)
+{
+    const std::uint64_t offset = DataStart(format), size = DataSize(format);
+    const BmpReadResult result = CheckData(format);
+    if (result != BmpReadResult::kOk)
+        return result;
+    // A stream that fits is read whole, as no Peek can then want more.
+    const std::size_t bytes = std::size_t(std::min<std::uint64_t>(bufferBytes, size));
+    std::unique_ptr<std::uint8_t[]> buffer;
+    try {
+        buffer = std::make_unique_for_overwrite<std::uint8_t[]>(bytes);
+    } catch (const std::bad_alloc&) {
+        return BmpReadResult::kOutOfMemory;
+    }
+    CByteWindow window(
+        size, [&](std::uint64_t at, std::uint8_t* out, std::size_t n) { return ReadAt(offset + at, out, n); },
+        {buffer.get(), bytes});
+    decode(window);
+    return window.Failed() ? BmpReadResult::kCannotOpen : BmpReadResult::kOk;
+}
+
+BmpReadResult CBitmapFile::CheckData(const CBitmapFormat& format) const
+{
+    return format.CheckDataSize(DataSize(format));
+}
+
+std::uint64_t CBitmapFile::DataStart(const CBitmapFormat& format) const
+{
+    return kBitmapFileHeaderSize + format.DataOffset();  // within the file: ParseHead checked
+}
+
+std::uint64_t CBitmapFile::DataSize(const CBitmapFormat& format) const
+{
+    return std::min(m_nFileSize - DataStart(format), format.DataBound());
 }
 
 BmpReadResult CBitmapFile::Open(const std::string& path)
@@ -91,8 +128,8 @@ BmpReadResult CBitmapFile::ReadHead(CBitmapFormat& format)
 
 BmpReadResult CBitmapFile::ReadData(CBitmapFormat& format)
 {
-    const std::uint64_t offset = kBitmapFileHeaderSize + format.DataOffset();  // within the file: ParseHead checked
-    const std::size_t size = std::size_t(std::min(m_nFileSize - offset, format.DataBound()));
+    const std::uint64_t offset = DataStart(format);
+    const std::size_t size = std::size_t(DataSize(format));
     try {
         m_pData = std::make_unique_for_overwrite<std::uint8_t[]>(size);
     } catch (const std::bad_alloc&) {

@@ -2,13 +2,18 @@
 // a picture reaches the buffer only once it has been decoded in full.
 #include "image/BitmapDecoder.h"
 #include "image/BitmapFile.h"
+#include "image/ByteWindow.h"
 #include "image/ImageBuffer.h"
+#include "image/RleDecoder.h"
 
 namespace {
 
 // Pixel rows of a file are read in bands of about this many bytes, so that a
 // large picture needs no second copy of itself in memory while it is read.
 constexpr std::size_t kBandBytes = std::size_t(4) << 20;
+// Run-length data is read through a buffer of this many bytes as it is
+// decoded, for the same reason.
+constexpr std::size_t kStreamBytes = std::size_t(1) << 20;
 
 BmpReadResult Decode(const CBitmapFormat& format, CImageBuffer& image)
 {
@@ -33,6 +38,18 @@ BmpReadResult DecodeInBands(CBitmapFile& file, const CBitmapFormat& format, CIma
     return result;
 }
 
+BmpReadResult DecodeStream(CBitmapFile& file, const CBitmapFormat& format, CImageBuffer& image)
+{
+    CImageBuffer decoded;
+    if (!decoded.Create(format.Width(), format.Height()))
+        return BmpReadResult::kOutOfMemory;
+    const BmpReadResult result = file.ReadStream(
+        format, kStreamBytes, [&](CByteWindow& stream) { CRleDecoder(format, decoded, stream).Decode(); });
+    if (result == BmpReadResult::kOk)
+        image.Swap(decoded);
+    return result;
+}
+
 bool Report(BmpReadResult result, BmpReadResult* outcome)
 {
     if (outcome)
@@ -47,12 +64,11 @@ bool CImageBuffer::LoadBmp(const std::string& path, BmpReadResult* outcome)
     CBitmapFile file;
     CBitmapFormat format;
     BmpReadResult result = file.ReadHeaders(path, format);
-    if (result == BmpReadResult::kOk && CBitmapDecoder::IsRowCoded(format))
-        return Report(DecodeInBands(file, format, *this), outcome);
     if (result == BmpReadResult::kOk)
-        result = file.ReadData(format);  // run-length data is read whole
+        result = file.CheckData(format);  // before the picture is made
     if (result == BmpReadResult::kOk)
-        result = Decode(format, *this);
+        result = CBitmapDecoder::IsRowCoded(format) ? DecodeInBands(file, format, *this)
+                                                    : DecodeStream(file, format, *this);
     return Report(result, outcome);
 }
 

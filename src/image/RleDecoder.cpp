@@ -2,14 +2,13 @@
 
 #include <algorithm>
 
+#include "image/ByteWindow.h"
 #include "image/ImageBuffer.h"
 
-CRleDecoder::CRleDecoder(const CBitmapFormat& format, CImageBuffer& image)
+CRleDecoder::CRleDecoder(const CBitmapFormat& format, CImageBuffer& image, CByteWindow& stream)
     : m_format(format),
       m_image(image),
-      m_pData(format.Data().data()),
-      m_nSize(format.Data().size()),
-      m_nPos(0),
+      m_stream(stream),
       m_nWidth(format.Width()),
       m_nHeight(format.Height()),
       m_nX(0),
@@ -21,9 +20,12 @@ CRleDecoder::CRleDecoder(const CBitmapFormat& format, CImageBuffer& image)
 void CRleDecoder::Decode()
 {
     // Past the top row nothing can be drawn any more: codes only move up.
-    while (m_nY < m_nHeight && m_nSize - m_nPos >= 2) {
-        const std::uint8_t count = m_pData[m_nPos], value = m_pData[m_nPos + 1];
-        m_nPos += 2;
+    while (m_nY < m_nHeight) {
+        const std::span<const std::uint8_t> code = m_stream.Peek(2);
+        if (code.size() < 2)
+            return;
+        const std::uint8_t count = code[0], value = code[1];
+        m_stream.Skip(2);
         if (count > 0)
             Run(count, value);
         else if (!Escape(value))
@@ -51,10 +53,11 @@ bool CRleDecoder::Escape(std::uint8_t code)
 
 bool CRleDecoder::Jump()
 {
-    if (m_nSize - m_nPos < 2)
+    const std::span<const std::uint8_t> delta = m_stream.Peek(2);
+    if (delta.size() < 2)
         return false;
-    const int dx = m_pData[m_nPos], dy = m_pData[m_nPos + 1];
-    m_nPos += 2;
+    const int dx = delta[0], dy = delta[1];
+    m_stream.Skip(2);
     Advance(dx);
     m_nY = std::min(m_nY + dy, m_nHeight);
     return true;
@@ -70,18 +73,16 @@ void CRleDecoder::Run(int count, std::uint8_t value)
 bool CRleDecoder::Literal(int count)
 {
     const std::size_t bytes = m_bFourBit ? (std::size_t(count) + 1) / 2 : std::size_t(count);
-    const std::size_t available = m_nSize - m_nPos;
-    const std::uint8_t* in = m_pData + m_nPos;
+    // Literal runs are padded to a whole number of 16-bit words.
+    const std::span<const std::uint8_t> in = m_stream.Peek(bytes + (bytes & 1));
     for (int i = 0, n = InRow(count); i < n; ++i) {
         const std::size_t at = m_bFourBit ? std::size_t(i) / 2 : std::size_t(i);
-        if (at >= available)
+        if (at >= in.size())
             return false;  // cut off inside the run
         Put(m_nX + i, m_bFourBit ? (i % 2 == 0 ? in[at] >> 4 : in[at] & 0x0F) : in[at]);
     }
     Advance(count);
-    // Literal runs are padded to a whole number of 16-bit words.
-    const std::size_t padded = bytes + (bytes & 1);
-    m_nPos = padded < available ? m_nPos + padded : m_nSize;
+    m_stream.Skip(in.size());
     return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include "image/BitmapFormat.h"
 
+class CByteWindow;
 class CImageBuffer;
 
 // Decodes 8- and 4-bit run-length data into a black picture of the format's
@@ -12,9 +13,14 @@ class CImageBuffer;
 // black. Runs, literal runs and jumps are clipped at the end of the row and
 // at the top of the picture: the pixels past them are dropped and decoding
 // goes on, since common writers pad every row past the picture's width.
+// The stream is taken from a window, which needs room for 258 bytes: the
+// longest code, a literal run of 255 pixels with its padding.
 class CRleDecoder {
 public:
-    CRleDecoder(const CBitmapFormat& format, CImageBuffer& image);
+    static constexpr std::size_t kLongestCode = 258;
+
+    // stream holds the run-length data; format.Data() is not looked at.
+    CRleDecoder(const CBitmapFormat& format, CImageBuffer& image, CByteWindow& stream);
 
     void Decode();
 
@@ -31,9 +37,7 @@ private:
 
     const CBitmapFormat& m_format;
     CImageBuffer& m_image;
-    const std::uint8_t* m_pData;
-    std::size_t m_nSize;
-    std::size_t m_nPos;
+    CByteWindow& m_stream;
     int m_nWidth, m_nHeight;
     int m_nX, m_nY;  // 0..m_nWidth and 0..m_nHeight: the end of a row or the top clip what follows
     bool m_bFourBit;

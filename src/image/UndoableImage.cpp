@@ -1,11 +1,14 @@
 #include "image/UndoableImage.h"
 
-void CUndoableImage::SaveUndo(const CPixelRect& rect)
+void CUndoableImage::SaveUndo(const CPixelRect& rect, bool forBackdrop)
 {
     m_pUndoImage.reset();
     CPixelRect rows = rect;
     m_image.FlipRect(rows);
-    m_pUndoImage = m_image.CopyRect(rows);
+    if (m_bKeepsUndo || forBackdrop)
+        m_pUndoImage = m_image.CopyRect(rows);
+    else
+        m_image.ClipRect(rows);  // as CopyRect leaves it
     m_undoRect = rows;
 }
 

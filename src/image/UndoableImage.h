@@ -15,8 +15,13 @@ public:
 
     // Replaces the undo copy by the region of rect (image coordinates, y from
     // the top), clipped to the picture. The copy is null when nothing of rect
-    // lies inside.
-    void SaveUndo(const CPixelRect& rect);
+    // lies inside, and while no undo copies are kept, unless a render is to
+    // read it as its backdrop.
+    void SaveUndo(const CPixelRect& rect, bool forBackdrop = false);
+    // For a caller that never undoes (the headless renderer): from now on
+    // SaveUndo copies only a backdrop, so a change over the whole picture
+    // costs no second picture.
+    void KeepNoUndo() { m_bKeepsUndo = false; }
     // Puts the undo copy back and discards it; nothing when there is none.
     void Undo();
     bool CanUndo() const { return m_pUndoImage != nullptr; }
@@ -34,4 +39,5 @@ private:
     CImageBuffer m_image;
     std::unique_ptr<CImageBuffer> m_pUndoImage;
     CPixelRect m_undoRect;
+    bool m_bKeepsUndo = true;
 };

@@ -24,6 +24,7 @@ public:
     // render always drives the progress bar, whatever showProgress says.
     void Render(CImageBuffer& image, const CPixelRect& rect, const CImageBuffer* backdrop,
                 bool showProgress) override;
+    bool ReadsBackdrop() const override { return true; }
     void Prepare() override;
     void DrawOutline(COutlinePainter& painter, const CPixelRect& rect) override;
 
