@@ -4,12 +4,15 @@
 
 #include "elements/DesignElement.h"
 #include "elements/FractalNoise2D.h"
+#include "elements/ElementDetail.h"
 #include "elements/ElementEllipse.h"
 
-// A soft elliptical cloud inscribed in the rectangle: fractal noise anchored
-// to image coordinates gives the opacity, which fades toward the rim of the
-// (rotatable) ellipse; the colour runs in concentric bands from the high
-// colour at the centre to the low colour and back.
+// A soft elliptical cloud inscribed in the rectangle: fractal noise gives the
+// opacity, which fades toward the rim of the (rotatable) ellipse; the colour
+// runs in concentric bands from the high colour at the centre to the low
+// colour and back. The noise follows the element (its centre, size and
+// rotation, CElementDetail) when the detail scales, and is anchored to image
+// coordinates otherwise.
 class CNebula : public CDesignElement {
 public:
     CNebula();
@@ -26,6 +29,10 @@ public:
     CFractalNoise2D m_fractal;
     std::uint32_t m_crColorHigh;  // COLORREF at the centre and the band peaks
     std::uint32_t m_crColorLow;   // COLORREF between the bands
+    // The noise follows the element's size and place, with an octave more
+    // for each doubling of the size beyond the reference; else it is fixed
+    // to the picture at five octaves.
+    bool m_bScaleDetail;
 
     // Everything a row needs, computed once per render. Rows are independent
     // and lie in the picture that MakeFrame was given.
@@ -35,6 +42,9 @@ public:
         CColor low, high;
         std::array<int, 3> lowChannels, highChannels;
         const CFractalNoise2D* fractal;
+        CFractalNoise2D::Octaves octaves;  // the fractal's own, or more as the detail scales
+        bool scaleDetail;
+        CElementDetail detail;
         // The noise of every pixel of the picture fits the int lattice, and
         // the band fraction and the opacity lie in [0, 1]: the rows take
         // the unchecked noise and blends. False for parameters beyond what
