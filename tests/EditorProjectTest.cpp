@@ -304,9 +304,9 @@ TEST_F(ProjectTest, AHandWrittenRecipeOpensAndSavesAsTheSamePicture)
 // again it says so; without that header the defaults hold.
 TEST_F(ProjectTest, AProjectOfTheFirstFormatOpensAndSavesAsItWasDrawn)
 {
-    const QByteArray steps = "--size 160x120\n--seed 5\n--place nebula@10,10,150,110\n--seed 6\n"
-                             "--place gas@0,20,120,120\n";
-    WriteText("old.vrecipe", "# made by Vastaria 1.50: 2 placements on a 160x120 blank picture\n" + steps);
+    const QByteArray steps = "--size 160x120\n--seed 4\n--place star@60,40,100,80\n--seed 5\n"
+                             "--place nebula@10,10,150,110\n--seed 6\n--place gas@0,20,120,120\n";
+    WriteText("old.vrecipe", "# made by Vastaria 1.50: 3 placements on a 160x120 blank picture\n" + steps);
     WriteText("fixed.vrecipe", "--set Nebula/ScaleDetail=0\n--set Gas/ScaleDetail=0\n" + steps);
     WriteText("hand.vrecipe", steps);
     CImageBuffer fixed, hand, old;
