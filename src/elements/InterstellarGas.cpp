@@ -34,7 +34,8 @@ std::span<const CElementParameter> GasParameters()
     return kParameters;
 }
 
-CInterstellarGas::CInterstellarGas() : m_crColor(0), m_dIntensity(0), m_bAddNoise(false), m_dFrequency(0), m_bScaleDetail(false)
+CInterstellarGas::CInterstellarGas()
+    : m_crColor(0), m_dIntensity(0), m_bAddNoise(false), m_dFrequency(0), m_bScaleDetail(false)
 {
     m_strSection = "Gas";
     m_nCursorId = 146;

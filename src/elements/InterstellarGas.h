@@ -49,10 +49,11 @@ public:
         int terms;
         bool scaleDetail;
         CElementDetail detail;
-        // Every term of every pixel of the picture fits the int lattice and
-        // the opacity lies in [0, 1]: the rows take the unchecked
-        // turbulence and blend. False for parameters beyond what the dialog
-        // gives, which take the checked ones.
+        // Every term of every pixel of the picture (of the ellipse, as the
+        // detail scales) fits the int lattice and the opacity lies in
+        // [0, 1]: the rows take the unchecked turbulence and blend. False
+        // for parameters beyond what the dialog gives, which take the
+        // checked ones.
         bool inRange;
     };
     Frame MakeFrame(const CImageBuffer& image, const CPixelRect& rect) const;

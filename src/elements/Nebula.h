@@ -45,10 +45,11 @@ public:
         CFractalNoise2D::Octaves octaves;  // the fractal's own, or more as the detail scales
         bool scaleDetail;
         CElementDetail detail;
-        // The noise of every pixel of the picture fits the int lattice, and
-        // the band fraction and the opacity lie in [0, 1]: the rows take
-        // the unchecked noise and blends. False for parameters beyond what
-        // the dialog gives, which take the checked ones.
+        // The noise of every pixel of the picture (of the ellipse, as the
+        // detail scales) fits the int lattice, and the band fraction and
+        // the opacity lie in [0, 1]: the rows take the unchecked noise and
+        // blends. False for parameters beyond what the dialog gives, which
+        // take the checked ones.
         bool inRange;
     };
     Frame MakeFrame(const CImageBuffer& image, const CPixelRect& rect) const;
