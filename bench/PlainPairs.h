@@ -19,6 +19,7 @@ inline void Configure(CNebula& n, const NebulaParameters& p)
     n.m_dRotation = p.rotation;
     n.m_crColorHigh = p.high;
     n.m_crColorLow = p.low;
+    n.m_bScaleDetail = false;  // the plain loops fix the noise to the picture
 }
 
 inline void Configure(CInterstellarGas& g, const GasParameters& p)
@@ -27,6 +28,7 @@ inline void Configure(CInterstellarGas& g, const GasParameters& p)
     g.m_dFrequency = p.frequency;
     g.m_bAddNoise = p.addNoise;
     g.m_crColor = p.colour;
+    g.m_bScaleDetail = false;
 }
 
 inline void Configure(CVortex& v, const VortexParameters& p)

@@ -17,9 +17,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         return 0;
     }
-    int previous = 0;
+    // Numbers grow but may repeat: the header line of the editor's first
+    // format stands for the settings it implies.
+    int previous = 1;
     for (const CRecipeLine& line : lines) {
-        if (line.number <= previous || line.option.size() < 2 || line.option[0] != '-' ||
+        if (line.number < previous || line.option.size() < 2 || line.option[0] != '-' ||
             line.option == "--recipe" || line.option == "--help" || line.option == "-h" ||
             line.option == "--version" || line.option.find_first_of(" \t\r\n") != std::string::npos ||
             line.value.find_first_of("\n\0", 0, 2) != std::string::npos ||

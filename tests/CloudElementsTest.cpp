@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "DetailLikeness.h"
 #include "TestHosts.h"
 #include "elements/InterstellarGas.h"
 #include "elements/LensFlare.h"
@@ -49,6 +50,16 @@ void Place(CDesignElement& element, CImageBuffer& image, const CPixelRect& rect,
     element.Render(image, rect, nullptr, showProgress);
 }
 
+// The pictures these elements have always drawn: the nebula's and the gas's
+// noise fixed to the picture.
+void FixDetailToPicture(CDesignElement& element)
+{
+    if (auto* nebula = dynamic_cast<CNebula*>(&element))
+        nebula->m_bScaleDetail = false;
+    if (auto* gas = dynamic_cast<CInterstellarGas*>(&element))
+        gas->m_bScaleDetail = false;
+}
+
 constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
@@ -78,10 +89,11 @@ TEST(CloudElements, SaveDefaultsWritesEveryValueUnderItsStoredName)
           {"Nebula/Frequency", "2.000000"},
           {"Nebula/Rotation", "45.000000"},
           {"Nebula/ColorHigh", "3083512"},
-          {"Nebula/ColorLow", "15342308"}}},
+          {"Nebula/ColorLow", "15342308"},
+          {"Nebula/ScaleDetail", "1"}}},
         {Kinds()[1],
          {{"Gas/Itensity", "0.350000"}, {"Gas/Frequency", "8.000000"}, {"Gas/AddNoise", "1"},
-          {"Gas/Color", "13645776"}}},
+          {"Gas/Color", "13645776"}, {"Gas/ScaleDetail", "1"}}},
         {Kinds()[2],
          {{"Vortex/Itensity", "0.500000"},
           {"Vortex/Dropoff", "0.500000"},
@@ -244,6 +256,7 @@ TEST(CloudElements, GoldenPictures)
                                     2775335844313275812ull};
     for (std::size_t i = 0; i < Kinds().size(); ++i) {
         auto element = Kinds()[i].make();
+        FixDetailToPicture(*element);
         CImageBuffer image;
         MakePattern(image, 160, 120);
         Place(*element, image, {-20, 10, 130, 110}, 5);
@@ -298,6 +311,7 @@ TEST(CloudElements, OutOfRangeParametersRenderTheirGoldenPictures)
     for (const Case& c : cases) {
         SetRandomSeed(12);
         auto element = c.make();
+        FixDetailToPicture(*element);
         CImageBuffer image;
         MakePattern(image, 90, 70);
         element->Render(image, {-10, 5, 75, 80}, nullptr, false);
@@ -320,6 +334,7 @@ std::function<KernelOutcome()> BothKernels(Set set)
     return [set] {
         SetRandomSeed(21);
         T element;
+        FixDetailToPicture(element);
         set(element);
         CImageBuffer ours, checked;
         MakePattern(ours, 160, 120);
@@ -363,7 +378,31 @@ TEST(CloudElements, UncheckedRowsAreTakenOnlyWhereTheirRangeIsProved)
         {"nebula 7.5 octaves", BothKernels<CNebula>([](auto& n) { n.m_fractal.Init(1, -2, 7.5, 0.2); }), true},
         {"nebula lacunarity 1e9", BothKernels<CNebula>([](auto& n) { n.m_fractal.Init(1, 1e9, 5, 0); }), false},
         {"nebula weights inf", BothKernels<CNebula>([](auto& n) { n.m_fractal.Init(1, 0, 2, 0); }), false},
+        {"nebula detail scaled", BothKernels<CNebula>([](auto& n) { n.m_bScaleDetail = true; }), true},
+        {"nebula detail scaled, lacunarity 3", BothKernels<CNebula>([](auto& n) {
+             n.m_bScaleDetail = true;
+             n.m_fractal.Init(1, 3, 5, 0);
+         }),
+         true},
+        {"nebula detail scaled, lacunarity 1e9", BothKernels<CNebula>([](auto& n) {
+             n.m_bScaleDetail = true;
+             n.m_fractal.Init(1, 1e9, 5, 0);
+         }),
+         false},
         {"gas defaults", BothKernels<CInterstellarGas>([](auto&) {}), true},
+        {"gas detail scaled", BothKernels<CInterstellarGas>([](auto& g) { g.m_bScaleDetail = true; }), true},
+        // Scaled, the 175 x 115 rectangle's turbulence reaches 4.69 and
+        // its size is 1.106 times the frequency: 28 terms fit, 29 do not.
+        {"gas detail scaled, 28 terms", BothKernels<CInterstellarGas>([](auto& g) {
+             g.m_bScaleDetail = true;
+             g.m_dFrequency = 134217728.0;
+         }),
+         true},
+        {"gas detail scaled, 29 terms", BothKernels<CInterstellarGas>([](auto& g) {
+             g.m_bScaleDetail = true;
+             g.m_dFrequency = 268435456.0;
+         }),
+         false},
         {"gas intensity 0", BothKernels<CInterstellarGas>([](auto& g) { g.m_dIntensity = 0; }), true},
         {"gas intensity 1e300", BothKernels<CInterstellarGas>([](auto& g) { g.m_dIntensity = 1e300; }), true},
         {"gas intensity -1e-9", BothKernels<CInterstellarGas>([](auto& g) { g.m_dIntensity = -1e-9; }), false},
@@ -411,6 +450,9 @@ TEST(CloudElements, TheLookScaleTellsWhetherAMovedRectangleDrawsTheSameLook)
                      With<CInterstellarGas>([](CInterstellarGas& gas) { gas.m_bAddNoise = false; })});
     kinds.push_back({"gas with no octave",
                      With<CInterstellarGas>([](CInterstellarGas& gas) { gas.m_dFrequency = 1.0; })});
+    kinds.push_back({"nebula on the picture's pixels", With<CNebula>([](CNebula& n) { n.m_bScaleDetail = false; })});
+    kinds.push_back({"gas on the picture's pixels",
+                     With<CInterstellarGas>([](CInterstellarGas& gas) { gas.m_bScaleDetail = false; })});
     constexpr int kShift = 37, kWidth = 150, kHeight = 70;
     for (const Kind& kind : kinds) {
         auto element = kind.make();
@@ -431,5 +473,61 @@ TEST(CloudElements, TheLookScaleTellsWhetherAMovedRectangleDrawsTheSameLook)
             EXPECT_GT(largest, 16) << kind.name;
         else
             EXPECT_LE(largest, 1) << kind.name;
+    }
+}
+
+// Placed at eight times the size of its preview and reduced back, an element
+// shows the preview's structure: the nebula's and the gas's noise follows
+// the element as the vortex's always has.
+TEST(CloudElements, ALargePlacementLooksLikeItsPreview)
+{
+    for (std::size_t i : {0u, 1u, 2u}) {
+        SCOPED_TRACE(Kinds()[i].name);
+        CImageBuffer small, large;
+        MakePicture(small, 128, 128);
+        MakePicture(large, 1024, 1024);
+        Place(*Kinds()[i].make(), small, {0, 0, 128, 128}, 17);
+        Place(*Kinds()[i].make(), large, {0, 0, 1024, 1024}, 17);
+        const CDetailLikeness likeness = DetailLikeness(small, large);
+        EXPECT_GE(likeness.correlation, 0.8);
+        EXPECT_LT(likeness.meanDifference, 4.0);
+    }
+}
+
+// A placement the size of its preview is the preview byte for byte, wherever
+// it lies in whichever picture.
+TEST(CloudElements, APlacementDrawsItsPreviewAnywhere)
+{
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<CDesignElement>()> make;
+        int w, h;
+    };
+    const Case cases[] = {
+        {"nebula", [] { return std::make_unique<CNebula>(); }, 128, 128},
+        {"nebula upright", With<CNebula>([](auto& n) { n.m_dRotation = 0; }), 128, 128},
+        {"nebula at 30 degrees", With<CNebula>([](auto& n) { n.m_dRotation = 30; }), 101, 77},
+        {"gas", [] { return std::make_unique<CInterstellarGas>(); }, 128, 128},
+        {"gas", [] { return std::make_unique<CInterstellarGas>(); }, 77, 101},
+    };
+    // Each keeps the rectangle inside the 400 x 300 picture.
+    const std::pair<int, int> offsets[] = {{0, 0}, {1, 1}, {137, 61}, {272, 172}, {13, 150}, {250, 7}};
+    for (const Case& c : cases) {
+        CImageBuffer preview;
+        MakePicture(preview, c.w, c.h);
+        Place(*c.make(), preview, {0, 0, c.w, c.h}, 23);
+        for (auto [left, top] : offsets) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(left) + "," + std::to_string(top));
+            CImageBuffer picture;
+            MakePicture(picture, 400, 300);
+            CPixelRect rows(left, top, left + c.w, top + c.h);
+            Place(*c.make(), picture, rows, 23);
+            picture.ToBufferRows(rows);
+            int differ = 0;
+            for (int y = 0; y < c.h; ++y)
+                for (int x = 0; x < c.w; ++x)
+                    differ += preview.GetPixel(x, y) != picture.GetPixel(rows.left + x, rows.top + y);
+            EXPECT_EQ(differ, 0);
+        }
     }
 }

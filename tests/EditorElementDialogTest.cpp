@@ -583,7 +583,12 @@ TEST_F(EveryElementDialogTest, EachDialogOrdersItsControlsAsItsTable)
         {kToolCluster,
          {{1000, "&Density:"}, {1001, "&Brightness:"}, {1004, "Large Stars:"}, {1018, "Rotation:"},
           {1017, "Color..."}}},
-        {kToolGas, {{1018, "&Intensity:"}, {1028, "&Add"}, {1019, "&Frequency:"}, {1017, "&Color..."}}},
+        {kToolNebula,
+         {{1002, "&Dropoff:"}, {1014, "&Intensity:"}, {1029, "&Color Freq:"}, {1018, "Rotation:"},
+          {1019, "&Inner Color..."}, {1021, "&Outer Color..."}, {1031, "Detail follows the element's &size"}}},
+        {kToolGas,
+         {{1018, "&Intensity:"}, {1028, "&Add"}, {1019, "&Frequency:"}, {1017, "&Color..."},
+          {1029, "Detail follows the element's &size"}}},
         {kToolVortex,
          {{1002, "&Dropoff:"}, {1031, "&Inner Radius:"}, {1014, "&Intensity:"}, {1020, "Swirl Freq:"},
           {1029, "&Color Freq:"}, {1018, "Rotation:"}, {1019, "&Inner Color..."}, {1021, "&Outer Color..."}}},
@@ -783,8 +788,8 @@ TEST_F(EveryElementDialogTest, TheLensFlareRendersAtOnceForItsSwitchesAndItsStre
 }
 
 // Under each preview a caption says which size the look shown holds for;
-// it fits its place, takes no focus, and follows the gas's turbulence, the
-// one value that decides it.
+// it fits its place, takes no focus, and follows the values that decide it:
+// the gas's detail setting and its turbulence.
 TEST_F(EveryElementDialogTest, ThePreviewCaptionSaysWhichSizeTheLookHoldsFor)
 {
     g_appSettings.previewDelay = 1;
@@ -796,7 +801,7 @@ TEST_F(EveryElementDialogTest, ThePreviewCaptionSaysWhichSizeTheLookHoldsFor)
     const struct {
         int tool;
         QString caption;  // empty: the preview's size
-    } cases[] = {{kToolStarField, stars}, {kToolCluster, stars}, {kToolNebula, {}},    {kToolGas, {}},
+    } cases[] = {{kToolStarField, stars}, {kToolCluster, stars}, {kToolNebula, same},  {kToolGas, same},
                  {kToolStar, same},       {kToolVortex, same},   {kToolLensFlare, same}, {kToolVenus, same}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tool);
@@ -813,11 +818,14 @@ TEST_F(EveryElementDialogTest, ThePreviewCaptionSaysWhichSizeTheLookHoldsFor)
     }
 
     ASSERT_TRUE(Open(kToolGas));
-    const int renders = g_nTicksAsked;
-    QTest::mouseClick(Control(1028), Qt::LeftButton, {}, QPoint(4, Control(1028)->height() / 2));
-    QCoreApplication::processEvents();
-    ASSERT_EQ(g_nTicksAsked, renders + 1);
-    EXPECT_EQ(Current()->LookCaption()->text(), same);
+    // Detail on the picture's pixels, then no turbulence at all.
+    for (const auto& [box, caption] : {std::pair{1029, atPreviewSize()}, std::pair{1028, same}}) {
+        const int renders = g_nTicksAsked;
+        QTest::mouseClick(Control(box), Qt::LeftButton, {}, QPoint(4, Control(box)->height() / 2));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(g_nTicksAsked, renders + 1);
+        EXPECT_EQ(Current()->LookCaption()->text(), caption);
+    }
 }
 
 TEST_F(EveryElementDialogTest, DefaultPropertiesShowsEachElementsBuiltInValues)

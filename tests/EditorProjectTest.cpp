@@ -299,6 +299,31 @@ TEST_F(ProjectTest, AHandWrittenRecipeOpensAndSavesAsTheSamePicture)
     EXPECT_TRUE(CSnapshot(again) == CSnapshot(Doc().Image()));
 }
 
+// A project written before the nebula's and the gas's detail followed their
+// size opens as it was drawn, with the detail fixed to the picture, and saved
+// again it says so; without that header the defaults hold.
+TEST_F(ProjectTest, AProjectOfTheFirstFormatOpensAndSavesAsItWasDrawn)
+{
+    const QByteArray steps = "--size 160x120\n--seed 4\n--place star@60,40,100,80\n--seed 5\n"
+                             "--place nebula@10,10,150,110\n--seed 6\n--place gas@0,20,120,120\n";
+    WriteText("old.vrecipe", "# made by Vastaria 1.50: 3 placements on a 160x120 blank picture\n" + steps);
+    WriteText("fixed.vrecipe", "--set Nebula/ScaleDetail=0\n--set Gas/ScaleDetail=0\n" + steps);
+    WriteText("hand.vrecipe", steps);
+    CImageBuffer fixed, hand, old;
+    Render("fixed.vrecipe", fixed);
+    Render("hand.vrecipe", hand);
+    Render("old.vrecipe", old);
+    EXPECT_TRUE(CSnapshot(old) == CSnapshot(fixed));
+    EXPECT_FALSE(CSnapshot(hand) == CSnapshot(fixed));
+
+    ASSERT_TRUE(Doc().OnOpenDocument(FilePath("old.vrecipe"))) << m_answerer.messages.join("\n").toStdString();
+    EXPECT_TRUE(CSnapshot(Doc().Image()) == CSnapshot(fixed));
+    SaveProject("again.vrecipe", ID_FILE_SAVE_PROJECT_AS);
+    CImageBuffer again;
+    Render("again.vrecipe", again);
+    EXPECT_TRUE(CSnapshot(again) == CSnapshot(fixed));
+}
+
 // A hidden step comes back hidden wherever it stands, undone with the drawn
 // step after it (or before it, when last), and shown draws as it was set.
 TEST_F(ProjectTest, HiddenStepsOpenHiddenAndShowAsTheyWereSet)

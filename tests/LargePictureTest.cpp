@@ -249,6 +249,7 @@ TEST_F(LargePictureTest, APlacementSavesItsRegionAndUndoesIt)
     picture.Image().Fill(0x102030);
     CNebula nebula;
     nebula.SetRotation(0);  // so that its bounds are its rectangle
+    nebula.m_bScaleDetail = false;  // as it has always drawn, its centre is not clear
     const PlacementOutcome out = PlaceDraggedElement(picture, nebula, {4096, 4096, 12288, 12288}, 5);
     ASSERT_EQ(out.result, PlacementResult::kPlaced);
     ASSERT_TRUE(picture.CanUndo());

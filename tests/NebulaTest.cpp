@@ -65,6 +65,7 @@ TEST(Nebula, TheCloudIsAnchoredToThePicture)
     // Two nebulae over the same place show the same structure: with a pure
     // fade the opacity depends on the noise only through the picture position.
     CNebula nebula;
+    nebula.m_bScaleDetail = false;
     nebula.m_dRotation = 0.0;
     nebula.m_crColorLow = nebula.m_crColorHigh = 0xFFFFFF;
     CImageBuffer a, b;

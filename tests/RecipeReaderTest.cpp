@@ -38,6 +38,16 @@ TEST(RecipeReaderTest, LinesBecomeOptionsWithTheirValues)
         // input is no file of the recipe's folder.
         {"\xEF\xBB\xBF--size 8x8\n--input -\n", {{1, {"--size", "8x8"}}, {2, {"--input", "-"}}}},
         {"\xEF\xBB\xBF# made by hand\n--seed 1\n", {{2, {"--seed", "1"}}}},
+        // The editor's first format fixed the nebula's and the gas's detail
+        // to the picture; its own --set lines come after and win.
+        {"# made by Vastaria 1.50: 1 placement on a 8x8 blank picture\n--set Gas/ScaleDetail=1\n",
+         {{1, {"--set", "Nebula/ScaleDetail=0"}},
+          {1, {"--set", "Gas/ScaleDetail=0"}},
+          {2, {"--set", "Gas/ScaleDetail=1"}}}},
+        {"\xEF\xBB\xBF# made by Vastaria 1.50: 0 steps\n",
+         {{1, {"--set", "Nebula/ScaleDetail=0"}}, {1, {"--set", "Gas/ScaleDetail=0"}}}},
+        {"# made by Vastaria 1.50 (recipe 2): 1 placement\n--seed 1\n", {{2, {"--seed", "1"}}}},
+        {"--seed 1\n# made by Vastaria 1.50: 1 placement\n", {{1, {"--seed", "1"}}}},
     };
     for (const CLineCase& c : cases) {
         SCOPED_TRACE(c.text);

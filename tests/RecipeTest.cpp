@@ -78,7 +78,7 @@ TEST(RecipeTest, TheTextSetsOnlyWhatDiffersFromWhatTheRendererWouldUse)
     recipe.Add({.tool = kToolStarField, .rect = CPixelRect(0, 0, 320, 200), .continuesSequence = true,
                 .start = 99});
     EXPECT_EQ(CRecipeWriter::Text(recipe, "unused"),
-              "# made by Vastaria 1.50: 4 placements on a 320x200 blank picture\n"
+              "# made by Vastaria 1.50 (recipe 2): 4 placements on a 320x200 blank picture\n"
               "# vastaria-render --recipe THIS_FILE -o OUT.png makes the picture again\n"
               "--size 320x200\n--background 0x102030\n"
               "--seed 5\n--place star@1,2,60,70\n"

@@ -8,7 +8,10 @@ CElementEllipse::CElementEllipse(const CImageBuffer& image, const CPixelRect& re
     image.ToBufferRows(e);
     rotated = degrees > 0.0;
     scan = rotated ? CDesignElement::RotatedBoundingBox(e, degrees) : e;
-    const int cx = FloorCentre(e.left, e.right), cy = FloorCentre(e.top, e.bottom);
+    cx = FloorCentre(e.left, e.right);
+    cy = FloorCentre(e.top, e.bottom);
+    width = e.right - e.left;
+    height = e.bottom - e.top;
     centerX = cx * 0.05;
     centerY = cy * 0.05;
     rx = (e.right - e.left) * 0.025;
@@ -22,7 +25,9 @@ CElementEllipse CElementEllipse::Upright(const CImageBuffer& image, const CPixel
 {
     CElementEllipse e(image, rect, 0.0);
     const int w = e.scan.Width(), h = e.scan.Height();
-    e.centerX = (e.scan.left + w / 2) * 0.05;
-    e.centerY = (e.scan.top + h / 2) * 0.05;
+    e.cx = e.scan.left + w / 2;
+    e.cy = e.scan.top + h / 2;
+    e.centerX = e.cx * 0.05;
+    e.centerY = e.cy * 0.05;
     return e;
 }

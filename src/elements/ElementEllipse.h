@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 #include "elements/Color.h"
 #include "image/ImageBuffer.h"
@@ -15,6 +16,12 @@ struct CElementEllipse {
     double rx = 0, ry = 0;            // half-extents, in the same units
     bool rotated = false;             // only a rotation above 0 turns the ellipse
     double c = 1, s = 0;              // cos and sin of the rotation
+    int cx = 0, cy = 0;               // the truncated centre, in buffer rows
+    int width = 0, height = 0;        // the rectangle's
+    // Offsets are (x - cx) * 0.05 from the integer difference, so that they
+    // do not depend on where the rectangle lies; otherwise x * 0.05 -
+    // centerX, which rounds differently at different places.
+    bool anchored = false;
 
     // The nebula's and the vortex's: rect in image coordinates (y from the
     // top), centre the middle of its sides rounded down, turned by degrees when above 0.
@@ -23,20 +30,28 @@ struct CElementEllipse {
     // differs for a rectangle reaching left of the picture).
     static CElementEllipse Upright(const CImageBuffer& image, const CPixelRect& rect);
 
-    // y * 0.05 - centerY: the part of Normalize shared by a whole row.
-    double RowOffset(int y) const { return y * 0.05 - centerY; }
+    // The vertical offset from the centre, shared by a whole row.
+    double RowOffset(int y) const
+    {
+        return anchored ? double(std::int64_t(y) - cy) * 0.05 : y * 0.05 - centerY;
+    }
     // The offset of pixel x of the row at dy from the centre, turned by the
-    // rotation and divided by the half-extents: its length is 1 on the
+    // rotation, in units of 0.05 per pixel.
+    void Turn(int x, double dy, double& tx, double& ty) const
+    {
+        tx = anchored ? double(std::int64_t(x) - cx) * 0.05 : x * 0.05 - centerX;
+        ty = dy;
+        if (rotated) {
+            const double t = tx * c + ty * s;
+            ty = -tx * s + ty * c;
+            tx = t;
+        }
+    }
+    // The turned offset divided by the half-extents: its length is 1 on the
     // ellipse.
     void Normalize(int x, double dy, double& px, double& py) const
     {
-        px = x * 0.05 - centerX;
-        py = dy;
-        if (rotated) {
-            const double tx = px * c + py * s;
-            py = -px * s + py * c;
-            px = tx;
-        }
+        Turn(x, dy, px, py);
         px = px / rx;
         py = py / ry;
     }

@@ -12,7 +12,7 @@ constexpr std::uint32_t kDefaultColour = 13645776;  // red 208, green 55, blue 2
 // In the order the section is written. The shown intensity 0 to 1 covers the
 // stored 0.2 to 0.5; the factors are the element's own, not exact inverses
 // of each other.
-constexpr std::array<CElementParameter, 4> kParameters = {{
+constexpr std::array<CElementParameter, 5> kParameters = {{
     {.key = "Itensity", .member = ElementMember(&CInterstellarGas::m_dIntensity), .builtin = 0.35,
      .scale = {.offset = 0.2, .toShown = 3.3333333333333335, .fromShown = 0.3},
      .help = "How dense the haze is."},
@@ -20,9 +20,12 @@ constexpr std::array<CElementParameter, 4> kParameters = {{
      .ranged = true, .minimum = 0, .maximum = 64,
      .help = "The scale of the turbulence; higher values give finer detail."},
     {.key = "AddNoise", .member = ElementMember(&CInterstellarGas::m_bAddNoise), .builtin = 1,
-     .help = "Roughens the haze with noise fixed to the picture."},
+     .help = "Roughens the haze with noise."},
     {.key = "Color", .member = ElementMember(&CInterstellarGas::m_crColor), .builtin = kDefaultColour,
      .help = "The colour of the gas."},
+    {.key = "ScaleDetail", .member = ElementMember(&CInterstellarGas::m_bScaleDetail), .builtin = 1,
+     .help = "Makes the turbulence follow the element: placed at any size or place it looks like the preview, "
+             "with finer detail the larger it is. Off, the turbulence is fixed to the picture."},
 }};
 }  // namespace
 
@@ -31,7 +34,8 @@ std::span<const CElementParameter> GasParameters()
     return kParameters;
 }
 
-CInterstellarGas::CInterstellarGas() : m_crColor(0), m_dIntensity(0), m_bAddNoise(false), m_dFrequency(0)
+CInterstellarGas::CInterstellarGas()
+    : m_crColor(0), m_dIntensity(0), m_bAddNoise(false), m_dFrequency(0), m_bScaleDetail(false)
 {
     m_strSection = "Gas";
     m_nCursorId = 146;
@@ -52,8 +56,9 @@ void CInterstellarGas::DrawOutline(COutlinePainter& painter, const CPixelRect& r
 
 CLookScale CInterstellarGas::LookScale() const
 {
-    return m_bAddNoise && CNoise2D::TurbulenceTerms(m_dFrequency) > 0 ? CLookScale::kFixedToPicture
-                                                                      : CLookScale::kFollowsRect;
+    return !m_bScaleDetail && m_bAddNoise && CNoise2D::TurbulenceTerms(m_dFrequency) > 0
+               ? CLookScale::kFixedToPicture
+               : CLookScale::kFollowsRect;
 }
 
 CInterstellarGas::Frame CInterstellarGas::MakeFrame(const CImageBuffer& image, const CPixelRect& rect) const
@@ -61,21 +66,29 @@ CInterstellarGas::Frame CInterstellarGas::MakeFrame(const CImageBuffer& image, c
     // The opacity is (intensity + n) times the fade, with n in [0, 1].
     const double invisibleFade = kInvisibleOpacity / (std::fabs(m_dIntensity) + 1.0) * 0.5;
     const CColor colour(m_crColor, true);
-    const int terms = m_bAddNoise ? CNoise2D::TurbulenceTerms(m_dFrequency) : 0;
-    // The last term samples at 2^(terms - 1) times the pixel's coordinates;
-    // a finite intensity of 0 or more keeps the opacity in [0, 1].
-    const double reach = std::max(image.Width(), image.Height()) * 0.05 * std::ldexp(1.0, std::max(terms - 1, 0));
+    CElementEllipse ellipse = CElementEllipse::Upright(image, rect);
+    ellipse.anchored = m_bScaleDetail;
+    const CElementDetail detail(ellipse);
+    // The terms go on down to the same fraction of the element at any size.
+    const double size = m_bScaleDetail ? m_dFrequency * std::max(1.0, detail.k) : m_dFrequency;
+    const int terms = m_bAddNoise ? CNoise2D::TurbulenceTerms(size) : 0;
+    // The last term samples at 2^(terms - 1) times the noise point; a finite
+    // intensity of 0 or more keeps the opacity in [0, 1].
+    const double extent = m_bScaleDetail ? detail.reach : std::max(image.Width(), image.Height()) * 0.05;
+    const double reach = extent * std::ldexp(1.0, std::max(terms - 1, 0));
     const bool inRange = (terms == 0 || (m_noise.GradientsFinite() && FitsIntLattice(reach))) &&
                          m_dIntensity >= 0.0 && std::isfinite(m_dIntensity);
-    return Frame{CElementEllipse::Upright(image, rect),
+    return Frame{ellipse,
                  m_dIntensity,
-                 m_dFrequency,
+                 size,
                  m_bAddNoise,
                  invisibleFade,
                  colour,
                  colour.PixelChannels(),
                  &m_noise,
                  terms,
+                 m_bScaleDetail,
+                 detail,
                  inRange};
 }
 
@@ -91,8 +104,9 @@ void GasRow(const CInterstellarGas::Frame& frame, std::uint8_t* row, int y, int 
     const CInterstellarGas::Frame f = frame;
     const double dy = f.ellipse.RowOffset(y);
     for (int x = x0; x < x1 && !g_bCancelRender.load(std::memory_order_relaxed); ++x) {
-        double px, py;
-        f.ellipse.Normalize(x, dy, px, py);
+        double tx, ty;
+        f.ellipse.Turn(x, dy, tx, ty);
+        const double px = tx / f.ellipse.rx, py = ty / f.ellipse.ry;
         const double d = std::sqrt(px * px + py * py);
         // On and beyond the ellipse the opacity is 0 (NaN blends nothing either).
         if (!(d < 1.0))
@@ -100,7 +114,8 @@ void GasRow(const CInterstellarGas::Frame& frame, std::uint8_t* row, int y, int 
         const double fade = std::exp(-0.5 * d / (1.0 - d));
         if (fade < f.invisibleFade)
             continue;
-        double n = f.addNoise ? turbulence(f, CPoint2D{x * 0.05, y * 0.05}) * 0.25 : 0.0;
+        const CPoint2D at = f.scaleDetail ? f.detail.At(tx, ty) : CPoint2D{x * 0.05, y * 0.05};
+        double n = f.addNoise ? turbulence(f, at) * 0.25 : 0.0;
         if (n < 0.0)
             n = 0.0;
         else if (n > 1.0)
@@ -118,7 +133,7 @@ void CInterstellarGas::RenderRow(const Frame& f, std::uint8_t* row, int y, int x
 {
     if (!f.inRange)
         return GasRow(
-            f, row, y, x0, x1, [](const Frame& e, CPoint2D p) { return e.noise->Turbulence(p, e.frequency); },
+            f, row, y, x0, x1, [](const Frame& e, CPoint2D p) { return e.noise->Turbulence(p, e.size); },
             [](const Frame& e, std::uint8_t* p, double a) { BlendPixel(p, e.colour, a); });
     GasRow(
         f, row, y, x0, x1, [](const Frame& e, CPoint2D p) { return e.noise->TurbulenceInRange(p, e.terms); },

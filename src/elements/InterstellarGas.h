@@ -5,12 +5,14 @@
 
 #include "elements/Color.h"
 #include "elements/DesignElement.h"
+#include "elements/ElementDetail.h"
 #include "elements/ElementEllipse.h"
 #include "elements/Noise2D.h"
 
 // A one-coloured translucent haze in the ellipse inscribed in the rectangle,
 // fading smoothly toward the ellipse, optionally roughened by turbulence
-// anchored to image coordinates. It keeps no rotation.
+// that follows the element's size and place (CElementDetail) or, without
+// scaled detail, is anchored to image coordinates. It keeps no rotation.
 class CInterstellarGas : public CDesignElement {
 public:
     CInterstellarGas();
@@ -29,24 +31,32 @@ public:
     bool m_bAddNoise;         // adds turbulence to the opacity
     double m_dFrequency;      // the turbulence sums octaves 1, 2, 4 ... below this
     CNoise2D m_noise;
+    // The turbulence follows the element's size and place, with its terms
+    // going on below the frequency times the size over the reference; else
+    // it is fixed to the picture.
+    bool m_bScaleDetail;
 
     // Everything a row needs, computed once per render. Rows are independent
     // and lie in the picture that MakeFrame was given.
     struct Frame {
         CElementEllipse ellipse;
-        double intensity, frequency;
+        double intensity;
+        double size;  // the turbulence's: the frequency, times the size factor as the detail scales
         bool addNoise;
         // Fades below this leave every channel as it is, whatever the noise.
         double invisibleFade;
         CColor colour;
         std::array<int, 3> channels;  // the colour's PixelChannels
         const CNoise2D* noise;
-        // Turbulence terms of the frequency, 0 without noise.
+        // Turbulence terms of the size, 0 without noise.
         int terms;
-        // Every term of every pixel of the picture fits the int lattice and
-        // the opacity lies in [0, 1]: the rows take the unchecked
-        // turbulence and blend. False for parameters beyond what the dialog
-        // gives, which take the checked ones.
+        bool scaleDetail;
+        CElementDetail detail;
+        // Every term of every pixel of the picture (of the ellipse, as the
+        // detail scales) fits the int lattice and the opacity lies in
+        // [0, 1]: the rows take the unchecked turbulence and blend. False
+        // for parameters beyond what the dialog gives, which take the
+        // checked ones.
         bool inRange;
     };
     Frame MakeFrame(const CImageBuffer& image, const CPixelRect& rect) const;

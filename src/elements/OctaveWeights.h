@@ -15,6 +15,7 @@ public:
     void Set(double h, double lacunarity, double octaves, double offset);
 
     const std::vector<double>& Weights() const { return m_weights; }
+    double H() const { return m_dH; }
     double Lacunarity() const { return m_dLacunarity; }
     double Offset() const { return m_dOffset; }
     int Count() const { return m_nOctaves; }

@@ -7,7 +7,7 @@
 std::span<const CElementField> NebulaFields()
 {
     // In exchange order, which differs from the layout's (row).
-    static const std::array<CElementField, 6> fields = {{
+    static const std::array<CElementField, 7> fields = {{
         {.parameter = ParameterRow<NebulaParameters>(&CNebula::m_dDropoff), .label = "&Dropoff:",
          .control = FieldControl::kReal, .controlId = 1002, .spinId = 1012, .spinMaximum = 10, .row = 0},
         {.parameter = ParameterRow<NebulaParameters>(&CNebula::m_dIntensity), .label = "&Intensity:",
@@ -20,6 +20,8 @@ std::span<const CElementField> NebulaFields()
          .control = FieldControl::kColor, .controlId = 1019, .row = 4},
         {.parameter = ParameterRow<NebulaParameters>(&CNebula::m_crColorLow), .label = "&Outer Color...",
          .control = FieldControl::kColor, .controlId = 1021, .row = 5},
+        {.parameter = ParameterRow<NebulaParameters>(&CNebula::m_bScaleDetail),
+         .label = "Detail follows the element's &size", .control = FieldControl::kCheck, .controlId = 1031, .row = 6},
     }};
     return fields;
 }

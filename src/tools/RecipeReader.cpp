@@ -1,5 +1,6 @@
 #include "tools/RecipeReader.h"
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +11,12 @@
 namespace {
 
 constexpr const char* kBlanks = " \t\r\f\v";
+
+// The first line of the files the editor wrote before the nebula's and the
+// gas's detail followed their size; such a file replays with the detail
+// fixed to the picture, as it was drawn, unless it says otherwise.
+constexpr std::string_view kFirstFormatHeader = "# made by Vastaria 1.50: ";
+constexpr std::array<const char*, 2> kFirstFormatSettings = {"Nebula/ScaleDetail=0", "Gas/ScaleDetail=0"};
 
 std::string_view Trimmed(std::string_view text)
 {
@@ -63,6 +70,9 @@ bool CRecipeReader::Parse(std::string_view text, const std::string& folder, std:
     // Editors on some systems start a UTF-8 file with a byte-order mark.
     if (text.starts_with("\xEF\xBB\xBF"))
         text.remove_prefix(3);
+    if (text.starts_with(kFirstFormatHeader))
+        for (const char* setting : kFirstFormatSettings)
+            lines.push_back({.number = 1, .option = "--set", .value = setting});
     int number = 0;
     for (std::size_t start = 0; start < text.size();) {
         std::size_t end = text.find('\n', start);

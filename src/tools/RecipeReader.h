@@ -17,6 +17,9 @@ struct CRecipeLine {
 // blanks. A UTF-8 byte-order mark before the first line is skipped. A
 // relative --input or pasted file is taken from folder (the recipe's own);
 // "--input -" is standard input. No shell is involved and nothing else is expanded.
+// A file the editor wrote in its first format (CRecipeWriter's header before
+// "(recipe 2)") starts with the --set lines that keep its pictures as they
+// were drawn.
 class CRecipeReader {
 public:
     static constexpr std::size_t kMaxFileBytes = std::size_t(1) << 20;

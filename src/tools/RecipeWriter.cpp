@@ -38,7 +38,8 @@ std::string Header(const CRecipe& recipe)
     const bool placements = std::all_of(recipe.Steps().begin(), recipe.Steps().end(), [](const CRecipeStep& step) {
         return step.kind == CRecipeStep::Kind::kPlace;
     });
-    return "# made by Vastaria 1.50: " + std::to_string(count) + (placements ? " placement" : " step") +
+    // "(recipe 2)" tells these files from the first format's (CRecipeReader).
+    return "# made by Vastaria 1.50 (recipe 2): " + std::to_string(count) + (placements ? " placement" : " step") +
            (count == 1 ? "" : "s") + " on a " + std::to_string(recipe.Width()) + "x" +
            std::to_string(recipe.Height()) + (recipe.IsBlank() ? " blank picture" : " picture") +
            "\n# vastaria-render --recipe THIS_FILE -o OUT.png makes the picture again\n";
