@@ -1,6 +1,7 @@
 // File > Export at Size: the document's design made again at a larger size
 // is what vastaria-render makes of its exported recipe with --scale, byte for
-// byte, and the document, its history and the editor's state stay as they were.
+// byte, and the document, its history and the editor's state stay as they were;
+// Escape stops it with nothing written.
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -10,7 +11,9 @@
 #include <QProcess>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTest>
 #include <QTimer>
+#include <QDir>
 
 #include "EditorFixture.h"
 #include "TestHosts.h"
@@ -18,6 +21,7 @@
 #include "app/VastariaApp.h"
 #include "dialogs/ExportSizeDlg.h"
 #include "document/VastariaDoc.h"
+#include "view/VastariaView.h"
 #include "elements/Random.h"
 #include "host/SettingsStore.h"
 #include "shell/CommandIds.h"
@@ -116,4 +120,27 @@ TEST_F(ExportSizeTest, TheExportIsTheRenderersPictureAndLeavesTheDocumentAsItWas
     EXPECT_EQ(GetRandomSeed(), state);
     EXPECT_EQ(&Profile(), store);
     EXPECT_TRUE(m_answerer.messages.isEmpty()) << m_answerer.messages.join("\n").toStdString();
+}
+
+// Escape during the render writes nothing, and the next export is whole.
+TEST_F(ExportSizeTest, EscapeStopsTheExportAndWritesNothing)
+{
+    SelectTool(kToolStar);
+    Drag(QPoint(20, 20), QPoint(300, 260));
+    QFile existing(FilePath("big.png"));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.write("kept");
+    existing.close();
+    QString reason;
+    // The key arrives while the star renders and pumps the events.
+    QTimer::singleShot(0, [&] { QTest::keyClick(&View(), Qt::Key_Escape); });
+    EXPECT_FALSE(Doc().ExportAtSize(FilePath("big.png"), 4, true, reason));
+    EXPECT_TRUE(reason.isEmpty()) << reason.toStdString();
+    EXPECT_EQ(Bytes("big.png"), "kept");
+    EXPECT_EQ(QDir(FilePath("")).entryList(QDir::Files | QDir::Hidden).filter("big").size(), 1);
+
+    ASSERT_TRUE(Doc().ExportAtSize(FilePath("big.png"), 2, true, reason)) << reason.toStdString();
+    CImageBuffer written;
+    ASSERT_TRUE(written.LoadPng(FilePath("big.png").toStdString(), 0));
+    EXPECT_EQ(written.Width(), 2 * Doc().Width());
 }
