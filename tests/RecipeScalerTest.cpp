@@ -235,12 +235,12 @@ TEST_F(RecipeScalerTest, ATransparentPasteLeavesOutTheScaledPixelsItLeftOut)
 
 // A paste reaching far past the picture is enlarged only where it lands:
 // such a window, in any place, is that part of the whole enlargement, also
-// across the runs the filter is applied in.
+// across the runs of columns and the bands of rows the filter works in.
 TEST_F(RecipeScalerTest, AnEnlargedWindowIsThatPartOfTheWhole)
 {
     CImageBuffer source;
-    MakePattern(source, 300, 21);
-    const int width = 991, height = 70;
+    MakePattern(source, 300, 150);
+    const int width = 991, height = 600;
     for (const bool keyedPaste : {false, true}) {
         SCOPED_TRACE(keyedPaste);
         auto resample = [&](const CPixelRect& window, CImageBuffer& out) {
@@ -249,9 +249,9 @@ TEST_F(RecipeScalerTest, AnEnlargedWindowIsThatPartOfTheWhole)
         };
         CImageBuffer whole;
         ASSERT_TRUE(resample(CPixelRect(0, 0, width, height), whole));
-        for (const CPixelRect& window : {CPixelRect(5, 7, 600, 30), CPixelRect(511, 0, 513, 70),
-                                         CPixelRect(990, 69, 991, 70), CPixelRect(300, 40, 991, 70)}) {
-            CImageBuffer part, expected;
+        for (const CPixelRect& window : {CPixelRect(5, 7, 600, 30), CPixelRect(511, 0, 513, 600),
+                                         CPixelRect(990, 599, 991, 600), CPixelRect(300, 330, 991, 360)}) {
+            CImageBuffer part;
             ASSERT_TRUE(resample(window, part));
             CPixelRect rows = window;
             whole.FlipRect(rows);

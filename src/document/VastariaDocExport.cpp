@@ -1,4 +1,5 @@
 // File > Export at Size: the document's recipe made again at a larger size.
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -130,7 +131,11 @@ bool CVastariaDoc::ExportAtSize(const QString& path, double factor, bool png, QS
         return false;
     }
     CUndoableImage picture;
-    if (!ScaledBase(m_recipe, Image(), scale, picture.Image())) {
+    // Enlarging a large base takes seconds and shows no progress of its own.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool based = ScaledBase(m_recipe, Image(), scale, picture.Image());
+    QApplication::restoreOverrideCursor();
+    if (!based) {
         reason = "There is not enough memory to make the picture at this size.";
         return false;
     }
