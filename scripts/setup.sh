@@ -10,7 +10,7 @@ VASTARIA_BUILD="$VASTARIA_ROOT/build"
 vastaria_packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev
-  libegl-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri libpng-dev
+  libegl-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri libpng-dev libpixman-1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
   xvfb xauth xdotool x11-apps netpbm xclip

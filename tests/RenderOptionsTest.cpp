@@ -254,3 +254,28 @@ TEST(RenderOptionsTest, VaryMovesEveryStartByItsStepAndStaysWithinTheGeneratorsM
 }
 
 }  // namespace
+
+// --scale takes a number from 1 to 16 and nothing else, and refuses a
+// picture that would pass the largest one before any memory is taken.
+TEST(RenderOptionsTest, ScaleTakesOneToSixteenAndRefusesTooLargeAPicture)
+{
+    const char* const malformed = "malformed --scale";
+    const char* const tooLarge = "--scale: the picture of 1025x1024 at 16 times its size would be 16400x16384";
+    const std::pair<COptionsCase, double> cases[] = {
+        {{{"--scale", "1"}, nullptr}, 1.0},
+        {{{"--scale", "2.5"}, nullptr}, 2.5},
+        {{{"--scale=16"}, nullptr}, 16.0},
+        {{{"--scale", "1e1"}, nullptr}, 10.0},
+        {{{"--size", "1024x1024", "--scale", "16"}, nullptr}, 16.0},
+        {{{"--scale", "0.5"}, malformed}, {}},
+        {{{"--scale", "16.01"}, malformed}, {}},
+        {{{"--scale", "-4"}, malformed}, {}},
+        {{{"--scale", "4x"}, malformed}, {}},
+        {{{"--scale", " 4"}, malformed}, {}},
+        {{{"--scale", ""}, malformed}, {}},
+        {{{"--scale", "nan"}, malformed}, {}},
+        {{{"--scale", "inf"}, malformed}, {}},
+        {{{"--size", "1025x1024", "--scale", "16"}, tooLarge}, {}},
+    };
+    ExpectValues(cases, [](const CRenderOptions& o) { return o.scale; });
+}

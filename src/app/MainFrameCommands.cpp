@@ -38,6 +38,8 @@ const CCommandText kCommands[] = {
     {ID_FILE_SAVE_PROJECT_AS, "Save Pro&ject As...", "Save the project with a new name\nSave Project As"},
     {ID_FILE_EXPORT_RECIPE, "Export &Recipe...",
      "Save the placements as a command file for vastaria-render\nExport Recipe"},
+    {ID_FILE_EXPORT_AT_SIZE, "Export at Si&ze...",
+     "Make the design again at a larger size, as for print, and save it as a picture\nExport at Size"},
     {ID_APP_EXIT, "E&xit", "Quit the application; prompts to save the picture\nExit"},
     {ID_EDIT_UNDO, "&Undo", "Undo the last action\nUndo"},
     {ID_EDIT_REDO, "&Redo", "Redo the previously undone action\nRedo"},
@@ -105,6 +107,7 @@ void CMainFrame::CreateActions()
     connect(Action(ID_FILE_SAVE_PROJECT), &QAction::triggered, &m_doc, [this] { m_doc.OnSaveProject(); });
     connect(Action(ID_FILE_SAVE_PROJECT_AS), &QAction::triggered, &m_doc, [this] { m_doc.OnSaveProjectAs(); });
     connect(Action(ID_FILE_EXPORT_RECIPE), &QAction::triggered, &m_doc, [this] { m_doc.OnExportRecipe(); });
+    connect(Action(ID_FILE_EXPORT_AT_SIZE), &QAction::triggered, &m_doc, [this] { m_doc.OnExportAtSize(); });
     connect(Action(ID_APP_EXIT), &QAction::triggered, this, &QWidget::close);
     connect(Action(ID_EDIT_UNDO), &QAction::triggered, m_pView, &CVastariaView::OnEditUndo);
     connect(Action(ID_EDIT_REDO), &QAction::triggered, m_pView, &CVastariaView::OnEditRedo);
@@ -154,7 +157,7 @@ void CMainFrame::CreateMenus()
 {
     m_pFileMenu = menuBar()->addMenu("&File");
     for (int id : {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_EXPORT_RECIPE,
-                   ID_FILE_SAVE_PROJECT, ID_FILE_SAVE_PROJECT_AS})
+                   ID_FILE_SAVE_PROJECT, ID_FILE_SAVE_PROJECT_AS, ID_FILE_EXPORT_AT_SIZE})
         m_pFileMenu->addAction(Action(id));
     m_pFileMenu->addSeparator();
     for (int i = 0; i < CRecentFileList::kSize; ++i) {

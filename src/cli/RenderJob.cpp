@@ -14,13 +14,16 @@
 #include "image/PngCodec.h"
 #include "image/UndoableImage.h"
 #include "tools/RecipePlayer.h"
+#include "tools/RecipeScaler.h"
 #include "tools/ToolSet.h"
 
 namespace {
 
-// The --input picture; a PNG's transparent parts show background (a
-// COLORREF).
-bool ReadInput(const std::string& path, std::uint32_t background, CImageBuffer& image, CTerminalRenderHost& host)
+// The --input picture at the scale; a PNG's transparent parts show
+// background (a COLORREF). kOk, or the exit code of the failure: a picture
+// too large at the scale is a bad argument.
+int ReadInput(const std::string& path, std::uint32_t background, const CRecipeScaler& scale, CImageBuffer& image,
+              CTerminalRenderHost& host)
 {
     const bool standardInput = path == "-";
     const std::string name = standardInput ? "standard input" : "'" + path + "'";
@@ -29,30 +32,40 @@ bool ReadInput(const std::string& path, std::uint32_t background, CImageBuffer& 
     if (standardInput && !spooled.Spool(STDIN_FILENO, error)) {
         if (!CTerminalRenderHost::Interruption())  // the caller says so
             host.ShowMessage("cannot read " + name + ": " + error);
-        return false;
+        return CRenderJob::kFailed;
     }
     BmpReadResult outcome;
-    if (image.LoadPicture(standardInput ? spooled.Path() : path, background, &outcome))
-        return true;
-    host.ShowMessage("cannot read " + name + ": " + CStepList::PictureReadFailure(outcome));
-    return false;
+    if (!image.LoadPicture(standardInput ? spooled.Path() : path, background, &outcome)) {
+        host.ShowMessage("cannot read " + name + ": " + CStepList::PictureReadFailure(outcome));
+        return CRenderJob::kFailed;
+    }
+    if (!scale.Fits(image.Width(), image.Height(), error)) {
+        host.ShowMessage("--scale: " + name + " of " + error);
+        return CRenderJob::kUsage;
+    }
+    if (scale.ScalePicture(image))
+        return CRenderJob::kOk;
+    host.ShowMessage("no memory to enlarge " + name);
+    return CRenderJob::kFailed;
 }
 
 // background, a COLORREF, is --background's or the layer pass's colour.
-bool MakePicture(const CRenderOptions& options, std::optional<std::uint32_t> background, CImageBuffer& image,
-                 CTerminalRenderHost& host)
+int MakePicture(const CRenderOptions& options, std::optional<std::uint32_t> background, CImageBuffer& image,
+                CTerminalRenderHost& host)
 {
+    const CRecipeScaler scale(options.scale);
     if (!options.inputPath.empty())
-        return ReadInput(options.inputPath, background.value_or(0), image, host);
-    if (!image.Create(options.width, options.height)) {
-        host.ShowMessage("cannot make a picture of " + std::to_string(options.width) + "x" +
-                         std::to_string(options.height) + " pixels: too large");
-        return false;
+        return ReadInput(options.inputPath, background.value_or(0), scale, image, host);
+    const int width = int(scale.Side(options.width)), height = int(scale.Side(options.height));
+    if (!image.Create(width, height)) {
+        host.ShowMessage("cannot make a picture of " + std::to_string(width) + "x" + std::to_string(height) +
+                         " pixels: too large");
+        return CRenderJob::kFailed;
     }
     const std::uint32_t colour =
         background ? *background : std::uint32_t(Profile().GetProfileInt("Options", "BkgndColor", 0));
     image.Fill(CColor(colour, true).Packed());
-    return true;
+    return CRenderJob::kOk;
 }
 
 }  // namespace
@@ -89,8 +102,8 @@ int CRenderJob::Run()
 int CRenderJob::Render(std::optional<std::uint32_t> background, CUndoableImage& picture)
 {
     picture.KeepNoUndo();  // a cancelled render writes nothing, so nothing is undone
-    if (!MakePicture(m_options, background, picture.Image(), m_host))
-        return CTerminalRenderHost::Interruption() ? Interrupted("interrupted; nothing written") : kFailed;
+    if (const int made = MakePicture(m_options, background, picture.Image(), m_host); made != kOk)
+        return CTerminalRenderHost::Interruption() ? Interrupted("interrupted; nothing written") : made;
 
     // Afresh for each pass: the tools, the settings the steps set, and the
     // generator.
@@ -98,6 +111,8 @@ int CRenderJob::Render(std::optional<std::uint32_t> background, CUndoableImage& 
     const std::vector<CRecipeStep> steps = m_options.RecipeSteps();
     player.onStep = [&](std::size_t i) { m_host.SetLabel(m_options.steps[i].text); };
     player.stopRequested = [] { return CTerminalRenderHost::Interruption() != 0; };
+    if (m_options.scale != 1.0)
+        player.scale.emplace(m_options.scale);
     // Without --state the state the tools left is where --vary starts.
     CRecipePlayer::Result result = player.Begin(m_options.state, m_options.StartOffset());
     if (result == CRecipePlayer::Result::kDone)
@@ -116,6 +131,10 @@ int CRenderJob::Render(std::optional<std::uint32_t> background, CUndoableImage& 
         return kUsage;
     case CRecipePlayer::Result::kNoPlanetContext:
         m_host.ShowMessage("cannot draw planets: " + CGLContext::LastError() + "; nothing written");
+        return kFailed;
+    case CRecipePlayer::Result::kNoPasteMemory:
+        m_host.ShowMessage("no memory to enlarge the picture of " + m_options.steps[player.LastStep()].text +
+                           "; nothing written");
         return kFailed;
     case CRecipePlayer::Result::kNoPlanetMemory:
         m_host.ShowMessage("nothing written");  // the element said why

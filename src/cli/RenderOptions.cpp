@@ -10,6 +10,7 @@
 
 #include "tools/ColorArgument.h"
 #include "tools/RecipeReader.h"
+#include "tools/RecipeScaler.h"
 #include "tools/ParameterHelp.h"
 #include "image/PngCodec.h"
 #include "tools/ToolSet.h"
@@ -22,8 +23,8 @@ const char* const kRenderUsage =
     "                       [--paste-transparent FILE@L,T,COLOUR,R,G,B]...\n"
     "                       [--cut L,T,R,B,COLOUR]... [--clear L,T,R,B,COLOUR]...\n"
     "                       [--hidden] -o OUT.bmp|OUT.png|-\n"
-    "                       [--format 24|8|png] [--transparent] [--quiet]\n"
-    "       vastaria-render --recipe FILE [--vary N] [OPTION]... -o OUT.bmp|OUT.png|-\n"
+    "                       [--format 24|8|png] [--transparent] [--scale K] [--quiet]\n"
+    "       vastaria-render --recipe FILE [--vary N] [--scale K] [OPTION]... -o OUT.bmp|OUT.png|-\n"
     "       vastaria-render --help [TOOL]\n"
     "       vastaria-render --version\n"
     "\n"
@@ -68,6 +69,13 @@ const char* const kRenderUsage =
     "before the first placement when no --state gives it, becomes\n"
     "(S + N x 2654435761) mod 2^32. --vary 0 changes nothing; each other N gives a\n"
     "picture of its own, the same on every run.\n"
+    "--scale K (1 to 16, such as 4 or 2.5) makes the design at K times its size: a side\n"
+    "W becomes floor(W x K + 0.5) and each rectangle edge E floor(E x K + 0.5), so\n"
+    "rectangles that met still meet; the selection the same. Seeds, states and settings\n"
+    "stay: the elements are drawn afresh into the larger rectangles. --input and pasted\n"
+    "pictures are enlarged with a Lanczos-3 filter; a transparent paste leaves out the\n"
+    "pixels it left out at 1x, each taken from the nearest. A result over 16384x16384\n"
+    "pixels (2^28) is refused. --scale 1 is the picture as it is.\n"
     "--recipe FILE reads options from FILE, one to a line (# starts a comment), as the\n"
     "editor's File > Export Recipe writes them; a relative --input or pasted FILE there\n"
     "is taken from the recipe's folder, and the settings start from the built-in\n"
@@ -140,6 +148,13 @@ const std::map<std::string, Handler>& ValueOptions()
              }
              o.vary = std::uint32_t(n);
              return true;
+         }},
+        {"--scale",
+         [](const std::string& v, CRenderOptions& o, std::string& e) {
+             if (CRecipeScaler::ParseFactor(v, o.scale))
+                 return true;
+             e = "malformed --scale '" + v + "' (expected a number from 1 to 16, such as 4 or 2.5)";
+             return false;
          }},
         {"--settings",
          [](const std::string& v, CRenderOptions& o, std::string& e) {
@@ -312,6 +327,10 @@ bool ParseRenderOptions(const std::vector<std::string>& args, CRenderOptions& op
     }
     if (options.sizeGiven && !options.inputPath.empty()) {
         error = "--size and --input exclude each other";
+        return false;
+    }
+    if (options.inputPath.empty() && !CRecipeScaler(options.scale).Fits(options.width, options.height, error)) {
+        error = "--scale: the picture of " + error;
         return false;
     }
     if (options.outputPath.empty()) {

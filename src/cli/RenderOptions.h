@@ -31,6 +31,8 @@ struct CRenderOptions : CStepList {
     // The placed elements alone, as an RGBA PNG layer: rendered over black
     // and over white, the two giving each pixel's colour and opacity.
     bool transparent = false;
+    // --scale K: the design made at K times its size (CRecipeScaler).
+    double scale = 1.0;
     bool quiet = false;
     bool help = false;
     int helpTool = -1;  // --help TOOL: the tool whose settings to list

@@ -40,6 +40,15 @@ public:
     // File > Export Recipe: asks where, then writes the recipe (and its base
     // picture beside it); false when cancelled or not written.
     bool OnExportRecipe();
+    // File > Export at Size: asks for the factor (or width) and the format,
+    // then where, and writes the recipe's design made again at that size
+    // (vastaria-render --scale), with progress; Escape writes nothing. The
+    // picture, the history and the design stay as they are. False when
+    // cancelled, refused or not written.
+    bool OnExportAtSize();
+    // The same without the questions: factor from 1 to 16, png or a 24-bit
+    // bitmap; reason says why when false (empty when cancelled).
+    bool ExportAtSize(const QString& path, double factor, bool png, QString& reason);
     // File > Save Project and Save Project As: the picture's steps as a
     // project (CProjectWriter), whose path Save Project keeps for the next
     // time; saved, the document is no longer modified.

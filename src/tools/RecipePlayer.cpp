@@ -39,17 +39,24 @@ void FillArea(CUndoableImage& picture, const CPixelRect& rect, std::uint32_t col
 }
 
 // As the editor's paste placement: nothing when the picture would land
-// wholly outside, else the undo copy and the blit.
-void Paste(CUndoableImage& picture, const CRecipeStep& step)
+// wholly outside, else the undo copy and the blit. Scaled, the picture is
+// first fitted to its rectangle; false when there is no memory for that.
+bool Paste(CUndoableImage& picture, const CRecipeStep& given, bool scaled)
 {
     CImageBuffer& image = picture.Image();
+    CRecipeStep landed;
+    bool noMemory = false;
+    if (scaled && !CRecipeScaler::LandedPaste(given, image.Width(), image.Height(), landed, noMemory))
+        return !noMemory;
+    const CRecipeStep& step = scaled ? landed : given;
     CPixelRect inside;
     if (!step.picture || !inside.Intersect(step.rect, CPixelRect(0, 0, image.Width(), image.Height())))
-        return;
+        return true;
     picture.SaveUndo(step.rect);
     CPixelRect rows = step.rect;
     image.FlipRect(rows);
     image.Blit(*step.picture, rows, step.transparent, step.color, step.tolerance);
+    return true;
 }
 
 }  // namespace
@@ -84,7 +91,8 @@ CRecipePlayer::Result CRecipePlayer::Play(std::span<const CRecipeStep> steps, CU
                                           std::size_t first)
 {
     for (std::size_t i = 0; i < steps.size(); ++i) {
-        const CRecipeStep& step = steps[i];
+        const CRecipeStep scaled = scale ? scale->Step(steps[i]) : CRecipeStep();
+        const CRecipeStep& step = scale ? scaled : steps[i];
         m_nLastStep = i;
         ApplySettings(step);
         if (step.hidden)
@@ -147,7 +155,8 @@ CRecipePlayer::Result CRecipePlayer::Draw(const CRecipeStep& step, CUndoableImag
 {
     switch (step.kind) {
     case CRecipeStep::Kind::kPaste:
-        Paste(picture, step);
+        if (!Paste(picture, step, scale.has_value()))
+            return Result::kNoPasteMemory;
         break;
     case CRecipeStep::Kind::kCut:
     case CRecipeStep::Kind::kClear:

@@ -9,6 +9,7 @@
 
 #include "host/OverlaySettingsStore.h"
 #include "image/PixelRect.h"
+#include "tools/RecipeScaler.h"
 #include "tools/RecipeStep.h"
 #include "tools/ToolSet.h"
 
@@ -31,6 +32,7 @@ public:
         kToolMissing,      // a step's tool is not in this build
         kNoPlanetContext,  // a planet could not be drawn: CGLContext::LastError says why
         kNoPlanetMemory,   // a planet could not be drawn; the element has said why
+        kNoPasteMemory,    // no memory for a pasted picture enlarged to scale
     };
 
     CRecipePlayer();
@@ -55,6 +57,10 @@ public:
     // The step Play applied last, or that ended it.
     std::size_t LastStep() const { return m_nLastStep; }
 
+    // Set, Play makes the steps at this scale on a picture already scaled:
+    // every rectangle and selection is scaled, and each pasted picture
+    // enlarged to its scaled rectangle as it is put down.
+    std::optional<CRecipeScaler> scale;
     // Called before each step that Play draws, with its index.
     std::function<void(std::size_t)> onStep;
     // Asked after each step that Play draws; true ends the replay as
