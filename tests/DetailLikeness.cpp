@@ -26,25 +26,27 @@ CPlane Reduced(const CImageBuffer& image, int factor)
     return p;
 }
 
-double Detail(const CPlane& p, int x, int y)
+double Detail(const CPlane& p, int x, int y, int reach)
 {
     double sum = 0.0;
-    for (int dy = -2; dy <= 2; ++dy)
-        for (int dx = -2; dx <= 2; ++dx)
+    for (int dy = -reach; dy <= reach; ++dy)
+        for (int dx = -reach; dx <= reach; ++dx)
             sum += p.At(x + dx, y + dy);
-    return p.At(x, y) - sum / 25.0;
+    return p.At(x, y) - sum / ((2 * reach + 1) * (2 * reach + 1));
 }
 
 }  // namespace
 
-CDetailLikeness DetailLikeness(const CImageBuffer& small, const CImageBuffer& large)
+CDetailLikeness DetailLikeness(const CImageBuffer& small, const CImageBuffer& large, CDetailMeasure measure)
 {
     const CPlane a = Reduced(small, 1), b = Reduced(large, large.Width() / small.Width());
     double sa = 0, sb = 0, saa = 0, sbb = 0, sab = 0, difference = 0;
     int n = 0;
-    for (int y = a.h / 4; y < a.h * 3 / 4; ++y)
-        for (int x = a.w / 4; x < a.w * 3 / 4; ++x, ++n) {
-            const double da = Detail(a, x, y), db = Detail(b, x, y);
+    const int x0 = measure.wholePicture ? 0 : a.w / 4, x1 = measure.wholePicture ? a.w : a.w * 3 / 4;
+    const int y0 = measure.wholePicture ? 0 : a.h / 4, y1 = measure.wholePicture ? a.h : a.h * 3 / 4;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x, ++n) {
+            const double da = Detail(a, x, y, measure.blurReach), db = Detail(b, x, y, measure.blurReach);
             sa += da;
             sb += db;
             saa += da * da;

@@ -17,6 +17,7 @@
 #include "image/ImageBuffer.h"
 #include "image/ImageResampler.h"
 #include "image/UndoableImage.h"
+#include "DetailLikeness.h"
 #include "tools/RecipePlayer.h"
 
 namespace {
@@ -67,53 +68,6 @@ void MakeDisk(CImageBuffer& image, int width, int height)
         }
 }
 
-double Luminance(const CImageBuffer& image, int x, int y)
-{
-    const std::uint8_t* p = image.Row(y) + 3 * x;
-    return 0.114 * p[0] + 0.587 * p[1] + 0.299 * p[2];
-}
-
-// The picture reduced by factor with a box filter, as luminance.
-std::vector<double> Reduced(const CImageBuffer& image, int factor)
-{
-    const int width = image.Width() / factor, height = image.Height() / factor;
-    std::vector<double> out(std::size_t(width) * height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            double sum = 0;
-            for (int j = 0; j < factor; ++j)
-                for (int i = 0; i < factor; ++i)
-                    sum += Luminance(image, x * factor + i, y * factor + j);
-            out[std::size_t(y) * width + x] = sum / (factor * factor);
-        }
-    return out;
-}
-
-// The correlation of the fine detail of two luminance pictures: each minus
-// its 7 x 7 box blur, over the pixels with a whole neighbourhood. Detail
-// finer than that is new at a larger size, drawn afresh: the finest octaves
-// of the vortex's noise, the moon's surface points, and the star field's
-// stars, which fall anywhere (3 x 3 gives 0.61 for the recipe below, 5 x 5
-// 0.78, 7 x 7 0.85).
-double DetailCorrelation(const std::vector<double>& a, const std::vector<double>& b, int width, int height)
-{
-    constexpr int kReach = 3;
-    auto detail = [&](const std::vector<double>& l, int x, int y) {
-        double sum = 0;
-        for (int j = -kReach; j <= kReach; ++j)
-            for (int i = -kReach; i <= kReach; ++i)
-                sum += l[std::size_t(y + j) * width + x + i];
-        return l[std::size_t(y) * width + x] - sum / ((2 * kReach + 1) * (2 * kReach + 1));
-    };
-    double ab = 0, aa = 0, bb = 0;
-    for (int y = kReach; y + kReach < height; ++y)
-        for (int x = kReach; x + kReach < width; ++x) {
-            const double da = detail(a, x, y), db = detail(b, x, y);
-            ab += da * db, aa += da * da, bb += db * db;
-        }
-    return ab / std::sqrt(aa * bb);
-}
-
 bool SamePixels(const CImageBuffer& a, const CImageBuffer& b)
 {
     return a.Width() == b.Width() && a.Height() == b.Height() &&
@@ -145,13 +99,31 @@ TEST_F(RecipeScalerTest, ScaleOneIsTheRecipeAndFourLooksLikeItReduced)
     Load("s4.png", four);
     ASSERT_EQ(four.Width(), 640);
     ASSERT_EQ(four.Height(), 480);
-    std::vector<double> small(std::size_t(one.Width()) * one.Height());
-    for (int y = 0; y < one.Height(); ++y)
-        for (int x = 0; x < one.Width(); ++x)
-            small[std::size_t(y) * one.Width() + x] = Luminance(one, x, y);
-    const double correlation = DetailCorrelation(small, Reduced(four, 4), one.Width(), one.Height());
-    RecordProperty("detail_correlation", std::to_string(correlation));
-    EXPECT_GE(correlation, 0.8);
+    // Over the whole picture with a 7 x 7 blur: detail finer than that is
+    // new at a larger size, drawn afresh (the finest octaves of the vortex's
+    // noise, the moon's surface points, and the star field's stars, which
+    // fall anywhere: 3 x 3 gives 0.61 for this recipe, 5 x 5 0.78).
+    const CDetailLikeness likeness = DetailLikeness(one, four, {.blurReach = 3, .wholePicture = true});
+    RecordProperty("detail_correlation", std::to_string(likeness.correlation));
+    EXPECT_GE(likeness.correlation, 0.8);
+}
+
+// The nebula's and the gas's detail follows their size, so at 4x they are
+// their 1x selves enlarged, by the measure a single element is held to.
+TEST_F(RecipeScalerTest, CloudsAtFourTimesTheSizeAreTheirOneTimesSelves)
+{
+    std::ofstream(Path("clouds.vrecipe")) << "--size 160x120\n"
+                                             "--seed 7\n--place nebula@0,0,160,120\n"
+                                             "--seed 8\n--place gas@20,10,150,110\n";
+    ASSERT_EQ(Render("--recipe " + Path("clouds.vrecipe") + " -o " + Path("1.png")), 0) << Errors();
+    ASSERT_EQ(Render("--recipe " + Path("clouds.vrecipe") + " --scale 4 -o " + Path("4.png")), 0) << Errors();
+    CImageBuffer one, four;
+    Load("1.png", one);
+    Load("4.png", four);
+    const CDetailLikeness likeness = DetailLikeness(one, four);
+    RecordProperty("detail_correlation", std::to_string(likeness.correlation));
+    EXPECT_GE(likeness.correlation, 0.8);
+    EXPECT_LT(likeness.meanDifference, 4.0);
 }
 
 // Edges land on floor(e x K + 0.5) each: the two clears that meet at 1x
