@@ -402,10 +402,9 @@ Flare PrepareFlare(const FlareParameters& p, const Picture& picture, const CPixe
     return f;
 }
 
-// d, the rotation and the output scale in double; t, the rates, the
-// envelope, the channel sums and the streaks in float. The red rate and the
-// extra rates' factors are fixed for the picture and py^2 for the row; the
-// switches select rather than branch.
+// For a dropoff of 0 or more. d, the rotation and the output scale in
+// double; t, the rates, the envelope, the channel sums and the streaks in
+// float. The red rate is fixed for the picture and py^2 for the row.
 void FlareRow(const Flare& flare, std::uint8_t* row, int y)
 {
     const Flare f = flare;
@@ -415,19 +414,26 @@ void FlareRow(const Flare& flare, std::uint8_t* row, int y)
         const double px = x - f.cx;
         const double q = px * px + py2;
         const double d = (q + std::sqrt(q)) / f.scale;
-        const float t = float(1.0 / (5.0 * d + 1.0));
-        const float aG = float(((f.greenOn ? 0.0f : 11.0f * t) + 4.0f) * f.dropoff);
-        const float aB = float(((f.blueOn ? 0.0f : 10.0f * t) + 4.0f) * f.dropoff);
-        const float g = d < 1.0 ? float(std::exp(-0.05 * d / (1.0 - d))) : 0.0f;
-        float cR = float(g / (aR * d + 1.0)), cG = float(g / (aG * d + 1.0)), cB = float(g / (aB * d + 1.0));
-        if (f.ringOn && d > 0.32 && d < 0.44) {
-            double u = (d - 0.32) * 16.666666666666668;
-            if (u > 1.0)
-                u = 2.0 - u;
-            const double w = u * u * (3.0 - 2.0 * u) * 0.003921569;
-            cR = float(cR + f.ringRed * w);
-            cG = float(cG + f.ringGreen * w);
-            cB = float(cB + f.ringBlue * w);
+        // Beyond the glow its envelope is 0, and so, with no rate below 0,
+        // is each channel's glow: the rates and divisions are left out.
+        float cR = 0.0f, cG = 0.0f, cB = 0.0f;
+        if (d < 1.0) {
+            const float t = float(1.0 / (5.0 * d + 1.0));
+            const float aG = float(((f.greenOn ? 0.0f : 11.0f * t) + 4.0f) * f.dropoff);
+            const float aB = float(((f.blueOn ? 0.0f : 10.0f * t) + 4.0f) * f.dropoff);
+            const float g = float(std::exp(-0.05 * d / (1.0 - d)));
+            cR = float(g / (aR * d + 1.0));
+            cG = float(g / (aG * d + 1.0));
+            cB = float(g / (aB * d + 1.0));
+            if (f.ringOn && d > 0.32 && d < 0.44) {
+                double u = (d - 0.32) * 16.666666666666668;
+                if (u > 1.0)
+                    u = 2.0 - u;
+                const double w = u * u * (3.0 - 2.0 * u) * 0.003921569;
+                cR = float(cR + f.ringRed * w);
+                cG = float(cG + f.ringGreen * w);
+                cB = float(cB + f.ringBlue * w);
+            }
         }
         if (f.primaryStreaks > 0) {
             const float df = float(d);

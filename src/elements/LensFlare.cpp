@@ -126,6 +126,7 @@ void CLensFlare::RenderRow(const Frame& frame, std::uint8_t* row, int y, int x0,
     const float primaryInten = float(f.primaryInten), secondaryInten = float(f.primaryInten * 0.25);
     // The red rate does not depend on the distance.
     const float aR = float(((f.redOn ? 0.0f : 11.0f) + 4.0f) * f.dropoff);
+    const bool darkBeyond = f.dropoff >= 0.0;
     for (int x = x0; x < x1 && !g_bCancelRender.load(std::memory_order_relaxed); ++x) {
         const double px = x - f.cx;
         const double q = px * px + py2;
@@ -135,24 +136,31 @@ void CLensFlare::RenderRow(const Frame& frame, std::uint8_t* row, int y, int x0,
         // channel rates, the envelope, the channel sums and the streaks are
         // floats. An expression with a double operand is evaluated in double
         // and rounded where it is stored, as the flare has always computed it.
-        const float t = float(1.0 / (5.0 * d + 1.0));
-        const float kG = f.greenOn ? 0.0f : 11.0f * t;
-        const float kB = f.blueOn ? 0.0f : 10.0f * t;
-        const float aG = float((kG + 4.0f) * f.dropoff);
-        const float aB = float((kB + 4.0f) * f.dropoff);
-        const float g = d < 1.0 ? float(std::exp(-0.05 * d / (1.0 - d))) : 0.0f;
-        float cR = float(g / (aR * d + 1.0));
-        float cG = float(g / (aG * d + 1.0));
-        float cB = float(g / (aB * d + 1.0));
 
-        if (f.ringOn && d > 0.32 && d < 0.44) {
-            double u = (d - 0.32) * 16.666666666666668;
-            if (u > 1.0)
-                u = 2.0 - u;
-            const double w = u * u * (3.0 - 2.0 * u) * 0.003921569;
-            cR = float(cR + f.ringRed * w);
-            cG = float(cG + f.ringGreen * w);
-            cB = float(cB + f.ringBlue * w);
+        // Beyond the glow g is 0, and with no rate below 0 each channel's
+        // glow is then exactly 0: the divisions are left out. A negative or
+        // NaN dropoff takes them.
+        float cR = 0.0f, cG = 0.0f, cB = 0.0f;
+        if (d < 1.0 || !darkBeyond) {
+            const float t = float(1.0 / (5.0 * d + 1.0));
+            const float kG = f.greenOn ? 0.0f : 11.0f * t;
+            const float kB = f.blueOn ? 0.0f : 10.0f * t;
+            const float aG = float((kG + 4.0f) * f.dropoff);
+            const float aB = float((kB + 4.0f) * f.dropoff);
+            const float g = d < 1.0 ? float(std::exp(-0.05 * d / (1.0 - d))) : 0.0f;
+            cR = float(g / (aR * d + 1.0));
+            cG = float(g / (aG * d + 1.0));
+            cB = float(g / (aB * d + 1.0));
+
+            if (f.ringOn && d > 0.32 && d < 0.44) {
+                double u = (d - 0.32) * 16.666666666666668;
+                if (u > 1.0)
+                    u = 2.0 - u;
+                const double w = u * u * (3.0 - 2.0 * u) * 0.003921569;
+                cR = float(cR + f.ringRed * w);
+                cG = float(cG + f.ringGreen * w);
+                cB = float(cB + f.ringBlue * w);
+            }
         }
 
         if (f.primaryStreaks > 0) {
