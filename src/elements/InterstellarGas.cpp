@@ -76,9 +76,9 @@ CInterstellarGas::Frame CInterstellarGas::MakeFrame(const CImageBuffer& image, c
     // intensity of 0 or more keeps the opacity in [0, 1].
     const double extent = m_bScaleDetail ? detail.reach : std::max(image.Width(), image.Height()) * 0.05;
     const double reach = extent * std::ldexp(1.0, std::max(terms - 1, 0));
-    const bool inRange =
-        (terms == 0 || (m_noise.GradientsFinite() && FitsIntLattice(reach) && terms <= CNoise2D::kMaxRowTerms)) &&
-                         m_dIntensity >= 0.0 && std::isfinite(m_dIntensity);
+    const bool noiseInRange =
+        m_noise.GradientsFinite() && FitsIntLattice(reach) && terms <= CNoise2D::kMaxRowTerms;
+    const bool inRange = (terms == 0 || noiseInRange) && m_dIntensity >= 0.0 && std::isfinite(m_dIntensity);
     return Frame{ellipse,
                  m_dIntensity,
                  size,
