@@ -3,6 +3,7 @@
 // picture to the byte. A small tile side stands in for the real one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "SunLightTest.h"
@@ -88,4 +89,33 @@ TEST_F(SphereTilesTest, TilesOfALargePlanetPlaceEveryPointAsTheWholeDoes)
 {
     const CPixelRect rect(-300, 40, 1900, 2040);
     EXPECT_EQ(Place(2, 1700, 2000, rect, 256), Place(2, 1700, 2000, rect, 2048));
+}
+
+// The rows of all tiles count on one bar from 0 to 100; Escape stops the
+// tiles where it is pressed, and the placement is undone.
+TEST_F(SphereTilesTest, TilesShareOneProgressBarAndEscapeUndoesThem)
+{
+    ScopedTileSide tiles(16);
+    CUndoableImage picture;
+    picture.Image().Create(100, 100);
+    picture.Image().Fill(0x102030);
+    const std::uint64_t before = PictureHash(picture.Image());
+    CMoonElement moon;
+    ASSERT_EQ(PlaceDraggedElement(picture, moon, {0, 0, 100, 100}, 5).result, PlacementResult::kPlaced);
+    EXPECT_EQ(hosts.host.shows, 1);
+    EXPECT_EQ(hosts.host.ends, 1);
+    ASSERT_FALSE(hosts.host.percents.empty());
+    EXPECT_TRUE(std::is_sorted(hosts.host.percents.begin(), hosts.host.percents.end()));
+    EXPECT_EQ(hosts.host.percents.back(), 100);
+
+    picture.Undo();
+    hosts.host = CRecordingRenderHost();
+    hosts.host.onPump = [&] {
+        if (hosts.host.pumps == 40)
+            g_bCancelRender = true;
+    };
+    EXPECT_EQ(PlaceDraggedElement(picture, moon, {0, 0, 100, 100}, 5).result, PlacementResult::kCancelled);
+    EXPECT_EQ(PictureHash(picture.Image()), before);
+    EXPECT_LT(hosts.host.pumps, 45) << "the tiles after Escape were drawn";
+    EXPECT_LT(hosts.host.percents.back(), 50);
 }

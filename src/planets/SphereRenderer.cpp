@@ -229,6 +229,9 @@ void CSphereRenderer::RenderTiles(const CPlanetModel& model, Progress progress, 
         store(tile, picture);
         first += CSphereTiles::Units(model, tile);
     }
+    // Each row steps the bar to the rows before it: full once all are drawn.
+    if (m_pProgress && !Cancelled())
+        m_pProgress->Step(first);
 }
 
 void CSphereRenderer::DrawTile(const CPlanetModel& model, Progress progress, const CSphereGrid& grid,
