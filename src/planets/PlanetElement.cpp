@@ -4,9 +4,9 @@
 #include <new>
 
 #include "host/RenderHost.h"
+#include "image/GLContext.h"
 #include "image/GLCurrentScope.h"
 #include "image/SharedGLContext.h"
-#include "image/GLContext.h"
 #include "planets/LightSettings.h"
 #include "planets/SphereGrid.h"
 #include "planets/SphereRenderer.h"
@@ -99,7 +99,7 @@ CPlanetElement::RenderStatus CPlanetElement::RenderTiled(CImageBuffer& image, co
     if (!gl.Get())
         return RenderStatus::kNoContext;
     renderer->Setup(nullptr, gl.Get(), w, h, fov, false);
-    // A tile of r at (left, top) of r.
+    // A tile starts as the backdrop under it and goes back into the picture.
     auto load = [&](const CSphereTile& t, CImageBuffer& picture) {
         const int left = column - t.rect.left, top = row - t.rect.top;
         picture.Blit(backdrop, CPixelRect(left, top, left + backdrop.Width(), top + backdrop.Height()), false, 0, 0);
