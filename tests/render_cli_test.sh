@@ -38,6 +38,16 @@ for threads in 0 257 lots 3.5; do
   grep -q "VASTARIA_THREADS" "$work/err" || fail "no message for VASTARIA_THREADS=$threads"
   [ -e "$work/threads.bmp" ] && fail "output written for VASTARIA_THREADS=$threads"
 done
+# The baseline compilation of the rows draws what the processor's own does.
+VASTARIA_CPU=baseline r "${clouds[@]}" -o "$work/clouds.bmp" || fail "clouds with VASTARIA_CPU=baseline"
+cmp -s "$work/clouds1.bmp" "$work/clouds.bmp" || fail "clouds differ with VASTARIA_CPU=baseline"
+for cpu in v2 x86-64-v2 BASELINE; do
+  if VASTARIA_CPU=$cpu r "${clouds[@]}" -o "$work/cpu.bmp" 2>"$work/err"; then
+    fail "VASTARIA_CPU=$cpu accepted"
+  fi
+  grep -q "VASTARIA_CPU must be \"baseline\" or empty, not \"$cpu\"" "$work/err" || fail "no message for VASTARIA_CPU=$cpu"
+  [ -e "$work/cpu.bmp" ] && fail "output written for VASTARIA_CPU=$cpu"
+done
 r "${clouds[@]}" --set Vortex/SwirlFreq=3 -o "$work/clouds.bmp" || fail "clouds with --set"
 cmp -s "$work/clouds1.bmp" "$work/clouds.bmp" && fail "--set Vortex/SwirlFreq had no effect"
 
@@ -288,6 +298,8 @@ planets=(--size 320x200 --seed 11 --background 0x402010 --place venus@10,10,110,
 r "${planets[@]}" -o "$work/p1.bmp" || fail "render planets"
 r "${planets[@]}" -o "$work/p2.bmp" || fail "render planets again"
 cmp -s "$work/p1.bmp" "$work/p2.bmp" || fail "two planet renders differ"
+VASTARIA_CPU=baseline r "${planets[@]}" -o "$work/p2.bmp" || fail "render planets with VASTARIA_CPU=baseline"
+cmp -s "$work/p1.bmp" "$work/p2.bmp" || fail "planets differ with VASTARIA_CPU=baseline"
 [ "$(pixel 60 60 200 320 "$work/p1.bmp")" != 402010 ] || fail "no venus at its centre"
 [ "$(pixel 260 110 200 320 "$work/p1.bmp")" != 402010 ] || fail "no earth at its centre"
 for xy in "0 0" "115 60" "205 10" "319 199" "12 12"; do
