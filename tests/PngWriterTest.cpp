@@ -1,7 +1,7 @@
 // The PNG writer's stripes: pictures of one stripe, a stripe and a row
 // either way, and many stripes, in both colour types, come back with every
-// byte through libpng, zlib, netpbm and ImageMagick; a sink that fails at
-// any point ends the write with its failure and nothing else.
+// byte through our reader, libpng, zlib, netpbm and ImageMagick; a sink that
+// fails at any point ends the write with its failure and nothing else.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,7 +16,9 @@
 #include <vector>
 #include <zlib.h>
 
+#include "image/AlphaComposite.h"
 #include "image/ByteSink.h"
+#include "image/ImageBuffer.h"
 #include "image/PngCodec.h"
 #include "image/PngWriter.h"
 
@@ -26,6 +28,7 @@ namespace {
 
 constexpr int kWidth = 1000;
 constexpr int kThreads = 4;
+constexpr std::uint32_t kBackground = 0x00306090;  // COLORREF: red 0x90, green 0x60, blue 0x30
 // The rows of a stripe at kWidth: its least bytes over a filtered RGB row.
 constexpr int kStripeRows = int(CPngWriter::kMinStripeBytes / (kWidth * 3 + 1));
 
@@ -91,6 +94,17 @@ struct Picture {
         };
         return rows;
     }
+    // The picture as the editor shows it: blue, green, red rows top-down,
+    // alpha laid over kBackground.
+    std::vector<std::uint8_t> OverBackground() const
+    {
+        std::vector<std::uint8_t> out;
+        for (std::size_t i = 0; i < rgba.size(); i += 4)
+            for (int c = 2; c >= 0; --c)
+                out.push_back(std::uint8_t(CAlphaComposite::Over(rgba[i + std::size_t(c)], rgba[i + 3],
+                                                                 (kBackground >> (8 * c)) & 0xFF)));
+        return out;
+    }
     // The stored samples, three or four a pixel.
     std::vector<std::uint8_t> Samples() const
     {
@@ -138,6 +152,18 @@ std::vector<std::uint8_t> ReadWithLibpng(const std::vector<std::uint8_t>& file, 
     if (!png_image_finish_read(&image, nullptr, samples.data(), 0, nullptr))
         samples.clear();
     return samples;
+}
+
+// The picture our reader makes of the file, as Picture::OverBackground.
+std::vector<std::uint8_t> ReadBack(const std::vector<std::uint8_t>& file)
+{
+    CImageBuffer image;
+    if (CPngCodec::Decode(file, kBackground, image) != BmpReadResult::kOk)
+        return {};
+    std::vector<std::uint8_t> bgr;
+    for (int y = image.Height() - 1; y >= 0; --y)
+        bgr.insert(bgr.end(), image.Row(y), image.Row(y) + std::size_t(image.Width()) * 3);
+    return bgr;
 }
 
 std::vector<std::uint8_t> Slurp(const fs::path& path)
@@ -198,6 +224,7 @@ TEST_F(PngWriterTest, EveryStripingComesBackWithEveryByte)
             EXPECT_EQ(uncompress(raw.data(), &rawSize, stream.data(), uLong(stream.size())), Z_OK);  // checks Adler-32
             EXPECT_EQ(rawSize, rowBytes * std::size_t(c.height));
             EXPECT_TRUE(ReadWithLibpng(sink.bytes, alpha) == picture.Samples());
+            EXPECT_TRUE(ReadBack(sink.bytes) == picture.OverBackground());
         }
 }
 

@@ -17,6 +17,7 @@
 #include "image/AtomicFileWriter.h"
 #include "image/ImageBuffer.h"
 #include "image/ParallelRows.h"
+#include "image/PngStripeReader.h"
 #include "image/PngWriter.h"
 
 namespace {
@@ -216,8 +217,25 @@ BmpReadResult DecodeInto(CPngReadState& s)
     return BmpReadResult::kOk;
 }
 
+// A file of CPngWriter's layout is read on all cores; any other, or one the
+// stripe reader does not take, by libpng from its first byte.
 BmpReadResult RunDecode(CPngReadState& s, CImageBuffer& image)
 {
+    const std::span<const std::uint8_t> bytes = s.bytes;
+    auto source = [&s](std::uint8_t* out, std::size_t count) {
+        if (s.fd >= 0)
+            return ReadFromFile(s.fd, out, count) == count;
+        if (s.bytes.size() < count)
+            return false;
+        std::memcpy(out, s.bytes.data(), count);
+        s.bytes = s.bytes.subspan(count);
+        return true;
+    };
+    if (CPngStripeReader(source, s.size * kMaxDeflateRatio, s.background, CParallelRows::ThreadCount()).Read(image))
+        return BmpReadResult::kOk;
+    s.bytes = bytes;
+    if (s.fd >= 0 && ::lseek(s.fd, 0, SEEK_SET) != 0)
+        return BmpReadResult::kCannotOpen;
     s.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
     if (!s.png)
         return BmpReadResult::kOutOfMemory;

@@ -70,3 +70,37 @@ const std::uint8_t* CPngRowFilter::Filter(const std::uint8_t* row, const std::ui
     }
     return Candidate(best);
 }
+
+bool CPngRowFilter::Unfilter(std::uint8_t* filtered, const std::uint8_t* above, std::size_t rowBytes,
+                             int bytesPerPixel)
+{
+    const std::uint8_t type = filtered[0];
+    std::uint8_t* row = filtered + 1;
+    const std::size_t n = rowBytes, bpp = std::min<std::size_t>(std::size_t(bytesPerPixel), n);
+    if (type >= kFilterTypes)
+        return false;
+    if (type == 1) {
+        for (std::size_t i = bpp; i < n; ++i)
+            row[i] = std::uint8_t(row[i] + row[i - bpp]);
+    } else if (type >= 2 && above) {
+        if (type == 2) {
+            for (std::size_t i = 0; i < n; ++i)
+                row[i] = std::uint8_t(row[i] + above[i]);
+        } else if (type == 3) {
+            for (std::size_t i = 0; i < bpp; ++i)
+                row[i] = std::uint8_t(row[i] + (above[i] >> 1));
+            for (std::size_t i = bpp; i < n; ++i)
+                row[i] = std::uint8_t(row[i] + ((unsigned(row[i - bpp]) + above[i]) >> 1));
+        } else {
+            for (std::size_t i = 0; i < bpp; ++i)
+                row[i] = std::uint8_t(row[i] + above[i]);
+            for (std::size_t i = bpp; i < n; ++i)
+                row[i] = std::uint8_t(row[i] + Paeth(row[i - bpp], above[i], above[i - bpp]));
+        }
+    } else if (type >= 3) {
+        // Over a row of zeros: the average is half the left byte, Paeth the left byte.
+        for (std::size_t i = bpp; i < n; ++i)
+            row[i] = std::uint8_t(row[i] + (type == 3 ? row[i - bpp] >> 1 : row[i - bpp]));
+    }
+    return true;
+}

@@ -22,6 +22,11 @@ public:
     // The bytes Filter gives: one more than a row.
     std::size_t FilteredBytes() const { return m_rowBytes + 1; }
 
+    // Undoes the filter of a row in place: filtered is the type byte and the
+    // rowBytes bytes after it, which become the row; above is the row above,
+    // null for the first row of a picture. False for an unknown type.
+    static bool Unfilter(std::uint8_t* filtered, const std::uint8_t* above, std::size_t rowBytes, int bytesPerPixel);
+
 private:
     std::uint8_t* Candidate(int type) { return m_candidates.data() + std::size_t(type) * (m_rowBytes + 1); }
 
