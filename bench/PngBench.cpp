@@ -2,15 +2,17 @@
 // 8192 x 8192 and 16384 x 16384), beside ImageMagick's convert doing the
 // same on the same files at the same deflate level (both go through
 // zlib). The convert runs are timed net of its start-up: a conversion of a
-// 1 x 1 picture, the median of several, is taken off each run. Only one
-// size's picture is held at a time, so run one size at a time for the
-// large ones (--benchmark_filter=/16384), and use
-// --benchmark_enable_random_interleaving=true to interleave the pairs.
+// 1 x 1 picture, the median of several, is taken off each run. Each size's
+// picture is made once and let go before the next; --benchmark_filter=/w:8192/
+// runs one size, and --benchmark_enable_random_interleaving=true interleaves
+// the pairs.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -78,9 +80,32 @@ const Fixture& Files(const benchmark::State& state)
     return Files(int(state.range(0)), int(state.range(1)));
 }
 
-// ImageMagick itself: the first convert on the PATH may be something else.
+// Debian's policy for ImageMagick holds it to 16000 pixels a side and a
+// pixel cache of 256 MiB; this one, which it finds first through
+// MAGICK_CONFIGURE_PATH, lets it hold a 16384² picture (2 GiB at 16 bits a
+// channel) in memory.
+const char* const kPolicy = R"(<?xml version="1.0" encoding="UTF-8"?>
+<policymap>
+  <policy domain="resource" name="memory" value="4GiB"/>
+  <policy domain="resource" name="map" value="4GiB"/>
+  <policy domain="resource" name="width" value="32KP"/>
+  <policy domain="resource" name="height" value="32KP"/>
+  <policy domain="resource" name="area" value="1GP"/>
+  <policy domain="resource" name="disk" value="8GiB"/>
+</policymap>
+)";
+
+// ImageMagick itself (the first convert on the PATH may be something else),
+// with the policy above.
 std::string ImageMagick()
 {
+    static bool policy = false;
+    if (!policy) {
+        fs::create_directories(g_root.path);
+        std::ofstream(g_root.path / "policy.xml") << kPolicy;
+        ::setenv("MAGICK_CONFIGURE_PATH", g_root.path.c_str(), 1);
+        policy = true;
+    }
     for (const char* path : {"/usr/bin/convert-im6.q16", "/usr/bin/convert"})
         if (::access(path, X_OK) == 0)
             return path;

@@ -11,9 +11,10 @@
 class CByteSink;
 class CImageBuffer;
 
-// PNG files for CImageBuffer, through libpng. Reading takes every kind of
-// PNG (1 to 16 bits, grey, colour or palette, with or without alpha or a
-// transparent colour, interlaced or not) and gives the 24-bit picture, alpha
+// PNG files for CImageBuffer. Reading takes every kind of PNG (1 to 16
+// bits, grey, colour or palette, with or without alpha or a transparent
+// colour, interlaced or not) through libpng, or a file written in stripes
+// on all cores (see CPngStripeReader), and gives the 24-bit picture, alpha
 // composited over a background colour; no gamma or colour profile is
 // applied, so the stored values are the picture's. Writing gives an 8-bit
 // RGB file, or an 8-bit RGBA one for a layer, at zlib's default level, its

@@ -17,7 +17,7 @@ class CByteSink;
 // the stream's end), so that the stripes laid end to end, behind one zlib
 // header and before the Adler-32 of all the rows, are one ordinary zlib
 // stream. A stripe's first row is filtered without the row above, so each
-// stripe can be inflated and unfiltered on its own.
+// stripe can be inflated and unfiltered on its own (CPngStripeReader does).
 // Each stripe becomes an IDAT chunk, written to the sink in order
 // as soon as it and those before it are done: no more than a few stripes per
 // thread are held at once, whatever the picture's size.
