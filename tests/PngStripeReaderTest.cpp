@@ -228,6 +228,8 @@ TEST(PngStripeReader, TakesOnlyChunksThatDecodeAloneAndReadsEveryFileAsLibpngDoe
              c[LastIdat(c)].data.push_back(0);
          }),
          false, true},
+        {"an empty IDAT chunk", edited([](std::vector<Chunk>& c) { c.insert(c.begin() + 2, Chunk{"IDAT", {}}); }),
+         false, true},
         {"a text chunk between IDATs", edited([](std::vector<Chunk>& c) {
              c.insert(c.begin() + 2, Chunk{"tEXt", {'a', 0, 'b'}});
          }),

@@ -13,7 +13,7 @@
 namespace {
 
 constexpr std::uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-constexpr std::uint32_t kMaxLength = 0x7FFFFFFF;  // of a chunk, as the format allows
+constexpr std::uint32_t kMaxLength = 0x7FFFFFFF;  // the most a PNG header may give as a size
 // A chunk is taken up to this size, and up to this much inflated, so that
 // the chunks in flight hold a bounded amount: a stripe of CPngWriter's is
 // within both unless a single row is larger.
@@ -122,7 +122,7 @@ bool CPngStripeReader::ReadChunks()
 
 bool CPngStripeReader::ReadIdat(std::uint32_t length)
 {
-    if (length > kMaxChunkBytes || length > kMaxLength)
+    if (length == 0 || length > kMaxChunkBytes)
         return false;
     const int index = m_nRead;  // only this thread changes it
     {

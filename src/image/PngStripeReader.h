@@ -24,7 +24,8 @@ class CImageBuffer;
 // would accept is ever taken.
 class CPngStripeReader {
 public:
-    // Gives exactly the next count bytes of the file into out, or false.
+    // Gives exactly the next count bytes of the file into out, or false;
+    // count is never 0.
     using Source = std::function<bool(std::uint8_t* out, std::size_t count)>;
 
     // maxInflated: the most bytes the file's rows may inflate to, else it is
