@@ -97,7 +97,7 @@ bool CPngStripeReader::ReadHeader()
     m_rowBytes = std::size_t(width) * std::size_t(m_nBpp);
     if (std::uint64_t(m_rowBytes) * height > m_maxInflated)
         return false;
-    m_slots.resize(std::size_t(2 * m_nThreads));
+    m_slots.resize(std::size_t(m_nThreads + 2));
     return true;
 }
 
