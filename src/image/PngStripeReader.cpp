@@ -42,6 +42,29 @@ bool IsZlibHeader(const std::uint8_t* p)
     return p[0] == 0x78 && (p[0] * 256u + p[1]) % 31 == 0 && !(p[1] & 0x20);
 }
 
+// Inflates the stream's input into out, which grows up to cap bytes, a
+// block at a time, until the input is used up, the stream ends or fails, or
+// out would pass cap (fits false); zlib's last result. The block boundaries
+// leave data_type saying whether the input ended between blocks.
+int Pump(z_stream& stream, std::vector<std::uint8_t>& out, std::size_t cap, bool& fits)
+{
+    for (;;) {
+        if (stream.avail_out == 0) {
+            const std::size_t used = out.size();
+            fits = used < cap;
+            if (!fits)
+                return Z_BUF_ERROR;
+            out.resize(std::min(cap, used + std::max(kMinGrowth, used)));
+            stream.next_out = out.data() + used;
+            stream.avail_out = uInt(out.size() - used);
+        }
+        const int result = inflate(&stream, Z_BLOCK);
+        if (result == Z_STREAM_END || (result != Z_OK && result != Z_BUF_ERROR) ||
+            (stream.avail_in == 0 && stream.avail_out != 0))
+            return result;
+    }
+}
+
 }  // namespace
 
 CPngStripeReader::CPngStripeReader(Source source, std::uint64_t maxInflated, std::uint32_t background, int threads)
@@ -258,20 +281,11 @@ bool CPngStripeReader::Inflate(Chunk& chunk, int index)
     stream.avail_in = uInt(size);
     int result = Z_OK;
     bool fits = true;
-    for (;;) {
-        if (stream.avail_out == 0) {
-            const std::size_t used = chunk.rows.size();
-            fits = used < cap;
-            if (!fits)
-                break;
-            chunk.rows.resize(std::min(cap, used + std::max(kMinGrowth, used)));
-            stream.next_out = chunk.rows.data() + used;
-            stream.avail_out = uInt(chunk.rows.size() - used);
-        }
-        result = inflate(&stream, Z_BLOCK);
-        if (result == Z_STREAM_END || (result != Z_OK && result != Z_BUF_ERROR) ||
-            (stream.avail_in == 0 && stream.avail_out != 0))
-            break;
+    try {
+        result = Pump(stream, chunk.rows, cap, fits);
+    } catch (const std::bad_alloc&) {
+        inflateEnd(&stream);
+        throw;
     }
     chunk.rows.resize(chunk.rows.size() - stream.avail_out);
     const std::size_t left = stream.avail_in;

@@ -213,13 +213,18 @@ bool CPngWriter::Deflate(int index, Stripe& stripe)
     // unfilter each stripe without the one before.
     const std::uint8_t* above = nullptr;
     bool fed = true;
-    for (int y = first; y < last && fed; ++y) {
-        const std::uint8_t* row = rgb(y);
-        const std::uint8_t* filtered = filter.Filter(row, above);
-        stripe.adler = std::uint32_t(adler32_z(stripe.adler, filtered, filter.FilteredBytes()));
-        const int flush = y < last - 1 ? Z_NO_FLUSH : final ? Z_FINISH : Z_FULL_FLUSH;
-        fed = Feed(stream, filtered, filter.FilteredBytes(), flush, stripe.bytes, growth);
-        above = row;
+    try {
+        for (int y = first; y < last && fed; ++y) {
+            const std::uint8_t* row = rgb(y);
+            const std::uint8_t* filtered = filter.Filter(row, above);
+            stripe.adler = std::uint32_t(adler32_z(stripe.adler, filtered, filter.FilteredBytes()));
+            const int flush = y < last - 1 ? Z_NO_FLUSH : final ? Z_FINISH : Z_FULL_FLUSH;
+            fed = Feed(stream, filtered, filter.FilteredBytes(), flush, stripe.bytes, growth);
+            above = row;
+        }
+    } catch (const std::bad_alloc&) {
+        deflateEnd(&stream);
+        throw;
     }
     stripe.bytes.resize(stripe.bytes.size() - stream.avail_out);
     deflateEnd(&stream);
