@@ -1,7 +1,8 @@
 // Planets at 500, 1000 and 2000 pixels on one thread and on all cores, with
 // the share of the time spent in OpenGL (loading the target, submitting the
 // points, flushing and reading back); the rest is evaluating the model.
-// Beside them the same points drawn with bare OpenGL, and whole placements.
+// Beside them the same points drawn with bare OpenGL, and whole placements,
+// those beyond 2048 pixels drawn in tiles.
 #include <benchmark/benchmark.h>
 
 #include <GL/gl.h>
@@ -241,6 +242,9 @@ void Placements(benchmark::internal::Benchmark* b)
     for (int size : {500, 1000, 2000})
         for (int threads : {1, Cores()})
             b->Args({size, size, threads});
+    // Drawn in tiles, beyond 2048 pixels.
+    for (int size : {3000, 4096})
+        b->Args({size, size, Cores()});
     b->ArgNames({"width", "height", "threads"})->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 

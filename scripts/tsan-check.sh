@@ -3,7 +3,7 @@
 # the tests that render on several threads: the row scheduler, every
 # per-pixel element, the planets (Mesa's own threads draw them), the edit
 # history's compression in bands and a change's compression beside the next
-# step's render, the autosave's timer, and the editor's renders
+# step's render, the PNG writer's and reader's stripes, the autosave's timer, and the editor's renders
 # with their message pumping, Escape and the mouse during a render. Only
 # those two programs are built. Exit status 0 when every test passes
 # without a race report; when the compiler has no ThreadSanitizer runtime it
@@ -28,7 +28,7 @@ fi
 cmake --build "$build" --target vastaria_tests vastaria_editor_tests >&2
 
 # A parameterised test's name starts with its suite and a slash.
-core='ParallelRows|Star|StarField|CloudElements|Nebula|InterstellarGas|Vortex|LensFlare|Placement|PlanetTest|SphereRenderer|CompressedPixels|EditHistoryTest|DesignTest'
+core='ParallelRows|Star|StarField|CloudElements|Nebula|InterstellarGas|Vortex|LensFlare|Placement|PlanetTest|SphereRenderer|CompressedPixels|PngWriterTest|PngStripeReader|EditHistoryTest|DesignTest'
 editor='EditorTest\.(ADragWithEachTool|EscapeDuring|ClicksAndShortcutsWait|AButtonReleasedDuringARender|AMessageDuringARender)'
 dialogs='ElementDialogTest|EveryElementDialogTest|PlanetDialogTest|AutosaveTimer|AutosaveStore'
 export TSAN_OPTIONS="${TSAN_OPTIONS:+$TSAN_OPTIONS }halt_on_error=1 exitcode=66 second_deadlock_stack=1 suppressions=$root/scripts/tsan.supp"

@@ -1,6 +1,6 @@
 // Pictures of 16384 x 16384 pixels, the largest there are: rendered, saved,
 // read, undone and redone within the memory of the picture, one undo copy
-// where there is undo, the compressed history and a little scratch. Each run of vastaria-render is a child whose peak resident
+// where there is undo, the compressed history and a little scratch; and planets drawn in tiles. Each run of vastaria-render is a child whose peak resident
 // memory wait4 reports. Skipped where memory is short or where a sanitizer
 // makes the figures meaningless.
 #include <gtest/gtest.h>
@@ -105,7 +105,61 @@ protected:
     fs::path dir;
 };
 
+// A planet drawn in tiles needs, beside the picture and its undo copy, one
+// framebuffer: for a picture of the largest size about a quarter of its
+// pixels and a tile a side, at 8 bytes a pixel (colour and depth); then a
+// tile's picture and the model's rows.
+constexpr double kPlanetScratchMiB = 1024;
+
 }  // namespace
+
+// The planets come first: a child's peak counts this process's own, whose
+// memory it shares until it runs vastaria-render (posix_spawn), and later
+// tests hold large pictures here.
+
+// A Moon filling the picture, at half and at the largest size, draws
+// through tiles: the picture, the undo copy and a gibibyte at most.
+TEST_F(LargePictureTest, APlanetFillingThePictureStaysWithinTheBudget)
+{
+    for (int side : {kSide / 2, kSide}) {
+        const std::string out = (dir / "moon.bmp").string();
+        const std::string size = std::to_string(side) + "x" + std::to_string(side);
+        const std::string rect = "moon@0,0," + std::to_string(side) + "," + std::to_string(side);
+        const double peak = PeakMiB(Start({"--size", size, "--seed", "3", "--place", rect, "-o", out}));
+        const double picture = PictureMiB(side, side);
+        EXPECT_GT(peak, 0) << "the render failed";
+        EXPECT_LT(peak, 2 * picture + kPlanetScratchMiB) << side;
+        std::cout << "Moon of " << side << ": peak " << peak << " MiB (picture " << picture << ")\n";
+        // The disc's centre is drawn, its corners are not.
+        std::ifstream bmp(out, std::ios::binary);
+        std::vector<char> row(std::size_t(side) * 3);
+        bmp.seekg(54 + std::streamoff(side / 2) * std::streamoff(row.size())).read(row.data(), std::streamsize(row.size()));
+        EXPECT_NE(row[std::size_t(side / 2) * 3 + 1], 0) << "the centre";
+        EXPECT_EQ(row[0], 0) << "the left edge";
+        fs::remove(out);
+    }
+}
+
+// A planet far larger than any framebuffer, whose limb crosses a small
+// picture, is drawn where it meets the picture, within the picture's
+// memory and a tile's.
+TEST_F(LargePictureTest, APlanetLargerThanAnyFramebufferDrawsItsVisiblePart)
+{
+    const std::string out = (dir / "limb.bmp").string();
+    // The disc is about 0.76 of its 30000 pixels across, centred at
+    // (-10400, 1000): its limb crosses the picture near x = 1030.
+    const double peak = PeakMiB(Start({"--size", "2000x2000", "--seed", "3", "--place", "moon@-25400,-14000,4600,16000",
+                                       "-o", out}));
+    EXPECT_GT(peak, 0) << "the render failed";
+    EXPECT_LT(peak, BudgetMiB(2 * PictureMiB(2000, 2000) + 256, 0));
+    std::cout << "Moon of 30000 over 2000 x 2000: peak " << peak << " MiB\n";
+    CImageBuffer picture;
+    ASSERT_TRUE(picture.LoadBmp(out));
+    for (int y : {100, 1000, 1900}) {
+        EXPECT_NE(picture.GetPixel(500, y), 0u) << "inside the disc at row " << y;
+        EXPECT_EQ(picture.GetPixel(1500, y), 0u) << "beyond the limb at row " << y;
+    }
+}
 
 // A star field over the whole picture and a nebula over a quarter, saved as
 // a bitmap (the renderer undoes nothing, so it keeps no undo copy of the

@@ -119,6 +119,10 @@ const PngKind kKinds[] = {
      {0xFF0080, Over(0x123456, 200)}},
     {"interlaced RGB", PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_ADAM7, 3, 3, InterlacedSamples(), {}, {},
      InterlacedExpected()},
+    {"opaque palette", PNG_COLOR_TYPE_PALETTE, 8, PNG_INTERLACE_NONE, 3, 1, {2, 0, 1},
+     {{0xFF, 0x00, 0x00}, {0x00, 0xFF, 0x00}, {0x12, 0x34, 0x56}}, {}, {0x123456, 0xFF0000, 0x00FF00}},
+    {"RGB 16-bit", PNG_COLOR_TYPE_RGB, 16, PNG_INTERLACE_NONE, 2, 1, {0xFFFF, 0x0000, 0x8080, 0x1212, 0x3434, 0x5656},
+     {}, {}, {0xFF0080, 0x123456}},
 };
 
 class PngCodecTest : public ::testing::Test {

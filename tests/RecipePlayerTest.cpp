@@ -243,6 +243,27 @@ TEST_F(RecipePlayerTest, WithoutUndoCopiesEveryToolDrawsWhatItDrawsWithThem)
     EXPECT_FALSE(none.CanUndo());
 }
 
+// A player made in the middle of a session (a change in the editor, an
+// opened project, Export at Size) makes its tools as a freshly started
+// renderer does, whatever the generator has drawn since: the Earth draws
+// its clouds' distortion as it is made and never again, and a star field
+// with no state of its own goes on from where making the tools left it.
+TEST_F(RecipePlayerTest, APlayerMadeLaterDrawsAsAFreshOne)
+{
+    const std::vector<CRecipeStep> steps = {
+        {.tool = kToolStarField, .rect = CPixelRect(0, 0, 64, 64)},  // from where making the tools left it
+        {.tool = kToolEarth, .rect = CPixelRect(2, 3, 62, 63), .start = 5},
+    };
+    CUndoableImage fresh, later;
+    MakePattern(fresh.Image(), 64, 64);
+    MakePattern(later.Image(), 64, 64);
+    SetRandomSeed(kRandomStartState);
+    ASSERT_EQ(Replay(steps, fresh), CRecipePlayer::Result::kDone);
+    SetRandomSeed(987654);
+    ASSERT_EQ(Replay(steps, later), CRecipePlayer::Result::kDone);
+    EXPECT_TRUE(SamePicture(fresh.Image(), later.Image()));
+}
+
 TEST_F(RecipePlayerTest, APictureThatCannotBeWrittenLeavesTheRecipeAsItWas)
 {
     CEditorByHand editor(32, 32, 0);

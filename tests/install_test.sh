@@ -192,11 +192,17 @@ status=$?
 [ "$status" = 2 ] && [ ! -s "$work/refused.out" ] && grep -q "unknown option '--frobnicate'" "$work/refused.err" &&
   grep -q '^usage: vastaria ' "$work/refused.err" ||
   fail "an unknown option ended with $status: $(cat "$work/refused.out" "$work/refused.err")"
-# The installed programs carry no path of the tree they were built from.
+# The installed programs carry no path of the tree they were built from, but
+# in their debug information, which a package strips; a sanitizer build names
+# its sources in its checks, so it is not asked.
 source_dir=$(sed -n 's/^Vastaria_SOURCE_DIR:STATIC=//p' "$build/CMakeCache.txt")
-for program in vastaria vastaria-render; do
-  ! grep -qaF "$source_dir" "$prefix/bin/$program" || fail "bin/$program holds the source path $source_dir"
-done
+if ! grep -q '^VASTARIA_SANITIZE:BOOL=ON' "$build/CMakeCache.txt"; then
+  for program in vastaria vastaria-render; do
+    objcopy --strip-debug "$prefix/bin/$program" "$work/$program.stripped" ||
+      fail "objcopy could not strip bin/$program"
+    ! grep -qaF "$source_dir" "$work/$program.stripped" || fail "bin/$program holds the source path $source_dir"
+  done
+fi
 
 # ---- the installed editor without a display -------------------------------
 # Started by name, as the desktop does, and by its path: either way it names

@@ -38,6 +38,16 @@ for threads in 0 257 lots 3.5; do
   grep -q "VASTARIA_THREADS" "$work/err" || fail "no message for VASTARIA_THREADS=$threads"
   [ -e "$work/threads.bmp" ] && fail "output written for VASTARIA_THREADS=$threads"
 done
+# The baseline compilation of the rows draws what the processor's own does.
+VASTARIA_CPU=baseline r "${clouds[@]}" -o "$work/clouds.bmp" || fail "clouds with VASTARIA_CPU=baseline"
+cmp -s "$work/clouds1.bmp" "$work/clouds.bmp" || fail "clouds differ with VASTARIA_CPU=baseline"
+for cpu in v2 x86-64-v2 BASELINE; do
+  if VASTARIA_CPU=$cpu r "${clouds[@]}" -o "$work/cpu.bmp" 2>"$work/err"; then
+    fail "VASTARIA_CPU=$cpu accepted"
+  fi
+  grep -q "VASTARIA_CPU must be \"baseline\" or empty, not \"$cpu\"" "$work/err" || fail "no message for VASTARIA_CPU=$cpu"
+  [ -e "$work/cpu.bmp" ] && fail "output written for VASTARIA_CPU=$cpu"
+done
 r "${clouds[@]}" --set Vortex/SwirlFreq=3 -o "$work/clouds.bmp" || fail "clouds with --set"
 cmp -s "$work/clouds1.bmp" "$work/clouds.bmp" && fail "--set Vortex/SwirlFreq had no effect"
 
@@ -288,6 +298,8 @@ planets=(--size 320x200 --seed 11 --background 0x402010 --place venus@10,10,110,
 r "${planets[@]}" -o "$work/p1.bmp" || fail "render planets"
 r "${planets[@]}" -o "$work/p2.bmp" || fail "render planets again"
 cmp -s "$work/p1.bmp" "$work/p2.bmp" || fail "two planet renders differ"
+VASTARIA_CPU=baseline r "${planets[@]}" -o "$work/p2.bmp" || fail "render planets with VASTARIA_CPU=baseline"
+cmp -s "$work/p1.bmp" "$work/p2.bmp" || fail "planets differ with VASTARIA_CPU=baseline"
 [ "$(pixel 60 60 200 320 "$work/p1.bmp")" != 402010 ] || fail "no venus at its centre"
 [ "$(pixel 260 110 200 320 "$work/p1.bmp")" != 402010 ] || fail "no earth at its centre"
 for xy in "0 0" "115 60" "205 10" "319 199" "12 12"; do
@@ -303,15 +315,17 @@ if LIBGL_DRIVERS_PATH="$work/none" r "${planets[@]}" -o "$work/keep.bmp" 2>"$wor
 fi
 grep -q "cannot draw planets" "$work/err" || fail "no message without OpenGL"
 cmp -s "$work/p1.bmp" "$work/keep.bmp" || fail "output replaced without OpenGL"
-# A planet wider than any framebuffer OpenGL makes: refused before drawing,
-# and the message says how large a planet can be.
-if r --size 64x64 --place earth@0,0,100000,64 -o "$work/wide.bmp" 2>"$work/err"; then
-  fail "a planet wider than any framebuffer accepted"
+# A planet larger than any framebuffer OpenGL makes is drawn in tiles where
+# it meets the picture: this one's disc lies on it.
+r --size 200x200 --background 0x402010 --place moon@-19900,-19900,20100,20100 -o "$work/huge.bmp" ||
+  fail "a planet larger than any framebuffer refused"
+[ "$(pixel 100 100 200 200 "$work/huge.bmp")" != 402010 ] || fail "no moon inside the huge planet's disc"
+# One far wider than high samples its small disc more finely than any
+# picture needs: refused with the planet's memory message, nothing written.
+if r --size 64x64 --place earth@-49968,0,50032,64 -o "$work/wide.bmp" 2>"$work/err"; then
+  fail "a planet far wider than high accepted"
 fi
-limit=$(sed -n 's/.*no framebuffer of 100000x64 pixels can be made; the largest this OpenGL can make is \([0-9]*\) x \([0-9]*\); nothing written$/\1 \2/p' "$work/err")
-read -r largest_w largest_h <<<"$limit"
-[ "${largest_w:-0}" -gt 64 ] && [ "$largest_w" -lt 100000 ] && [ "${largest_h:-0}" -gt 64 ] ||
-  fail "the too-wide planet's message: $(cat "$work/err")"
+grep -q "Insufficent memory to render planet" "$work/err" || fail "the too-wide planet's message: $(cat "$work/err")"
 [ -e "$work/wide.bmp" ] && fail "a too-wide planet wrote a file"
 
 # --set and --seed take effect at the next --place, in order: the same as

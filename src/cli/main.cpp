@@ -8,6 +8,7 @@
 #include "cli/RenderOptions.h"
 #include "cli/TerminalRenderHost.h"
 #include "tools/ParameterHelp.h"
+#include "host/InstructionSet.h"
 #include "host/MemorySettingsStore.h"
 #include "host/OverlaySettingsStore.h"
 #include "host/PortableMath.h"
@@ -35,6 +36,11 @@ int main(int argc, char** argv)
     }
     int threads = 0;
     if (!CParallelRows::ThreadCountFromEnvironment(threads, error)) {
+        std::fprintf(stderr, "vastaria-render: %s\n", error.c_str());
+        return CRenderJob::kUsage;
+    }
+    CInstructionSet::Level level;
+    if (!CInstructionSet::FromEnvironment(level, error)) {
         std::fprintf(stderr, "vastaria-render: %s\n", error.c_str());
         return CRenderJob::kUsage;
     }

@@ -4,8 +4,10 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <type_traits>
 
 #include "elements/ElementParameter.h"
+#include "host/InstructionSet.h"
 #include "host/RenderProgress.h"
 #include "image/ImageBuffer.h"
 #include "image/PixelRect.h"
@@ -104,6 +106,16 @@ protected:
     // the render finished, End at the end, also when cancelled. Rows run on
     // all cores in any order with the bytes of one thread.
     void RenderScanRows(CImageBuffer& image, const CPixelRect& scan, bool showProgress, const RowKernel& kernel);
+    // The same for an element's own kernel, each row of which runs compiled
+    // for the processor's instruction set (CInstructionSet::Run).
+    template <class Kernel>
+        requires(!std::is_same_v<Kernel, RowKernel>)
+    void RenderScanRows(CImageBuffer& image, const CPixelRect& scan, bool showProgress, const Kernel& kernel)
+    {
+        RenderScanRows(image, scan, showProgress, RowKernel([&kernel](int y, std::uint8_t* row, int x0, int x1) {
+                           CInstructionSet::Run([&] { kernel(y, row, x0, x1); });
+                       }));
+    }
 
     int m_nCursorId;
     int m_nOutlinePenStyle;

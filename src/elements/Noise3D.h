@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#if defined(__SSE4_1__)
-#include <smmintrin.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
 #endif
 
 #include "elements/LatticeCell.h"
@@ -89,17 +89,19 @@ inline double CNoise3D::Noise(CPoint3D& point) const
 
 inline double CNoise3D::ShiftedNoiseInRange(double x, double y, double z) const
 {
-#if defined(__SSE4_1__)
+#if defined(__SSE2__)
     // The arithmetic of NoiseInCell, operation for operation, with x beside
     // y and the lower z layer beside the upper one in two-lane registers.
     // The cell's second index on each axis is the first plus one, wrapped
     // by the repeated halves of the tables, so (bx0 + 1) & 255 and the
-    // like need no masking.
+    // like need no masking. The coordinates lie in the int range, so their
+    // truncation to int and back is exact.
     const __m128d t = _mm_set_pd(y, x);
     const __m128i cell = _mm_cvttpd_epi32(t);
-    const int bx0 = _mm_cvtsi128_si32(cell) & 255, by0 = _mm_extract_epi32(cell, 1) & 255;
+    const int bx0 = _mm_cvtsi128_si32(cell) & 255;
+    const int by0 = _mm_cvtsi128_si32(_mm_shuffle_epi32(cell, 1)) & 255;
     const int iz = int(z), bz0 = iz & 255;
-    const __m128d r0 = _mm_sub_pd(t, _mm_round_pd(t, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC));
+    const __m128d r0 = _mm_sub_pd(t, _mm_cvtepi32_pd(cell));
     const __m128d r1 = _mm_sub_pd(r0, _mm_set1_pd(1.0));
     const __m128d s = _mm_mul_pd(_mm_mul_pd(r0, r0), _mm_sub_pd(_mm_set1_pd(3.0), _mm_mul_pd(_mm_set1_pd(2.0), r0)));
     const double rz0 = z - double(iz), rz1 = rz0 - 1.0;

@@ -1,7 +1,6 @@
 #include "image/AlphaLayer.h"
 
 #include <algorithm>
-#include <new>
 
 #include "image/ImageBuffer.h"
 #include "image/PngCodec.h"
@@ -56,21 +55,13 @@ std::vector<std::uint8_t> CAlphaLayer::Rgba() const
 
 bool CAlphaLayer::SavePng(const std::string& path, std::string* reason) const
 {
-    std::vector<std::uint8_t> row;
-    try {
-        row.resize(std::size_t(m_nWidth) * 4);
-    } catch (const std::bad_alloc&) {
-        if (reason)
-            *reason = "Out of memory.";
-        return false;
-    }
     CPngCodec::Rows layer;
     layer.width = m_nWidth;
     layer.height = m_nHeight;
     layer.alpha = true;
-    layer.row = [this, &row](int y) {
-        Row(y, row.data());
-        return row.data();
+    layer.row = [this](int y, std::uint8_t* scratch) {
+        Row(y, scratch);
+        return static_cast<const std::uint8_t*>(scratch);
     };
     return CPngCodec::Save(layer, path, reason);
 }

@@ -247,28 +247,60 @@ void CGLContext::Release()
     eglMakeCurrent(Display().display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
 }
 
+int CGLContext::LargestSide()
+{
+    static int side = 0;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        std::unique_ptr<CGLContext> gl = Create(1, 1);
+        if (gl && gl->MakeCurrent()) {
+            const CFramebufferLimit limit = LargestFramebuffer();
+            side = std::min(limit.width, limit.height);
+            gl->Release();
+        }
+    });
+    return side;
+}
+
 bool CGLContext::BeginDraw(const CImageBuffer& image)
 {
     if (!MakeCurrent())
         return false;
-    LoadColorBuffer(image);
+    LoadColorBuffer(image, 0, 0);
     return true;
 }
 
 void CGLContext::EndDraw(CImageBuffer& image)
 {
-    ReadColorBuffer(image);
+    ReadColorBuffer(image, 0, 0);
     Release();
 }
 
-bool CGLContext::Holds(const CImageBuffer& image) const
+bool CGLContext::BeginDraw(const CImageBuffer& image, int x, int y)
 {
-    return image.Width() <= m_nWidth && image.Height() <= m_nHeight;
+    if (!MakeCurrent())
+        return false;
+    glScissor(x, y, image.Width(), image.Height());
+    glEnable(GL_SCISSOR_TEST);
+    LoadColorBuffer(image, x, y);
+    return true;
 }
 
-void CGLContext::LoadColorBuffer(const CImageBuffer& image)
+void CGLContext::EndDraw(CImageBuffer& image, int x, int y)
 {
-    if (!Holds(image))
+    ReadColorBuffer(image, x, y);
+    glDisable(GL_SCISSOR_TEST);
+    Release();
+}
+
+bool CGLContext::Holds(const CImageBuffer& image, int x, int y) const
+{
+    return x >= 0 && y >= 0 && image.Width() <= m_nWidth - x && image.Height() <= m_nHeight - y;
+}
+
+void CGLContext::LoadColorBuffer(const CImageBuffer& image, int x, int y)
+{
+    if (!Holds(image, x, y))
         return;
     glPushAttrib(GL_ENABLE_BIT | GL_PIXEL_MODE_BIT);
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
@@ -279,15 +311,15 @@ void CGLContext::LoadColorBuffer(const CImageBuffer& image)
     // Rows of the picture are padded to four bytes, as unpack alignment 4 expects.
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    g_gl.windowPos2i(0, 0);
+    g_gl.windowPos2i(x, y);
     glDrawPixels(image.Width(), image.Height(), GL_BGR, GL_UNSIGNED_BYTE, image.Pixels());
     glPopClientAttrib();
     glPopAttrib();
 }
 
-void CGLContext::ReadColorBuffer(CImageBuffer& image)
+void CGLContext::ReadColorBuffer(CImageBuffer& image, int x, int y)
 {
-    if (!Holds(image))
+    if (!Holds(image, x, y))
         return;
     // Four bytes a pixel read several times faster than three, so read a
     // band of rows at a time as BGRA and drop the alpha.
@@ -299,11 +331,11 @@ void CGLContext::ReadColorBuffer(CImageBuffer& image)
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
     for (int y0 = 0; y0 < h; y0 += kBandRows) {
         const int rows = std::min(kBandRows, h - y0);
-        glReadPixels(0, y0, w, rows, GL_BGRA, GL_UNSIGNED_BYTE, band.data());
+        glReadPixels(x, y + y0, w, rows, GL_BGRA, GL_UNSIGNED_BYTE, band.data());
         for (int r = 0; r < rows; ++r) {
             const std::uint8_t* in = band.data() + std::size_t(r) * w * 4;
             std::uint8_t* out = image.Row(y0 + r);
-            for (int x = 0; x < w; ++x, in += 4, out += 3) {
+            for (int i = 0; i < w; ++i, in += 4, out += 3) {
                 out[0] = in[0];
                 out[1] = in[1];
                 out[2] = in[2];

@@ -28,6 +28,9 @@ public:
     // Opens the process's EGL display, as the first Create does; false when
     // it cannot be had.
     static bool OpenDisplay();
+    // The largest side a context's framebuffer and viewport can have (the
+    // smaller of the two limits), 0 when no context can be had.
+    static int LargestSide();
 
     ~CGLContext();
     CGLContext(const CGLContext&) = delete;
@@ -44,13 +47,18 @@ public:
     bool BeginDraw(const CImageBuffer& image);
     // image's pixels := the colour buffer, then Release.
     void EndDraw(CImageBuffer& image);
+    // The same for an image that takes the framebuffer's pixels from column
+    // x and row y on: drawing is scissored to that rectangle until EndDraw,
+    // so clears and points touch no pixel outside it.
+    bool BeginDraw(const CImageBuffer& image, int x, int y);
+    void EndDraw(CImageBuffer& image, int x, int y);
 
 private:
     CGLContext() = default;
     bool MakeFramebuffer();
-    bool Holds(const CImageBuffer& image) const;
-    void LoadColorBuffer(const CImageBuffer& image);
-    void ReadColorBuffer(CImageBuffer& image);
+    bool Holds(const CImageBuffer& image, int x, int y) const;
+    void LoadColorBuffer(const CImageBuffer& image, int x, int y);
+    void ReadColorBuffer(CImageBuffer& image, int x, int y);
 
     void* m_context = nullptr;  // EGLContext
     unsigned m_framebuffer = 0, m_colorBuffer = 0, m_depthBuffer = 0;

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/PrintableText.h"
 #include "host/RenderHost.h"
 #include "image/ImageBuffer.h"
 #include "image/RowHandout.h"
@@ -42,16 +43,6 @@ bool ParseCount(const char* text, int highest, int& count)
     return true;
 }
 
-// text as it may stand in a one-line message: control characters as '?',
-// cut after 40 characters.
-std::string Printable(const char* text)
-{
-    std::string shown;
-    for (; *text && shown.size() < 40; ++text)
-        shown += (static_cast<unsigned char>(*text) < 0x20 || *text == 0x7F) ? '?' : *text;
-    return *text ? shown + "..." : shown;
-}
-
 }  // namespace
 
 bool CParallelRows::ThreadCountFromEnvironment(int& count, std::string& error)
@@ -61,7 +52,7 @@ bool CParallelRows::ThreadCountFromEnvironment(int& count, std::string& error)
     if (!text || !*text || ParseCount(text, kMaxThreads, count))
         return true;
     error = "VASTARIA_THREADS must be a whole number from 1 to " + std::to_string(kMaxThreads) + ", not \"" +
-            Printable(text) + "\"";
+            PrintableText(text) + "\"";
     return false;
 }
 

@@ -16,6 +16,9 @@
 #include "image/AlphaComposite.h"
 #include "image/AtomicFileWriter.h"
 #include "image/ImageBuffer.h"
+#include "image/ParallelRows.h"
+#include "image/PngStripeReader.h"
+#include "image/PngWriter.h"
 
 namespace {
 
@@ -42,15 +45,6 @@ struct CPngReadState {
         if (fd >= 0)
             ::close(fd);
     }
-};
-
-struct CPngWriteState {
-    png_structp png = nullptr;
-    png_infop info = nullptr;
-    CByteSink* out = nullptr;
-    const char* failure = "cannot encode the picture";  // null: the sink says why
-
-    ~CPngWriteState() { png_destroy_write_struct(&png, &info); }
 };
 
 // No message of libpng's reaches the terminal: the callers say what failed.
@@ -124,16 +118,21 @@ bool FileCanHold(png_structp png, png_infop info, std::uint64_t fileSize)
     return bits / 8 <= fileSize * kMaxDeflateRatio;
 }
 
-// Every kind to 8-bit RGBA.
+bool IsOpaque(png_structp png, png_infop info)
+{
+    return !(png_get_color_type(png, info) & PNG_COLOR_MASK_ALPHA) && !png_get_valid(png, info, PNG_INFO_tRNS);
+}
+
+// Every kind to 8-bit RGBA, or straight to the buffer's blue, green and red
+// when the picture is opaque: alpha 255 over any background is the colour.
 void SetTransforms(png_structp png, png_infop info)
 {
     png_set_expand(png);  // palette to RGB, grey below 8 bits to 8, tRNS to alpha
     png_set_scale_16(png);
-    const png_byte type = png_get_color_type(png, info);
-    if (!(type & PNG_COLOR_MASK_COLOR))
+    if (!(png_get_color_type(png, info) & PNG_COLOR_MASK_COLOR))
         png_set_gray_to_rgb(png);
-    if (!(type & PNG_COLOR_MASK_ALPHA) && !png_get_valid(png, info, PNG_INFO_tRNS))
-        png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    if (IsOpaque(png, info))
+        png_set_bgr(png);
 }
 
 bool AllocateRows(CPngReadState& s, std::size_t rowBytes, std::size_t count)
@@ -155,6 +154,28 @@ void Composite(CPngReadState& s, const png_byte* rgba, int y)
     CAlphaComposite::Row(rgba, s.decoded.Width(), s.background, s.decoded.Row(s.decoded.Height() - 1 - y));
 }
 
+// The rows of an opaque picture, read straight into the buffer (bottom-up).
+// Runs under the caller's setjmp.
+BmpReadResult ReadOpaque(CPngReadState& s, int passes)
+{
+    const int height = s.decoded.Height();
+    try {
+        s.rows.resize(std::size_t(height));
+    } catch (const std::bad_alloc&) {
+        return BmpReadResult::kOutOfMemory;
+    }
+    for (int y = 0; y < height; ++y)
+        s.rows[std::size_t(y)] = s.decoded.Row(height - 1 - y);
+    if (passes > 1) {
+        png_read_image(s.png, s.rows.data());
+    } else {
+        for (int y = 0; y < height; ++y)
+            png_read_row(s.png, s.rows[std::size_t(y)], nullptr);
+    }
+    png_read_end(s.png, nullptr);  // the checksums after the rows: a truncated file is refused
+    return BmpReadResult::kOk;
+}
+
 // Holds no object with a destructor: libpng may jump out of any call.
 BmpReadResult DecodeInto(CPngReadState& s)
 {
@@ -169,13 +190,18 @@ BmpReadResult DecodeInto(CPngReadState& s)
         return BmpReadResult::kOutOfMemory;
     if (!FileCanHold(s.png, s.info, s.size))
         return BmpReadResult::kRefused;
+    const bool opaque = IsOpaque(s.png, s.info);
     SetTransforms(s.png, s.info);
     const int passes = png_set_interlace_handling(s.png);
     png_read_update_info(s.png, s.info);
-    const std::size_t rowBytes = std::size_t(width) * 4;
+    const std::size_t rowBytes = std::size_t(width) * (opaque ? 3 : 4);
     if (png_get_rowbytes(s.png, s.info) != rowBytes)
         return BmpReadResult::kRefused;
-    if (!s.decoded.Create(int(width), int(height)) || !AllocateRows(s, rowBytes, passes > 1 ? height : 1))
+    if (!s.decoded.Create(int(width), int(height)))
+        return BmpReadResult::kOutOfMemory;
+    if (opaque)
+        return ReadOpaque(s, passes);
+    if (!AllocateRows(s, rowBytes, passes > 1 ? height : 1))
         return BmpReadResult::kOutOfMemory;
     if (passes > 1) {
         png_read_image(s.png, s.rows.data());
@@ -191,8 +217,25 @@ BmpReadResult DecodeInto(CPngReadState& s)
     return BmpReadResult::kOk;
 }
 
+// A file of CPngWriter's layout is read on all cores; any other, or one the
+// stripe reader does not take, by libpng from its first byte.
 BmpReadResult RunDecode(CPngReadState& s, CImageBuffer& image)
 {
+    const std::span<const std::uint8_t> bytes = s.bytes;
+    auto source = [&s](std::uint8_t* out, std::size_t count) {
+        if (s.fd >= 0)
+            return ReadFromFile(s.fd, out, count) == count;
+        if (s.bytes.size() < count)
+            return false;
+        std::memcpy(out, s.bytes.data(), count);
+        s.bytes = s.bytes.subspan(count);
+        return true;
+    };
+    if (CPngStripeReader(source, s.size * kMaxDeflateRatio, s.background, CParallelRows::ThreadCount()).Read(image))
+        return BmpReadResult::kOk;
+    s.bytes = bytes;
+    if (s.fd >= 0 && ::lseek(s.fd, 0, SEEK_SET) != 0)
+        return BmpReadResult::kCannotOpen;
     s.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
     if (!s.png)
         return BmpReadResult::kOutOfMemory;
@@ -219,40 +262,6 @@ int OpenRegular(const std::string& path)
     if (fd >= 0)
         ::close(fd);
     return -1;
-}
-
-void WriteBytes(png_structp png, png_bytep data, png_size_t size)
-{
-    auto& s = *static_cast<CPngWriteState*>(png_get_io_ptr(png));
-    if (s.out->Write(std::span<const std::uint8_t>(data, size)))
-        return;
-    s.failure = nullptr;
-    png_error(png, "cannot write");
-}
-
-void FlushBytes(png_structp) {}
-
-// Holds no object with a destructor: libpng may jump out of any call.
-bool EncodeInto(CPngWriteState& s, const CPngCodec::Rows& picture)
-{
-    if (setjmp(png_jmpbuf(s.png)))
-        return false;
-    png_set_write_fn(s.png, &s, WriteBytes, FlushBytes);
-    png_set_IHDR(s.png, s.info, png_uint_32(picture.width), png_uint_32(picture.height), 8,
-                 picture.alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    // At libpng's default level and filters, zlib's default strategy in place
-    // of the filtered one libpng picks: a fifth less time on rendered
-    // pictures, within a few percent of the size either way.
-    png_set_compression_strategy(s.png, Z_DEFAULT_STRATEGY);
-    png_write_info(s.png, s.info);
-    if (picture.bgr)
-        png_set_bgr(s.png);
-    // libpng copies each row before transforming it, so the picture is only read.
-    for (int y = 0; y < picture.height; ++y)
-        png_write_row(s.png, const_cast<png_bytep>(picture.row(y)));
-    png_write_end(s.png, nullptr);
-    return true;
 }
 
 }  // namespace
@@ -309,7 +318,7 @@ CPngCodec::Rows CPngCodec::PictureRows(const CImageBuffer& image)
     picture.width = image.Width();
     picture.height = image.Height();
     picture.bgr = true;  // the buffer's rows are blue, green, red
-    picture.row = [&image](int y) { return image.Row(image.Height() - 1 - y); };
+    picture.row = [&image](int y, std::uint8_t*) { return image.Row(image.Height() - 1 - y); };
     return picture;
 }
 
@@ -319,17 +328,7 @@ bool CPngCodec::Write(const Rows& picture, CByteSink& out, std::string& reason)
         reason = "the picture is empty";
         return false;
     }
-    CPngWriteState s;
-    s.out = &out;
-    s.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
-    s.info = s.png ? png_create_info_struct(s.png) : nullptr;
-    if (s.info && EncodeInto(s, picture))
-        return true;
-    if (!s.info)
-        reason = "Out of memory.";
-    else if (s.failure)
-        reason = s.failure;
-    return false;
+    return CPngWriter(picture, CParallelRows::ThreadCount()).Write(out, reason);
 }
 
 bool CPngCodec::Save(const Rows& picture, const std::string& path, std::string* reason)

@@ -8,7 +8,10 @@
 // A planet tool: a design element that owns a planet surface model and draws
 // it as a lit sphere (CSphereRenderer) into an offscreen picture the size of
 // the placement rectangle, over the picture it covers, then copies that back.
-// The OpenGL context is the one placements share (CSharedGLContext).
+// A rectangle larger than CSphereTiles::WholeSide() is drawn only where it meets
+// the picture, a tile at a time, each over the picture under it and copied
+// back, so that memory follows the picture and not the planet. The OpenGL
+// context is the one placements share (CSharedGLContext).
 class CPlanetElement : public CDesignElement {
 public:
     // How the last Render ended.
@@ -42,6 +45,7 @@ protected:
 
 private:
     RenderStatus RenderOffscreen(CImageBuffer& image, const CPixelRect& rows, const CImageBuffer& backdrop);
+    RenderStatus RenderTiled(CImageBuffer& image, const CPixelRect& rows, const CImageBuffer& backdrop);
 
     std::unique_ptr<CPlanetModel> m_pModel;
     RenderStatus m_lastStatus = RenderStatus::kDrawn;

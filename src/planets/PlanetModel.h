@@ -7,6 +7,7 @@
 
 #include "elements/Color.h"
 #include "elements/ElementParameter.h"
+#include "host/InstructionSet.h"
 #include "planets/SurfacePoint.h"
 
 // A planet's surface: given a point of the unit sphere, its colour and
@@ -73,15 +74,18 @@ protected:
 };
 
 // The row form of ComputeSurface for a model class: calls Model's own
-// ComputeSurface directly, with no virtual dispatch per point.
+// ComputeSurface directly, with no virtual dispatch per point, compiled for
+// the processor's instruction set (CInstructionSet::Run).
 template <class Model>
 class CPlanetModelRows : public CPlanetModel {
 public:
     void ComputeSurfaces(CSurfacePoint* points, int count) const final
     {
         const Model& model = static_cast<const Model&>(*this);
-        for (int i = 0; i < count; ++i)
-            model.Model::ComputeSurface(points[i]);
+        CInstructionSet::Run([&] {
+            for (int i = 0; i < count; ++i)
+                model.Model::ComputeSurface(points[i]);
+        });
     }
     std::unique_ptr<CPlanetModel> Clone() const final
     {

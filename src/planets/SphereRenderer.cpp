@@ -15,7 +15,9 @@
 #include "planets/LightSettings.h"
 #include "planets/LightSource.h"
 #include "planets/PlanetModel.h"
+#include "planets/SphereClip.h"
 #include "planets/SphereGrid.h"
+#include "planets/SphereTiles.h"
 #include "planets/SphereVertices.h"
 
 bool g_bSphereBusy = false;
@@ -38,6 +40,18 @@ bool Cancelled()
 int RingUnits(const CPlanetModel& model, const CSphereGrid& grid)
 {
     return model.m_nRing != 0 ? grid.m_nRingProgress : 0;
+}
+
+// The units of a whole render's progress bar.
+std::int64_t WholeUnits(const CPlanetModel& model, const CSphereGrid& grid)
+{
+    return RingUnits(model, grid) + grid.m_nProgressTotal;
+}
+
+// The rows a pass draws: all of them, or those of a clip.
+CSphereClip::Span AllOf(std::size_t count)
+{
+    return {0, int(count)};
 }
 
 }  // namespace
@@ -95,31 +109,59 @@ bool CSphereRenderer::Setup(CImageBuffer* target, CGLContext* context, int width
         return false;
     glClearDepth(1.0);
     glEnable(GL_DEPTH_TEST);
-    const int s = std::min(width, height);
-    if (height > width)
-        glViewport(0, (height - width) / 2, s, s);
-    else
-        glViewport((width - height) / 2, 0, s, s);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(double(fieldOfView), 1.0, 0.5, 6.0);
-    glMatrixMode(GL_MODELVIEW);
-    m_pLight0 = m_lightPool.Allocate();
-    m_pLight1 = m_lightPool.Allocate();
+    SetView(nullptr, false, 0, 0);
+    if (!m_pLight0) {
+        m_pLight0 = m_lightPool.Allocate();
+        m_pLight1 = m_lightPool.Allocate();
+    }
     gl->Release();
     return true;
 }
 
-void CSphereRenderer::BeginProgress(const CPlanetModel& model, int width, int height)
+void CSphereRenderer::SetView(const CSphereTile* tile, bool shiftProjection, int fbWidth, int fbHeight)
 {
-    if (!g_bSphereBusy && !m_pProgress)
-        StartProgress(model, CSphereGrid::Make(width, height));
+    // The centred square of side s, shifted by whole pixels to where the
+    // tile's part of it lies in the framebuffer.
+    const int s = std::min(m_nWidth, m_nHeight);
+    int left = m_nHeight > m_nWidth ? 0 : (m_nWidth - m_nHeight) / 2;
+    int bottom = m_nHeight > m_nWidth ? (m_nHeight - m_nWidth) / 2 : 0;
+    if (tile) {
+        left -= tile->rect.left - tile->fbLeft;
+        bottom -= tile->rect.top - tile->fbBottom;
+    }
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    if (shiftProjection) {
+        // The square may be larger than any viewport: the framebuffer is the
+        // viewport, and the projection maps the square onto it.
+        glViewport(0, 0, fbWidth, fbHeight);
+        glTranslated((2.0 * left + s) / fbWidth - 1.0, (2.0 * bottom + s) / fbHeight - 1.0, 0.0);
+        glScaled(double(s) / fbWidth, double(s) / fbHeight, 1.0);
+    } else {
+        glViewport(left, bottom, s, s);
+    }
+    gluPerspective(double(m_nFieldOfView), 1.0, 0.5, 6.0);
+    glMatrixMode(GL_MODELVIEW);
 }
 
-void CSphereRenderer::StartProgress(const CPlanetModel& model, const CSphereGrid& grid)
+void CSphereRenderer::BeginProgress(const CPlanetModel& model, int width, int height)
+{
+    if (!g_bSphereBusy && !m_pProgress) {
+        const CSphereGrid grid = CSphereGrid::Make(width, height);
+        StartProgress(WholeUnits(model, grid));
+    }
+}
+
+void CSphereRenderer::BeginProgress(const CPlanetModel& model, const CSphereTiles& tiles)
+{
+    if (!g_bSphereBusy && !m_pProgress)
+        StartProgress(tiles.ProgressUnits(model));
+}
+
+void CSphereRenderer::StartProgress(std::int64_t units)
 {
     m_pProgress = std::make_unique<CRenderProgress>();
-    m_pProgress->Begin(RingUnits(model, grid) + grid.m_nProgressTotal);
+    m_pProgress->Begin(units);
     PumpWaitingMessages();  // the bar shows before the work that follows
 }
 
@@ -154,7 +196,67 @@ void CSphereRenderer::RenderSphere(const CPlanetModel& model, Progress progress)
             g_bSphereBusy = false;
         }
     } finish{*this, *gl};
-    Draw(model, progress);
+    const CSphereGrid grid = CSphereGrid::Make(m_nWidth, m_nHeight);
+    Draw(model, progress, grid, nullptr, 0);
+}
+
+void CSphereRenderer::RenderTiles(const CPlanetModel& model, Progress progress, const CSphereTiles& tiles,
+                                  const LoadTile& load, const StoreTile& store)
+{
+    struct EndProgress {
+        std::unique_ptr<CRenderProgress>& progress;
+        ~EndProgress() { progress.reset(); }
+    } endProgress{m_pProgress};
+    if (g_bSphereBusy || !Context() || !m_pLight0)
+        return;
+    g_bSphereBusy = true;
+    struct Busy {
+        ~Busy() { g_bSphereBusy = false; }
+    } busy;
+    m_dGLSeconds = 0.0;
+    const CSphereGrid grid = CSphereGrid::Make(m_nWidth, m_nHeight);
+    if (progress == Progress::kStatusBar && !m_pProgress)
+        StartProgress(tiles.ProgressUnits(model));
+    std::int64_t first = 0;
+    for (const CSphereTile& tile : tiles.m_tiles) {
+        if (Cancelled())
+            break;
+        CImageBuffer picture;
+        if (!picture.Create(tile.rect.Width(), tile.rect.Height()))
+            throw std::bad_alloc();
+        load(tile, picture);
+        DrawTile(model, progress, grid, tiles, tile, picture, first);
+        store(tile, picture);
+        first += CSphereTiles::Units(model, tile);
+    }
+    // Each row steps the bar to the rows before it: full once all are drawn.
+    if (m_pProgress && !Cancelled())
+        m_pProgress->Step(first);
+}
+
+void CSphereRenderer::DrawTile(const CPlanetModel& model, Progress progress, const CSphereGrid& grid,
+                               const CSphereTiles& tiles, const CSphereTile& tile, CImageBuffer& picture,
+                               std::int64_t firstUnit)
+{
+    CGLContext& gl = *Context();
+    const Clock::time_point loading = Clock::now();
+    if (!gl.BeginDraw(picture, tile.fbLeft, tile.fbBottom))
+        return;
+    m_dGLSeconds += Seconds(loading);
+    struct Finish {
+        CSphereRenderer& renderer;
+        CGLContext& gl;
+        CImageBuffer& picture;
+        const CSphereTile& tile;
+        ~Finish()
+        {
+            const Clock::time_point reading = Clock::now();
+            gl.EndDraw(picture, tile.fbLeft, tile.fbBottom);
+            renderer.m_dGLSeconds += Seconds(reading);
+        }
+    } finish{*this, gl, picture, tile};
+    SetView(&tile, tiles.m_bShiftProjection, tiles.m_nFbWidth, tiles.m_nFbHeight);
+    Draw(model, progress, grid, &tile.clip, firstUnit);
 }
 
 void CSphereRenderer::SetUpSun()
@@ -167,7 +269,8 @@ void CSphereRenderer::SetUpSun()
     m_pLight0->SetPosition(SunPosition(g_lightSettings).data());
 }
 
-void CSphereRenderer::Draw(const CPlanetModel& model, Progress progress)
+void CSphereRenderer::Draw(const CPlanetModel& model, Progress progress, const CSphereGrid& grid,
+                           const CSphereClip* clip, std::int64_t firstUnit)
 {
     glPushMatrix();
     glMatrixMode(GL_MODELVIEW);
@@ -193,13 +296,14 @@ void CSphereRenderer::Draw(const CPlanetModel& model, Progress progress)
     CGLLightPool::EnableLighting(true);
     m_pLight0->Enable(true);
 
-    const CSphereGrid grid = CSphereGrid::Make(m_pTarget->Width(), m_pTarget->Height());
     if (progress == Progress::kStatusBar && !m_pProgress)
-        StartProgress(model, grid);
+        StartProgress(WholeUnits(model, grid));
     if (model.m_nRing != 0)
-        RingPass(model, grid, progress);
-    BodyPass(model, grid, progress);
-    m_pProgress.reset();
+        RingPass(model, grid, progress, clip, firstUnit);
+    BodyPass(model, grid, progress, clip,
+             firstUnit + (clip ? (model.m_nRing != 0 ? clip->m_ringRows.Count() : 0) : RingUnits(model, grid)));
+    if (!clip)
+        m_pProgress.reset();
     const Clock::time_point flushing = Clock::now();
     glFlush();
     m_dGLSeconds += Seconds(flushing);
@@ -264,34 +368,42 @@ void RunRows(int count, int rowVertices, int scratchPoints, CSphereRenderer::Pro
 
 }  // namespace
 
-void CSphereRenderer::RingPass(const CPlanetModel& model, const CSphereGrid& grid, Progress progress)
+void CSphereRenderer::RingPass(const CPlanetModel& model, const CSphereGrid& grid, Progress progress,
+                               const CSphereClip* clip, std::int64_t firstUnit)
 {
     const std::array<float, 4> rim = model.m_rimColor.ToUnitRGBAFloat();
-    const int rows = int(grid.m_ringRows.size());
-    const CPassProgress pass{progress != Progress::kNone, m_pProgress.get(), 0, RingUnits(model, grid), rows};
+    const CSphereClip::Span rows = clip ? clip->m_ringRows : AllOf(grid.m_ringRows.size());
+    const CSphereClip::Span columns = clip ? clip->m_ringColumns : AllOf(grid.m_ringColumns.size());
+    const std::int64_t units = clip ? rows.Count() : RingUnits(model, grid);
+    const CPassProgress pass{progress != Progress::kNone, m_pProgress.get(), firstUnit, units,
+                             std::max(rows.Count(), 1)};
     const bool immediate = m_submit == Submit::kImmediate;
     if (immediate)
         glBegin(GL_POINTS);
     RunRows(
-        rows, int(grid.m_ringColumns.size()), 0, progress,
-        [&](int row, CPointVertex* out, CSurfacePoint*) { return CSphereVertices::RingRow(grid, rim, row, out); },
+        rows.Count(), columns.Count(), 0, progress,
+        [&](int row, CPointVertex* out, CSurfacePoint*) {
+            return CSphereVertices::RingRow(grid, rim, rows.first + row, out, clip);
+        },
         [&](const CPointBatches::Chunk& chunk) { return SubmitChunk(chunk, 1, pass); });
     if (immediate)
         glEnd();
 }
 
-void CSphereRenderer::BodyPass(const CPlanetModel& model, const CSphereGrid& grid, Progress progress)
+void CSphereRenderer::BodyPass(const CPlanetModel& model, const CSphereGrid& grid, Progress progress,
+                               const CSphereClip* clip, std::int64_t firstUnit)
 {
-    const int columns = int(grid.m_bodyColumns.size());
-    const int rows = int(grid.m_bodyRows.size());
-    const CPassProgress pass{progress != Progress::kNone, m_pProgress.get(), RingUnits(model, grid), rows, rows};
+    const CSphereClip::Span rows = clip ? clip->m_bodyRows : AllOf(grid.m_bodyRows.size());
+    const int columns = clip ? clip->m_bodyColumns.Count() : int(grid.m_bodyColumns.size());
+    const CPassProgress pass{progress != Progress::kNone, m_pProgress.get(), firstUnit, rows.Count(),
+                             std::max(rows.Count(), 1)};
     const bool immediate = m_submit == Submit::kImmediate;
     if (immediate)
         glBegin(GL_POINTS);
     RunRows(
-        rows, 2 * columns, columns, progress,
+        rows.Count(), 2 * columns, columns, progress,
         [&](int row, CPointVertex* out, CSurfacePoint* points) {
-            return CSphereVertices::BodyRow(model, grid, row, points, out);
+            return CSphereVertices::BodyRow(model, grid, rows.first + row, points, out, clip);
         },
         [&](const CPointBatches::Chunk& chunk) { return SubmitChunk(chunk, 2, pass); });
     if (immediate)

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "host/RenderProgress.h"
@@ -11,7 +13,10 @@
 class CGLContext;
 class CImageBuffer;
 class CPlanetModel;
+class CSphereClip;
+class CSphereTiles;
 struct CLightSettings;
+struct CSphereTile;
 
 // Set while a sphere render runs; a render started meanwhile (through the
 // message pump) draws nothing. Only the drawing thread touches it.
@@ -59,11 +64,25 @@ public:
     // every row and point, it stops early and keeps what it drew. Throws
     // std::bad_alloc when the memory for the rows cannot be had.
     void RenderSphere(const CPlanetModel& model, Progress progress);
+    // The picture under a tile into the tile's picture (of the tile's
+    // size), and the drawn tile's picture back to where it belongs.
+    using LoadTile = std::function<void(const CSphereTile&, CImageBuffer&)>;
+    using StoreTile = std::function<void(const CSphereTile&, const CImageBuffer&)>;
+    // Draws the model over the width x height target given to Setup (with
+    // no target and a context of at least tiles' framebuffer) one tile after
+    // another, each loaded before and stored after it is drawn; the rows
+    // of all tiles count on one progress bar. Stops between tiles, as
+    // RenderSphere does between points, when g_bCancelRender is set. Throws
+    // std::bad_alloc when a tile's memory cannot be had.
+    void RenderTiles(const CPlanetModel& model, Progress progress, const CSphereTiles& tiles, const LoadTile& load,
+                     const StoreTile& store);
     // Shows the status-bar progress of a render of model into a target of
     // width x height at once, and pumps, ahead of Setup and RenderSphere with
     // kStatusBar: the bar then stands, and Escape is seen, while a large
     // target's context is made and loaded. Nothing while g_bSphereBusy is set.
     void BeginProgress(const CPlanetModel& model, int width, int height);
+    // The same ahead of RenderTiles, with tiles' units.
+    void BeginProgress(const CPlanetModel& model, const CSphereTiles& tiles);
 
     void SetSubmit(Submit submit) { m_submit = submit; }
     // Seconds of the last render spent in OpenGL (loading the target,
@@ -77,11 +96,21 @@ public:
 
 private:
     CGLContext* Context() const;
-    void Draw(const CPlanetModel& model, Progress progress);
-    void StartProgress(const CPlanetModel& model, const struct CSphereGrid& grid);
+    // The viewport and projection that draw the target, or a tile of it,
+    // into the current context.
+    void SetView(const CSphereTile* tile, bool shiftProjection, int fbWidth, int fbHeight);
+    // Draws the passes into the current context, their progress counting
+    // from unit firstUnit; with a clip only its part of the grid.
+    void Draw(const CPlanetModel& model, Progress progress, const struct CSphereGrid& grid, const CSphereClip* clip,
+              std::int64_t firstUnit);
+    void DrawTile(const CPlanetModel& model, Progress progress, const struct CSphereGrid& grid,
+                  const CSphereTiles& tiles, const CSphereTile& tile, CImageBuffer& picture, std::int64_t firstUnit);
+    void StartProgress(std::int64_t units);
     void SetUpSun();
-    void RingPass(const CPlanetModel& model, const struct CSphereGrid& grid, Progress progress);
-    void BodyPass(const CPlanetModel& model, const struct CSphereGrid& grid, Progress progress);
+    void RingPass(const CPlanetModel& model, const struct CSphereGrid& grid, Progress progress,
+                  const CSphereClip* clip, std::int64_t firstUnit);
+    void BodyPass(const CPlanetModel& model, const struct CSphereGrid& grid, Progress progress,
+                  const CSphereClip* clip, std::int64_t firstUnit);
     bool SubmitChunk(const CPointBatches::Chunk& chunk, int perPoint, const struct CPassProgress& pass);
     void DrawVertices(const CPointVertex* vertices, int count);
 

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "planets/PlanetModel.h"
+#include "planets/SphereClip.h"
 #include "planets/SphereGrid.h"
 
 namespace {
@@ -25,15 +26,19 @@ void SetVertex(CPointVertex& v, const float color[4], float nx, float ny, float 
 
 }  // namespace
 
-int CSphereVertices::RingRow(const CSphereGrid& grid, const std::array<float, 4>& rim, int row, CPointVertex* out)
+int CSphereVertices::RingRow(const CSphereGrid& grid, const std::array<float, 4>& rim, int row, CPointVertex* out,
+                             const CSphereClip* clip)
 {
     const float inner = grid.m_fInner, outer = grid.m_fOuter;
     const float y = grid.m_ringRows[std::size_t(row)];
+    const std::size_t first = clip ? std::size_t(clip->m_ringColumns.first) : 0;
+    const std::size_t last = clip ? std::size_t(clip->m_ringColumns.last) : grid.m_ringColumns.size();
     int n = 0;
     std::array<float, 4> color = rim;
-    for (const float x : grid.m_ringColumns) {
+    for (std::size_t i = first; i < last; ++i) {
+        const float x = grid.m_ringColumns[i];
         const float r = std::sqrt(x * x + y * y);
-        if (!(inner <= r && r <= outer))
+        if (!(inner <= r && r <= outer) || (clip && !clip->Reaches(x, y, 0.0f)))
             continue;
         if (r < 1.0f)
             color[3] = 1.0f;
@@ -47,21 +52,27 @@ int CSphereVertices::RingRow(const CSphereGrid& grid, const std::array<float, 4>
 }
 
 int CSphereVertices::BodyRow(const CPlanetModel& model, const CSphereGrid& grid, int row, CSurfacePoint* points,
-                             CPointVertex* out)
+                             CPointVertex* out, const CSphereClip* clip)
 {
     const float inner = grid.m_fInner;
     const float y = grid.m_bodyRows[std::size_t(row)];
+    const std::size_t first = clip ? std::size_t(clip->m_bodyColumns.first) : 0;
+    const std::size_t last = clip ? std::size_t(clip->m_bodyColumns.last) : grid.m_bodyColumns.size();
     int n = 0;
-    for (const float x : grid.m_bodyColumns) {
+    for (std::size_t i = first; i < last; ++i) {
+        const float x = grid.m_bodyColumns[i];
         const double w = double(x) * x + double(y) * y;
         if (float(std::sqrt(w)) > 1.0f)
+            continue;
+        // w can exceed 1 by a rounding error where r rounds to 1; such
+        // points lie on the rim, not at a NaN depth.
+        const float z = float(std::sqrt(std::max(0.0, 1.0 - w)));
+        if (clip && !clip->Reaches(x, y, z) && !clip->MirrorReaches(x, y, z))
             continue;
         CSurfacePoint& p = *new (points + n++) CSurfacePoint;
         p.m_position[0] = x;
         p.m_position[1] = y;
-        // w can exceed 1 by a rounding error where r rounds to 1; such
-        // points lie on the rim, not at a NaN depth.
-        p.m_position[2] = float(std::sqrt(std::max(0.0, 1.0 - w)));
+        p.m_position[2] = z;
     }
     model.ComputeSurfaces(points, n);
     for (int i = 0; i < n; ++i) {

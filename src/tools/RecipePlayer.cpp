@@ -64,6 +64,11 @@ bool Paste(CUndoableImage& picture, const CRecipeStep& given, bool scaled)
 CRecipePlayer::CRecipePlayer() : m_installed(Profile()), m_settings(m_installed)
 {
     SetSettingsStore(&m_settings);
+    // As the editor's view makes them when it starts, from the generator's
+    // first state: some tools draw random numbers as they are made (the
+    // Earth's cloud distortion is never drawn again), so a player made in
+    // the middle of a session must start where a fresh renderer starts.
+    SetRandomSeed(kRandomStartState);
     for (int i = 0; i < kToolCount; ++i)
         if ((m_tools[i] = CreateToolElement(i)))
             m_tools[i]->LoadDefaults();
