@@ -137,10 +137,9 @@ struct Setting {
 
 // The pair of Element and its plain loop, with the default parameters.
 template <class Element, class Parameters, class Prepare, class Row>
-void Pair(benchmark::State& state, Prepare prepare, Row row)
+void Pair(benchmark::State& state, Prepare prepare, Row row, const Parameters& p = {})
 {
     Setting s(state);
-    const Parameters p;
     const auto lattice = SeededLattice();
     const plain::Picture picture = plain::PictureOf(s.plain);
     RunPair(state, Ours<Element>(s.ours, p), Plain(prepare(p, *lattice, picture, s.Whole()), picture, row, s.threads));
@@ -160,6 +159,14 @@ void Nebula(benchmark::State& state)
 void Gas(benchmark::State& state)
 {
     Pair<CInterstellarGas, plain::GasParameters>(state, plain::PrepareGas, plain::GasRow);
+}
+
+// The gas with its turbulence following its size, as it is placed by default.
+void GasScaled(benchmark::State& state)
+{
+    plain::GasParameters p;
+    p.scaleDetail = true;
+    Pair<CInterstellarGas>(state, plain::PrepareGas, plain::GasRow, p);
 }
 
 void Vortex(benchmark::State& state)
@@ -184,5 +191,6 @@ void Sizes(benchmark::internal::Benchmark* b)
 
 BENCHMARK(Nebula)->Apply(Sizes);
 BENCHMARK(Gas)->Apply(Sizes);
+BENCHMARK(GasScaled)->Apply(Sizes);
 BENCHMARK(Vortex)->Apply(Sizes);
 BENCHMARK(LensFlare)->Apply(Sizes);

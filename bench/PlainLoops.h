@@ -62,14 +62,19 @@ struct GasParameters {
     double intensity = 0.35, frequency = 8.0;
     bool addNoise = true;
     std::uint32_t colour = 13645776;  // COLORREF
+    // The turbulence follows the element's size and place rather than the picture.
+    bool scaleDetail = false;
 };
 struct Gas {
     const Lattice* lattice;
     Visible visible;
+    int cx, cy;
     double centreX, centreY, rx, ry;
     double intensity, invisibleFade;
-    int octaves;  // turbulence terms: the powers of two below the frequency
+    int octaves;  // turbulence terms: the powers of two below the frequency (times the size factor)
     int colour[3];
+    bool scaleDetail;
+    double detailScale, shiftX, shiftY;  // noise point = offset * detailScale + shift
 };
 Gas PrepareGas(const GasParameters& p, const Lattice& lattice, const Picture& picture, const CPixelRect& rect);
 void GasRow(const Gas& g, std::uint8_t* row, int y);

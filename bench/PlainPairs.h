@@ -28,7 +28,7 @@ inline void Configure(CInterstellarGas& g, const GasParameters& p)
     g.m_dFrequency = p.frequency;
     g.m_bAddNoise = p.addNoise;
     g.m_crColor = p.colour;
-    g.m_bScaleDetail = false;
+    g.m_bScaleDetail = p.scaleDetail;
 }
 
 inline void Configure(CVortex& v, const VortexParameters& p)

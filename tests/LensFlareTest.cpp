@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "TestHosts.h"
 #include "elements/Color.h"
 #include "elements/LensFlare.h"
@@ -40,6 +42,31 @@ TEST(LensFlare, TheCentreGets209OrWithoutStreaks204)
         const bool streaks = c.primaryStreaks > 0;
         EXPECT_EQ(image.GetPixel(190, 50) != 0u, streaks) << c.primaryStreaks;
         EXPECT_EQ(image.GetPixel(5, 50) != 0u, streaks) << c.primaryStreaks;
+    }
+}
+
+// A dropoff from a hand-edited settings file can make a channel's glow 0 / 0
+// beyond the disc, where the glow is otherwise 0: that channel's light is
+// then not a number and adds nothing, not even the streaks' light.
+TEST(LensFlare, AGlowThatIsNotANumberAddsNothingBeyondTheDisc)
+{
+    struct Case {
+        double dropoff;
+        int x;  // on the horizontal axis, along a primary and a secondary streak
+        std::uint32_t added;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    // At -0.25 red's rate is -1, so at x = 150 (d = 1) its glow is 0 / 0;
+    // green's and blue's are -0 and the streaks add 8 to them. At x = 190
+    // every glow is -0.
+    for (Case c : {Case{-0.25, 150, CColor(0, 8, 8).Packed()}, Case{-0.25, 190, Grey(3)}, Case{nan, 150, 0},
+                   Case{nan, 190, 0}}) {
+        CLensFlare flare;
+        flare.m_dDropoff = c.dropoff;
+        CImageBuffer image;
+        MakePicture(image, 201, 101);
+        flare.Render(image, {0, 0, 201, 101}, nullptr, false);  // radius 50, centre (100, 50)
+        EXPECT_EQ(image.GetPixel(c.x, 50), c.added) << c.dropoff << " at " << c.x;
     }
 }
 

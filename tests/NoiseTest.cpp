@@ -69,6 +69,23 @@ TEST(Noise2D, TurbulenceSumsOctavesBelowTheSize)
     EXPECT_EQ(noise.Turbulence(p, 8.0), eight);
 }
 
+// A row's turbulence keeps the cell of each term's last sample; samples in
+// any order, within a cell, across cells and a whole lattice period (256)
+// apart, must still give the turbulence of their own point, bit for bit.
+TEST(Noise2D, ARowsTurbulenceIsTheTurbulenceOfEachOfItsPoints)
+{
+    const CNoise2D noise = Lattice2D(11);
+    const double xs[] = {0.05, 0.1, 0.95, 1.05, 0.4, -3.3, -3.25, 252.9, 253.01, 0.4 + 256.0, 7.5, 6.99, 1e6 + 0.3};
+    for (double y : {0.0, 0.7, -12.35, 300.02})
+        for (double size : {1.0, 2.0, 8.0, 90.0}) {
+            const int terms = CNoise2D::TurbulenceTerms(size);
+            CNoise2D::TurbulenceRow row = noise.RowInRange(y, terms);
+            for (double x : xs)
+                ASSERT_EQ(noise.TurbulenceOnRow(x, row), noise.Turbulence({x, y}, size))
+                    << x << ", " << y << " size " << size;
+        }
+}
+
 TEST(Noise3D, ShiftsThePointInPlace)
 {
     SetRandomSeed(8);

@@ -67,6 +67,8 @@ std::vector<Pair> Pairs()
     gas("gas defaults", {});
     gas("gas without noise", {0.6, 8.0, false, 0x0000FFFF});
     gas("gas of six octaves", {0.8, 33.0, true, 0x00405060});
+    gas("gas following its size", {0.35, 8.0, true, 13645776, true});
+    gas("gas following its size, two octaves, faint", {0.0, 3.0, true, 0x00FFFFFF, true});
     vortex("vortex defaults", {});
     vortex("vortex upright without swirl", {0.2, 1.5, 3.0, 0.0, 0.3, 0.0});
     vortex("vortex wound backwards, wide eye", {-0.4, 0.2, 0.5, -2.5, 0.6, 300.0});

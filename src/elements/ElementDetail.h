@@ -23,6 +23,8 @@ struct CElementDetail {
 
     explicit CElementDetail(const CElementEllipse& ellipse);
 
-    // The noise point of the turned offset (tx, ty).
-    CPoint2D At(double tx, double ty) const { return {tx * scale + shiftX, ty * scale + shiftY}; }
+    // The noise point of the turned offset (tx, ty), one coordinate at a time.
+    double X(double tx) const { return tx * scale + shiftX; }
+    double Y(double ty) const { return ty * scale + shiftY; }
+    CPoint2D At(double tx, double ty) const { return {X(tx), Y(ty)}; }
 };

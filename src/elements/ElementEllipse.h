@@ -35,11 +35,18 @@ struct CElementEllipse {
     {
         return anchored ? double(std::int64_t(y) - cy) * 0.05 : y * 0.05 - centerY;
     }
+    // The horizontal offset of pixel x from the centre before any turn, for
+    // a kernel that knows whether its offsets are anchored.
+    template <bool Anchored>
+    double OffsetX(int x) const
+    {
+        return Anchored ? double(std::int64_t(x) - cx) * 0.05 : x * 0.05 - centerX;
+    }
     // The offset of pixel x of the row at dy from the centre, turned by the
     // rotation, in units of 0.05 per pixel.
     void Turn(int x, double dy, double& tx, double& ty) const
     {
-        tx = anchored ? double(std::int64_t(x) - cx) * 0.05 : x * 0.05 - centerX;
+        tx = anchored ? OffsetX<true>(x) : OffsetX<false>(x);
         ty = dy;
         if (rotated) {
             const double t = tx * c + ty * s;

@@ -76,8 +76,9 @@ CInterstellarGas::Frame CInterstellarGas::MakeFrame(const CImageBuffer& image, c
     // intensity of 0 or more keeps the opacity in [0, 1].
     const double extent = m_bScaleDetail ? detail.reach : std::max(image.Width(), image.Height()) * 0.05;
     const double reach = extent * std::ldexp(1.0, std::max(terms - 1, 0));
-    const bool inRange = (terms == 0 || (m_noise.GradientsFinite() && FitsIntLattice(reach))) &&
-                         m_dIntensity >= 0.0 && std::isfinite(m_dIntensity);
+    const bool noiseInRange =
+        m_noise.GradientsFinite() && FitsIntLattice(reach) && terms <= CNoise2D::kMaxRowTerms;
+    const bool inRange = (terms == 0 || noiseInRange) && m_dIntensity >= 0.0 && std::isfinite(m_dIntensity);
     return Frame{ellipse,
                  m_dIntensity,
                  size,
@@ -94,37 +95,51 @@ CInterstellarGas::Frame CInterstellarGas::MakeFrame(const CImageBuffer& image, c
 
 namespace {
 
-// The row loop, with the turbulence and the blend of a pixel as the frame
-// allows them.
-template <class Turbulence, class Paint>
+// The row loop. rowTurbulence gives the row's turbulence from its noise y,
+// a function of the pixel's noise x; paint blends a pixel as the frame
+// allows. What the row fixes is computed before its pixels: the vertical
+// offset and its square, and the turbulence's y part.
+template <bool ScaleDetail, class RowTurbulence, class Paint>
 void GasRow(const CInterstellarGas::Frame& frame, std::uint8_t* row, int y, int x0, int x1,
-            Turbulence turbulence, Paint paint)
+            RowTurbulence rowTurbulence, Paint paint)
 {
-    // A copy the pixel stores cannot alias, so its values stay in registers.
+    // A copy the pixel stores cannot alias, and the values of the pixels in
+    // locals, so that they stay in registers. The gas is upright and its
+    // offsets are anchored exactly when its detail scales.
     const CInterstellarGas::Frame f = frame;
-    const double dy = f.ellipse.RowOffset(y);
+    const CElementEllipse& ellipse = f.ellipse;
+    const double rx = ellipse.rx, fadeLimit = f.invisibleFade, intensity = f.intensity;
+    const double dy = ellipse.RowOffset(y);
+    const double py = dy / ellipse.ry, py2 = py * py;
+    // Every pixel of the row then lies on or beyond the ellipse (or is NaN).
+    if (!(py2 < 1.0))
+        return;
+    auto turbulence = rowTurbulence(f, ScaleDetail ? f.detail.Y(dy) : y * 0.05);
     for (int x = x0; x < x1 && !g_bCancelRender.load(std::memory_order_relaxed); ++x) {
-        double tx, ty;
-        f.ellipse.Turn(x, dy, tx, ty);
-        const double px = tx / f.ellipse.rx, py = ty / f.ellipse.ry;
-        const double d = std::sqrt(px * px + py * py);
+        const double tx = ellipse.OffsetX<ScaleDetail>(x);
+        const double px = tx / rx;
+        const double d = std::sqrt(px * px + py2);
         // On and beyond the ellipse the opacity is 0 (NaN blends nothing either).
         if (!(d < 1.0))
             continue;
         const double fade = std::exp(-0.5 * d / (1.0 - d));
-        if (fade < f.invisibleFade)
+        if (fade < fadeLimit)
             continue;
-        const CPoint2D at = f.scaleDetail ? f.detail.At(tx, ty) : CPoint2D{x * 0.05, y * 0.05};
-        double n = f.addNoise ? turbulence(f, at) * 0.25 : 0.0;
-        if (n < 0.0)
-            n = 0.0;
-        else if (n > 1.0)
-            n = 1.0;
-        double a = (f.intensity + n) * fade;
-        if (a > 1.0)
-            a = 1.0;
-        paint(f, row + 3 * x, a);
+        // A sum of magnitudes, so never below 0.
+        const double n = std::min(turbulence(ScaleDetail ? f.detail.X(tx) : x * 0.05) * 0.25, 1.0);
+        paint(f, row + 3 * x, std::min((intensity + n) * fade, 1.0));
     }
+}
+
+// The row loop with the frame's detail fixed.
+template <class RowTurbulence, class Paint>
+void GasRowOfFrame(const CInterstellarGas::Frame& f, std::uint8_t* row, int y, int x0, int x1,
+                   RowTurbulence rowTurbulence, Paint paint)
+{
+    if (f.scaleDetail)
+        GasRow<true>(f, row, y, x0, x1, rowTurbulence, paint);
+    else
+        GasRow<false>(f, row, y, x0, x1, rowTurbulence, paint);
 }
 
 }  // namespace
@@ -132,11 +147,19 @@ void GasRow(const CInterstellarGas::Frame& frame, std::uint8_t* row, int y, int 
 void CInterstellarGas::RenderRow(const Frame& f, std::uint8_t* row, int y, int x0, int x1)
 {
     if (!f.inRange)
-        return GasRow(
-            f, row, y, x0, x1, [](const Frame& e, CPoint2D p) { return e.noise->Turbulence(p, e.size); },
+        return GasRowOfFrame(
+            f, row, y, x0, x1,
+            [](const Frame& e, double ny) {
+                return [&e, ny](double nx) { return e.addNoise ? e.noise->Turbulence({nx, ny}, e.size) : 0.0; };
+            },
             [](const Frame& e, std::uint8_t* p, double a) { BlendPixel(p, e.colour, a); });
-    GasRow(
-        f, row, y, x0, x1, [](const Frame& e, CPoint2D p) { return e.noise->TurbulenceInRange(p, e.terms); },
+    GasRowOfFrame(
+        f, row, y, x0, x1,
+        [](const Frame& e, double ny) {
+            return [&e, line = e.noise->RowInRange(ny, e.terms)](double nx) mutable {
+                return e.noise->TurbulenceOnRow(nx, line);
+            };
+        },
         [](const Frame& e, std::uint8_t* p, double a) { BlendPixelInRange(p, e.channels, a); });
 }
 

@@ -12,12 +12,13 @@ constexpr std::uint32_t kDefaultRing = 330280;  // red 40, green 10, blue 5: the
 constexpr double kPi = 3.14159265358979323846;
 
 // The channel light v truncated toward zero and kept to 0..255; a value that
-// is not finite adds nothing.
+// is not finite adds nothing. The clamps select rather than branch (NaN
+// fails v > 0), and an infinity is the one value they keep that must add
+// nothing.
 int LightByte(double v)
 {
-    if (!std::isfinite(v) || v <= 0.0)
-        return 0;
-    return v >= 255.0 ? 255 : int(v);
+    const double kept = std::min(v > 0.0 ? v : 0.0, 255.0);
+    return std::fabs(v) == HUGE_VAL ? 0 : int(kept);
 }
 
 // In the order the section is written. The dialog shows a quarter of the
@@ -108,9 +109,10 @@ float CLensFlare::Streak(float u, float v, float d, float count, float inten)
     // fmod(x, 2) exactly: x / 2 and its truncation are exact, and so is the
     // difference of two doubles this close. The library's fmod is a loop.
     const double x = double(count * a);
-    float w = float(x - 2.0 * std::trunc(x * 0.5));
-    if (w > 1.0f)
-        w = 2.0f - w;
+    const float r = float(x - 2.0 * std::trunc(x * 0.5));
+    // The triangle, 2 - r above 1, as a selection: it alternates too often
+    // along a row to branch on.
+    const float w = std::min(r, 2.0f - r);
     const float light = w * w * w * w / (2.0f * d + 1.0f) * inten;
     return light > 0.0f ? light : 0.0f;
 }
@@ -120,36 +122,45 @@ void CLensFlare::RenderRow(const Frame& frame, std::uint8_t* row, int y, int x0,
     // A copy the pixel stores cannot alias, so its values stay in registers.
     const Frame f = frame;
     const double py = y - f.cy;
+    const double py2 = py * py;
     const float primaryInten = float(f.primaryInten), secondaryInten = float(f.primaryInten * 0.25);
+    // The red rate does not depend on the distance.
+    const float aR = float(((f.redOn ? 0.0f : 11.0f) + 4.0f) * f.dropoff);
+    const bool darkBeyond = f.dropoff >= 0.0;
     for (int x = x0; x < x1 && !g_bCancelRender.load(std::memory_order_relaxed); ++x) {
         const double px = x - f.cx;
-        const double q = px * px + py * py;
+        const double q = px * px + py2;
         const double d = (q + std::sqrt(q)) / f.scale;
 
         // The distance and the output scale are doubles; the rate t, the
         // channel rates, the envelope, the channel sums and the streaks are
         // floats. An expression with a double operand is evaluated in double
         // and rounded where it is stored, as the flare has always computed it.
-        const float t = float(1.0 / (5.0 * d + 1.0));
-        const float kR = f.redOn ? 0.0f : 11.0f;
-        const float kG = f.greenOn ? 0.0f : 11.0f * t;
-        const float kB = f.blueOn ? 0.0f : 10.0f * t;
-        const float aR = float((kR + 4.0f) * f.dropoff);
-        const float aG = float((kG + 4.0f) * f.dropoff);
-        const float aB = float((kB + 4.0f) * f.dropoff);
-        const float g = d < 1.0 ? float(std::exp(-0.05 * d / (1.0 - d))) : 0.0f;
-        float cR = float(g / (aR * d + 1.0));
-        float cG = float(g / (aG * d + 1.0));
-        float cB = float(g / (aB * d + 1.0));
 
-        if (f.ringOn && d > 0.32 && d < 0.44) {
-            double u = (d - 0.32) * 16.666666666666668;
-            if (u > 1.0)
-                u = 2.0 - u;
-            const double w = u * u * (3.0 - 2.0 * u) * 0.003921569;
-            cR = float(cR + f.ringRed * w);
-            cG = float(cG + f.ringGreen * w);
-            cB = float(cB + f.ringBlue * w);
+        // Beyond the glow g is 0, and with no rate below 0 each channel's
+        // glow is then exactly 0: the divisions are left out. A negative or
+        // NaN dropoff takes them.
+        float cR = 0.0f, cG = 0.0f, cB = 0.0f;
+        if (d < 1.0 || !darkBeyond) {
+            const float t = float(1.0 / (5.0 * d + 1.0));
+            const float kG = f.greenOn ? 0.0f : 11.0f * t;
+            const float kB = f.blueOn ? 0.0f : 10.0f * t;
+            const float aG = float((kG + 4.0f) * f.dropoff);
+            const float aB = float((kB + 4.0f) * f.dropoff);
+            const float g = d < 1.0 ? float(std::exp(-0.05 * d / (1.0 - d))) : 0.0f;
+            cR = float(g / (aR * d + 1.0));
+            cG = float(g / (aG * d + 1.0));
+            cB = float(g / (aB * d + 1.0));
+
+            if (f.ringOn && d > 0.32 && d < 0.44) {
+                double u = (d - 0.32) * 16.666666666666668;
+                if (u > 1.0)
+                    u = 2.0 - u;
+                const double w = u * u * (3.0 - 2.0 * u) * 0.003921569;
+                cR = float(cR + f.ringRed * w);
+                cG = float(cG + f.ringGreen * w);
+                cB = float(cB + f.ringBlue * w);
+            }
         }
 
         if (f.primaryStreaks > 0) {

@@ -30,7 +30,7 @@ double CNoise2D::FarNoise(double tx, double ty) const
     std::int64_t ix, iy;
     if (!LatticeCell(tx, ix) || !LatticeCell(ty, iy))
         return 0.0;
-    return NoiseInCell(tx, ty, ix, iy);
+    return NoiseOnLines(LineOf(tx, ix), LineOf(ty, iy));
 }
 
 int CNoise2D::TurbulenceTerms(double size)

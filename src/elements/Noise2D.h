@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -30,13 +31,48 @@ public:
     double Turbulence(const CPoint2D& point, double size) const;
     // How many terms Turbulence sums for size: 0 to 1024.
     static int TurbulenceTerms(double size);
-    // Turbulence of that many terms for a point whose coordinates times the
-    // last f FitsIntLattice.
-    double TurbulenceInRange(const CPoint2D& point, int terms) const;
+
+    // What one coordinate fixes of a sample: its offsets in its cell, its
+    // lattice index and its s-curve. Samples along a row share their y line.
+    struct Line {
+        double r0, r1, s;
+        int b0, b1;
+    };
+    // What a cell of a row fixes, for a y line: the four gradients' x
+    // components and the products of their y components with the line's
+    // offsets. Samples along the row reuse it until they leave the cell.
+    struct Cell {
+        int b0;  // the cell's lattice index along x
+        double gx00, gx10, gx01, gx11;
+        double c00, c10, c01, c11;
+    };
+    // The most terms a TurbulenceRow holds: more than any reach that fits
+    // the int lattice from a coordinate of 0.05 or more allows.
+    static constexpr int kMaxRowTerms = 40;
+    // A turbulence along the row at y: each term's y line, computed once
+    // for the row, and the cell of its last sample.
+    struct TurbulenceRow {
+        int terms;
+        std::array<Line, kMaxRowTerms> lines;
+        std::array<Cell, kMaxRowTerms> cells;
+    };
+    // For at most kMaxRowTerms terms and a y whose product with the last f
+    // FitsIntLattice.
+    TurbulenceRow RowInRange(double y, int terms) const;
+    // Turbulence of the row's terms at (x, y) for an x whose product with
+    // the last f FitsIntLattice: the same value without the range test.
+    // Samples taken in order along the row find their cells mostly kept.
+    double TurbulenceOnRow(double x, TurbulenceRow& row) const;
 
 private:
-    // The noise at the shifted coordinates tx, ty in the cell ix, iy.
-    double NoiseInCell(double tx, double ty, std::int64_t ix, std::int64_t iy) const;
+    // The line of the shifted coordinate t in the cell i.
+    static Line LineOf(double t, std::int64_t i);
+    // The line of an unshifted coordinate whose magnitude FitsIntLattice.
+    static Line LineInRange(double coordinate);
+    Cell CellOf(int b0, int b1, const Line& y) const;
+    // The noise at the sample of lines x and y, whose cell is c.
+    static double NoiseInCell(const Cell& c, const Line& x, const Line& y);
+    double NoiseOnLines(const Line& x, const Line& y) const { return NoiseInCell(CellOf(x.b0, x.b1, y), x, y); }
     double FarNoise(double tx, double ty) const;
 
     CPoint2D m_gradient[kTableSize];
@@ -44,43 +80,57 @@ private:
     bool m_bGradientsFinite = false;
 };
 
-// Inline: the fractal sums and the renderers call it once per octave and pixel.
-inline double CNoise2D::NoiseInCell(double tx, double ty, std::int64_t ix, std::int64_t iy) const
+// Inline: the fractal sums and the renderers call these once per octave and pixel.
+inline CNoise2D::Line CNoise2D::LineOf(double t, std::int64_t i)
 {
-    const double rx0 = tx - double(ix), rx1 = rx0 - 1.0;
-    const double ry0 = ty - double(iy), ry1 = ry0 - 1.0;
-    const int bx0 = int(ix & 255), bx1 = (bx0 + 1) & 255;
-    const int by0 = int(iy & 255), by1 = (by0 + 1) & 255;
+    Line l;
+    l.r0 = t - double(i);
+    l.r1 = l.r0 - 1.0;
+    l.b0 = int(i & 255);
+    l.b1 = (l.b0 + 1) & 255;
+    l.s = l.r0 * l.r0 * (3.0 - 2.0 * l.r0);
+    return l;
+}
 
-    const int i = m_permutation[bx0], j = m_permutation[bx1];
-    const int b00 = m_permutation[i + by0], b10 = m_permutation[j + by0];
-    const int b01 = m_permutation[i + by1], b11 = m_permutation[j + by1];
+inline CNoise2D::Line CNoise2D::LineInRange(double coordinate)
+{
+    // Shifted by 4096, the coordinate is positive, so the integer
+    // conversion is the floor; the lattice wraps every 256.
+    const double t = coordinate + 4096.0;
+    return LineOf(t, int(t));
+}
 
-    const double sx = rx0 * rx0 * (3.0 - 2.0 * rx0);
-    const double sy = ry0 * ry0 * (3.0 - 2.0 * ry0);
+inline CNoise2D::Cell CNoise2D::CellOf(int b0, int b1, const Line& y) const
+{
+    const int i = m_permutation[b0], j = m_permutation[b1];
+    const CPoint2D& g00 = m_gradient[m_permutation[i + y.b0]];
+    const CPoint2D& g10 = m_gradient[m_permutation[j + y.b0]];
+    const CPoint2D& g01 = m_gradient[m_permutation[i + y.b1]];
+    const CPoint2D& g11 = m_gradient[m_permutation[j + y.b1]];
+    return {b0, g00.x, g10.x, g01.x, g11.x, g00.y * y.r0, g10.y * y.r0, g01.y * y.r1, g11.y * y.r1};
+}
 
-    double u = m_gradient[b00].x * rx0 + m_gradient[b00].y * ry0;
-    double v = m_gradient[b10].x * rx1 + m_gradient[b10].y * ry0;
-    const double a = u + sx * (v - u);
-    u = m_gradient[b01].x * rx0 + m_gradient[b01].y * ry1;
-    v = m_gradient[b11].x * rx1 + m_gradient[b11].y * ry1;
-    const double b = u + sx * (v - u);
-    return a + sy * (b - a);
+inline double CNoise2D::NoiseInCell(const Cell& c, const Line& x, const Line& y)
+{
+    double u = c.gx00 * x.r0 + c.c00;
+    double v = c.gx10 * x.r1 + c.c10;
+    const double a = u + x.s * (v - u);
+    u = c.gx01 * x.r0 + c.c01;
+    v = c.gx11 * x.r1 + c.c11;
+    const double b = u + x.s * (v - u);
+    return a + y.s * (b - a);
 }
 
 inline double CNoise2D::NoiseInRange(double x, double y) const
 {
-    // Shifted by 4096, the coordinates are positive, so the integer
-    // conversion is the floor; the lattice wraps every 256.
-    const double tx = x + 4096.0, ty = y + 4096.0;
-    return NoiseInCell(tx, ty, int(tx), int(ty));
+    return NoiseOnLines(LineInRange(x), LineInRange(y));
 }
 
 inline double CNoise2D::Noise(double x, double y) const
 {
     const double tx = x + 4096.0, ty = y + 4096.0;
     if (InIntRange(tx) && InIntRange(ty)) [[likely]]
-        return NoiseInCell(tx, ty, int(tx), int(ty));
+        return NoiseOnLines(LineOf(tx, int(tx)), LineOf(ty, int(ty)));
     return FarNoise(tx, ty);
 }
 
@@ -93,10 +143,29 @@ inline double CNoise2D::Turbulence(const CPoint2D& point, double size) const
     return sum;
 }
 
-inline double CNoise2D::TurbulenceInRange(const CPoint2D& point, int terms) const
+inline CNoise2D::TurbulenceRow CNoise2D::RowInRange(double y, int terms) const
 {
-    double sum = 0.0, f = 1.0;
-    for (int i = 0; i < terms; ++i, f *= 2.0)
-        sum += std::fabs(NoiseInRange(point.x * f, point.y * f)) / f;
+    TurbulenceRow row;
+    row.terms = terms;
+    double f = 1.0;
+    for (int i = 0; i < terms; ++i, f *= 2.0) {
+        row.lines[i] = LineInRange(y * f);
+        row.cells[i] = CellOf(0, 1, row.lines[i]);
+    }
+    return row;
+}
+
+inline double CNoise2D::TurbulenceOnRow(double x, TurbulenceRow& row) const
+{
+    // Times the exact power of a half rather than over the power of two:
+    // the same quotient, without a division.
+    double sum = 0.0, f = 1.0, weight = 1.0;
+    for (int i = 0; i < row.terms; ++i, f *= 2.0, weight *= 0.5) {
+        const Line at = LineInRange(x * f);
+        Cell& cell = row.cells[i];
+        if (at.b0 != cell.b0)
+            cell = CellOf(at.b0, at.b1, row.lines[i]);
+        sum += std::fabs(NoiseInCell(cell, at, row.lines[i])) * weight;
+    }
     return sum;
 }
