@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "ScratchDir.h"
 #include "BitmapBytes.h"
 #include "TestHosts.h"
 #include "image/BitmapFile.h"
@@ -41,22 +42,6 @@ std::vector<std::uint32_t> RowOf(const CImageBuffer& image, int y)
 }
 
 using Row = std::vector<std::uint32_t>;
-
-// A folder of the test's own, removed with what it holds.
-struct CScratchDir {
-    fs::path path;
-    CScratchDir()
-    {
-        std::string pattern = (fs::temp_directory_path() / "vastaria-read-XXXXXX").string();
-        if (::mkdtemp(pattern.data()))
-            path = pattern;
-    }
-    ~CScratchDir()
-    {
-        if (!path.empty())
-            fs::remove_all(path);
-    }
-};
 
 CBitmapBytes Sized(std::int32_t width, std::int32_t height, std::uint16_t bits)
 {
@@ -262,9 +247,9 @@ TEST(BitmapRead, FilesThatAreNotBitmapsAreRefused)
 
 TEST(BitmapRead, APipeIsRefusedWithoutWaitingForAWriter)
 {
-    CScratchDir dir;
-    ASSERT_FALSE(dir.path.empty());
-    const fs::path pipe = dir.path / "pipe.bmp";
+    const CScratchDir dir("read");
+    ASSERT_TRUE(dir.Made());
+    const fs::path pipe = dir.Path() / "pipe.bmp";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     struct Outcome {
         bool read;
@@ -294,8 +279,8 @@ TEST(BitmapRead, APipeIsRefusedWithoutWaitingForAWriter)
 // the picture opens, and only a few kilobytes of the file are read.
 TEST(BitmapRead, AFileFarLongerThanItsPictureIsReadOnlyAsFarAsThePictureNeeds)
 {
-    CScratchDir dir;
-    ASSERT_FALSE(dir.path.empty());
+    const CScratchDir dir("read");
+    ASSERT_TRUE(dir.Made());
     CBitmapBytes rows = Sized(2, 2, 24);
     rows.data = {1, 2, 3, 4, 5, 6, 0, 0, 7, 8, 9, 10, 11, 12, 0, 0};
     CBitmapBytes runs = Sized(4, 2, 8);
@@ -304,7 +289,7 @@ TEST(BitmapRead, AFileFarLongerThanItsPictureIsReadOnlyAsFarAsThePictureNeeds)
     runs.table = {0, 0x010203};
     runs.data = {4, 1, 0, 0, 2, 1};  // no end of bitmap: the stream runs into the tail
     for (const CBitmapBytes& bmp : {rows, runs}) {
-        const fs::path file = dir.path / "long.bmp";
+        const fs::path file = dir.Path() / "long.bmp";
         WriteBytes(file, bmp.File());
         fs::resize_file(file, fs::file_size(file) + (std::uintmax_t(64) << 20));
         CBitmapFile reader;
@@ -324,8 +309,8 @@ TEST(BitmapRead, AFileFarLongerThanItsPictureIsReadOnlyAsFarAsThePictureNeeds)
 // later band, must give what decoding the whole block at once gives.
 TEST(BitmapRead, RowsReadInBandsGiveWhatTheWholeBlockGives)
 {
-    CScratchDir dir;
-    ASSERT_FALSE(dir.path.empty());
+    const CScratchDir dir("read");
+    ASSERT_TRUE(dir.Made());
     const struct {
         const char* name;
         std::uint16_t bits;
@@ -350,9 +335,9 @@ TEST(BitmapRead, RowsReadInBandsGiveWhatTheWholeBlockGives)
         for (std::size_t cut : {bmp.data.size(), bmp.data.size() * 3 / 4 + stride / 2}) {
             CBitmapBytes file = bmp;
             file.data.resize(cut);
-            WriteBytes(dir.path / "band.bmp", file.File());
+            WriteBytes(dir.Path() / "band.bmp", file.File());
             CImageBuffer banded, whole;
-            ASSERT_TRUE(banded.LoadBmp((dir.path / "band.bmp").string())) << kind.name;
+            ASSERT_TRUE(banded.LoadBmp((dir.Path() / "band.bmp").string())) << kind.name;
             ASSERT_TRUE(whole.SetFromDIB(file.Dib())) << kind.name;
             EXPECT_EQ(PictureHash(banded), PictureHash(whole)) << kind.name << " cut at " << cut;
         }
@@ -408,18 +393,18 @@ CBitmapBytes RunLengthBitmap(int width, int height, bool fourBit, std::uint32_t 
 // a file cut short anywhere must still give what the block cut there gives.
 TEST(BitmapRead, RunLengthFilesReadThroughTheBufferGiveWhatTheWholeBlockGives)
 {
-    CScratchDir dir;
-    ASSERT_FALSE(dir.path.empty());
+    const CScratchDir dir("read");
+    ASSERT_TRUE(dir.Made());
     for (bool fourBit : {false, true}) {
         const CBitmapBytes bmp = RunLengthBitmap(2000, fourBit ? 4000 : 2000, fourBit, fourBit ? 7 : 3);
         ASSERT_GT(bmp.data.size(), std::size_t(5) << 19) << "over two buffers and a half";
         for (std::size_t cut : {bmp.data.size(), (std::size_t(1) << 20) + 1, (std::size_t(5) << 19) + 7}) {
             CBitmapBytes file = bmp;
             file.data.resize(cut);
-            WriteBytes(dir.path / "runs.bmp", file.File());
+            WriteBytes(dir.Path() / "runs.bmp", file.File());
             CImageBuffer streamed, whole;
             BmpReadResult outcome;
-            ASSERT_TRUE(streamed.LoadBmp((dir.path / "runs.bmp").string(), &outcome)) << int(outcome);
+            ASSERT_TRUE(streamed.LoadBmp((dir.Path() / "runs.bmp").string(), &outcome)) << int(outcome);
             ASSERT_TRUE(whole.SetFromDIB(file.Dib()));
             EXPECT_EQ(PictureHash(streamed), PictureHash(whole)) << (fourBit ? "RLE4" : "RLE8") << " cut at " << cut;
         }

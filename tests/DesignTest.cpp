@@ -12,6 +12,7 @@
 #include <random>
 #include <vector>
 
+#include "ScratchDir.h"
 #include "TestHosts.h"
 #include "elements/Color.h"
 #include "elements/Placement.h"
@@ -233,16 +234,11 @@ std::shared_ptr<const CImageBuffer> Pattern(int width, int height)
 
 class DesignTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/vastaria-design-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
+    void SetUp() override { ASSERT_TRUE(m_scratch.Made()); }
 
     ScopedTestHosts m_hosts;
-    std::string m_dir;
+    CScratchDir m_scratch{"design"};
+    const std::string m_dir = m_scratch.Path().string();
 };
 
 }  // namespace

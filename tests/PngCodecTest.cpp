@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "ScratchDir.h"
 #include "HostilePng.h"
 #include "image/ImageBuffer.h"
 #include "image/PngCodec.h"
@@ -129,14 +130,10 @@ class PngCodecTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/vastaria-png-XXXXXX";
-        const char* made = ::mkdtemp(pattern);
-        ASSERT_NE(made, nullptr);
-        dir = made;
+        ASSERT_TRUE(m_scratch.Made());
         start.Create(1, 1);
         start.Fill(0x123456);
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     std::string Store(const std::string& name, const std::vector<std::uint8_t>& bytes)
     {
@@ -154,7 +151,8 @@ protected:
         EXPECT_EQ(start.GetPixel(0, 0), 0x123456u);
     }
 
-    fs::path dir;
+    CScratchDir m_scratch{"png"};
+    const fs::path dir = m_scratch.Path();
     CImageBuffer start;
 };
 

@@ -16,6 +16,7 @@
 #include <vector>
 #include <zlib.h>
 
+#include "ScratchDir.h"
 #include "image/AlphaComposite.h"
 #include "image/ByteSink.h"
 #include "image/ImageBuffer.h"
@@ -174,13 +175,7 @@ std::vector<std::uint8_t> Slurp(const fs::path& path)
 
 class PngWriterTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/vastaria-pngwriter-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    void SetUp() override { ASSERT_TRUE(m_scratch.Made()); }
 
     // What the command line prints on its standard output, or nothing when
     // it fails.
@@ -191,7 +186,8 @@ protected:
         return std::system(line.c_str()) == 0 ? Slurp(out) : std::vector<std::uint8_t>{};
     }
 
-    fs::path dir;
+    CScratchDir m_scratch{"pngwriter"};
+    const fs::path dir = m_scratch.Path();
 };
 
 TEST_F(PngWriterTest, EveryStripingComesBackWithEveryByte)

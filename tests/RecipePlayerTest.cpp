@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sys/stat.h>
 
+#include "ScratchDir.h"
 #include "TestHosts.h"
 #include "cli/RenderOptions.h"
 #include "elements/Color.h"
@@ -111,13 +112,7 @@ CRecipePlayer::Result Replay(std::span<const CRecipeStep> steps, CUndoableImage&
 
 class RecipePlayerTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/vastaria-player-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
+    void SetUp() override { ASSERT_TRUE(m_scratch.Made()); }
 
     std::string Path(const std::string& name) const { return m_dir + "/" + name; }
     std::string Write(const std::string& name, const std::string& text) const
@@ -127,7 +122,8 @@ protected:
     }
 
     ScopedTestHosts m_hosts;  // the built-in settings, as a recipe starts from
-    std::string m_dir;
+    CScratchDir m_scratch{"player"};
+    const std::string m_dir = m_scratch.Path().string();
 };
 
 std::shared_ptr<const CImageBuffer> Pattern(int width, int height)

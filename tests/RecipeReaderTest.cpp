@@ -6,6 +6,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
+#include "ScratchDir.h"
 #include "tools/RecipeReader.h"
 #include "cli/RenderOptions.h"
 
@@ -86,13 +87,7 @@ TEST(RecipeReaderTest, BadLinesAreRefusedWithTheirNumber)
 
 class RecipeOptionsTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/vastaria-recipe-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
+    void SetUp() override { ASSERT_TRUE(m_scratch.Made()); }
 
     std::string Write(const std::string& name, const std::string& text)
     {
@@ -101,7 +96,8 @@ protected:
         return path;
     }
 
-    std::string m_dir;
+    CScratchDir m_scratch{"recipe"};
+    const std::string m_dir = m_scratch.Path().string();
 };
 
 TEST_F(RecipeOptionsTest, ARecipesOptionsMeetTheCommandLinesInOrder)

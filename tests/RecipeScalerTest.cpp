@@ -12,6 +12,7 @@
 #include <fstream>
 #include <vector>
 
+#include "ScratchDir.h"
 #include "TestHosts.h"
 #include "elements/Color.h"
 #include "image/ImageBuffer.h"
@@ -24,13 +25,7 @@ namespace {
 
 class RecipeScalerTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/vastaria-scale-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
+    void SetUp() override { ASSERT_TRUE(m_scratch.Made()); }
 
     std::string Path(const std::string& name) const { return m_dir + "/" + name; }
     // vastaria-render on the arguments; its exit status.
@@ -52,7 +47,8 @@ protected:
     }
     void Load(const std::string& name, CImageBuffer& image) const { ASSERT_TRUE(image.LoadPng(Path(name), 0)); }
 
-    std::string m_dir;
+    CScratchDir m_scratch{"scale"};
+    const std::string m_dir = m_scratch.Path().string();
 };
 
 // A disk with a soft rim on a gradient: detail that an enlargement keeps.
